@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the game needs to build, run and be tested.
+# Quiet and quick when everything is already there.
+set -euo pipefail
+
+packages=(
+    cmake make g++ clang pkg-config
+    libsdl2-dev libsdl2-image-dev
+    libgtest-dev libgmock-dev googletest libbenchmark-dev
+)
+if [[ "${1:-}" == "--test" ]]; then
+    packages+=(xvfb xdotool x11-utils imagemagick
+               clang-tidy cppcheck libclang-rt-14-dev valgrind)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=""
+[[ $(id -u) -eq 0 ]] || sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
