@@ -1,0 +1,56 @@
+#include "game/physics.h"
+
+#include "game/checked.h"
+
+namespace {
+
+constexpr float kFloorLine = 460.0f;
+constexpr float kBandTop = 45.0f;    // a block's top edge less the player's half size
+constexpr float kBandBottom = 50.0f; // ... and 5 pixels below it
+constexpr double kFallStep = 0.5;
+constexpr double kJumpDecay = 0.006;
+
+// Whether the block at `block` holds up a player centred on (X, Y).
+bool RestsOn(const Entity& block, float X, float Y) {
+    return Finite(block.X + kHalfSize) > X && Finite(block.X - kHalfSize) < X &&
+           Finite(block.Y - kBandTop) > Y && Finite(block.Y - kBandBottom) < Y;
+}
+
+// Whether the player is held up this pass by the floor or any block.
+bool Supported(World& world, const Entity& player) {
+    bool grounded = player.Y > kFloorLine;
+    const int32_t lastBlock = CheckedAdd(world.EntityCount, -1);
+    for (int32_t j = 1; j <= lastBlock; Increment(j)) {
+        if (RestsOn(world.Entities[j], player.X, player.Y)) {
+            grounded = true;
+        }
+    }
+    return grounded;
+}
+
+// One pass of gravity and jump for entity i.
+void Move(World& world, int32_t i) {
+    Entity& entity = world.Entities[i];
+    entity.Grounded = Supported(world, entity);
+    if (!world.KeyDown[DIK_W] && entity.Grounded) {
+        entity.Jumping = false;
+    }
+    if (!entity.Grounded) {
+        entity.Y = Narrow(static_cast<double>(entity.Y) + kFallStep);
+    }
+    if (entity.Jumping) {
+        entity.Y = Finite(entity.Y - entity.JumpSpeed);
+    }
+    if (entity.JumpSpeed > 0) {
+        entity.JumpSpeed = Narrow(static_cast<double>(entity.JumpSpeed) - kJumpDecay);
+    }
+}
+
+} // namespace
+
+void Physics(World& world) {
+    constexpr int32_t kLastMover = 0; // only the player moves
+    for (int32_t i = 0; i <= kLastMover; Increment(i)) {
+        Move(world, i);
+    }
+}

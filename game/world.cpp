@@ -1,0 +1,5 @@
+#include "game/world.h"
+
+TLVertex WrapVertex(float X, float y, uint32_t Color, float tu, float tv) {
+    return TLVertex{X, y, 0.0f, 1.0f, Color, 0, tu, tv};
+}

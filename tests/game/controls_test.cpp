@@ -1,0 +1,87 @@
+#include "game/controls.h"
+
+#include "fake_clock.h"
+#include "game/level.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+
+namespace {
+
+struct Fixture {
+    std::unique_ptr<World> world = std::make_unique<World>();
+    FakeClock clock{1000, 0};
+    Entity& player() { return world->Entities[0]; }
+
+    Fixture() {
+        BuildIt(*world);
+        world->Clock = &clock;
+    }
+};
+
+} // namespace
+
+TEST(Controlme, WalkKeysMoveHalfAPixelAndFace) {
+    struct Case {
+        bool left, right;
+        float x;
+        int32_t direction, frame;
+    };
+    for (const Case c : {Case{true, false, -0.5f, -1, 1}, Case{false, true, 0.5f, 1, 1},
+                         Case{true, true, 0.0f, 1, 1}, Case{false, false, 0.0f, 0, 0}}) {
+        Fixture f;
+        f.world->KeyDown[DIK_A] = c.left;
+        f.world->KeyDown[DIK_D] = c.right;
+        Controlme(*f.world);
+        EXPECT_EQ(f.player().X, c.x) << c.left << c.right;
+        EXPECT_EQ(f.player().Direction, c.direction) << c.left << c.right;
+        EXPECT_EQ(f.player().Frame, c.frame) << "at most one advance per pass";
+    }
+}
+
+TEST(Controlme, BothWalkKeysRunTheAnimationTwice) {
+    Fixture f;
+    f.world->KeyDown[DIK_A] = true;
+    f.world->KeyDown[DIK_D] = true;
+    Controlme(*f.world);
+    EXPECT_EQ(f.clock.Readings(), 3); // advance (two readings), then no advance (one)
+}
+
+TEST(Controlme, JumpStartsOnlyWhenNoneIsFlagged) {
+    Fixture f;
+    f.world->KeyDown[DIK_W] = true;
+    Controlme(*f.world);
+    EXPECT_TRUE(f.player().Jumping);
+    EXPECT_EQ(f.player().JumpSpeed, 1.5f);
+    f.player().JumpSpeed = 1.0f;
+    Controlme(*f.world);
+    EXPECT_EQ(f.player().JumpSpeed, 1.0f) << "held W does not restart the jump";
+    f.player().Jumping = false;
+    Controlme(*f.world);
+    EXPECT_EQ(f.player().JumpSpeed, 1.5f) << "a jump can start in mid-air";
+}
+
+TEST(Controlme, WithNoKeyTheQuadFollowsOnceWalked) {
+    Fixture f;
+    f.player().Y = 460.5f;
+    Controlme(*f.world);
+    EXPECT_EQ(f.world->Vertices[0].y, 75.0f) << "not walked yet: the start picture stays";
+    f.player().Direction = -1;
+    f.player().X = 300;
+    Controlme(*f.world);
+    EXPECT_EQ(f.world->Vertices[0].x, 275.0f);
+    EXPECT_EQ(f.world->Vertices[0].y, 435.5f);
+}
+
+TEST(Controlme, WalkingFarOutRoundsToTheNearestFloat) {
+    Fixture f;
+    f.world->KeyDown[DIK_D] = true;
+    f.player().X = 16777216.0f; // 2^24: the half step rounds back to the same float
+    Controlme(*f.world);
+    EXPECT_EQ(f.player().X, 16777216.0f);
+    f.player().X = std::numeric_limits<float>::max();
+    Controlme(*f.world);
+    EXPECT_EQ(f.player().X, std::numeric_limits<float>::max()) << "no step past the float range";
+}
