@@ -36,8 +36,8 @@ constexpr Leg planted{{33.0, 49.5}, {30.5, 61.5}, {37.0, 61.5}};
 constexpr Leg swinging{{37.5, 47.5}, {30.0, 55.0}, {35.5, 56.0}};
 
 // The two leg shapes of the contact pose.
-constexpr Leg leading{{38.5, 50.0}, {44.0, 60.0}, {49.5, 59.0}};
-constexpr Leg trailing{{27.0, 50.5}, {21.0, 58.5}, {25.0, 61.5}};
+constexpr Leg leading{{38.5, 50.0}, {44.0, 61.5}, {49.5, 60.0}};
+constexpr Leg trailing{{27.0, 50.5}, {21.0, 59.0}, {25.5, 61.5}};
 
 // Arm shapes: hanging slightly forward or back while passing, swung out at contact.
 constexpr Arm hanging_forward{{36.0, 32.5}, {40.0, 38.5}};
