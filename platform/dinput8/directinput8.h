@@ -1,0 +1,30 @@
+// DirectInput 8: makes the keyboard device.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/dinput8/directinput_device8.h"
+#include "platform/events/event_registry.h"
+#include "platform/types.h"
+#include "platform/window/window.h"
+
+namespace platform {
+
+class DirectInput8 {
+  public:
+    // Made by DirectX8::DirectInputCreate. The window and the registry must
+    // outlive this object and every device it makes.
+    DirectInput8(Window& window, EventRegistry& events);
+
+    // Set-up: GUID_SYSKEYBOARD gives a keyboard device hearing the window's
+    // keys. Another name: DIERR_DEVICENOTREG; too many keyboards on one
+    // window: E_OUTOFMEMORY. `out` is left empty on failure.
+    HRESULT CreateDevice(const std::string& guid, std::unique_ptr<DirectInputDevice8>& out);
+
+  private:
+    Window& window_;
+    EventRegistry& events_;
+};
+
+} // namespace platform

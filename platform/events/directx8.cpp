@@ -1,0 +1,45 @@
+#include "platform/events/directx8.h"
+
+#include <SDL.h>
+
+namespace platform {
+
+DirectX8::DirectX8(Window& window, PlatformOptions options) : window_(window), options_(options) {}
+
+// Reads the desktop mode of the window's display for the Direct3D8 object.
+// The software device always draws X8R8G8B8 and the window converts to what
+// the screen holds, so that is the format reported.
+HRESULT DirectX8::Direct3DCreate(std::unique_ptr<Direct3D8>& out) {
+    out.reset();
+    int display = 0;
+    if (window_.Handle() != nullptr) {
+        display = SDL_GetWindowDisplayIndex(window_.Handle());
+        if (display < 0) {
+            lastError_ = std::string("SDL_GetWindowDisplayIndex failed: ") + SDL_GetError();
+            return D3DERR_NOTAVAILABLE;
+        }
+    }
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(display, &mode) != 0) {
+        lastError_ = std::string("SDL_GetDesktopDisplayMode failed: ") + SDL_GetError();
+        return D3DERR_NOTAVAILABLE;
+    }
+    D3DDISPLAYMODE desktop;
+    desktop.Width = static_cast<uint32_t>(mode.w);
+    desktop.Height = static_cast<uint32_t>(mode.h);
+    desktop.RefreshRate = mode.refresh_rate > 0 ? static_cast<uint32_t>(mode.refresh_rate) : 0;
+    desktop.Format = D3DFMT_X8R8G8B8;
+    out = std::make_unique<Direct3D8>(desktop, options_.pacePresent);
+    return D3D_OK;
+}
+
+HRESULT DirectX8::DirectInputCreate(std::unique_ptr<DirectInput8>& out) {
+    out = std::make_unique<DirectInput8>(window_, events_);
+    return DI_OK;
+}
+
+int32_t DirectX8::CreateEvent(DirectXEvent8* sink) {
+    return events_.Create(sink);
+}
+
+} // namespace platform

@@ -1,0 +1,21 @@
+// Starting and stopping SDL's video and event subsystems, once per run.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// Called by main before any window exists. Starts SDL video and events (with
+// SIGINT and SIGTERM turned into a quit request). Returns "" on success, or a
+// sentence saying what failed (for stderr, then exit non-zero). Never blocks
+// waiting for a display.
+std::string StartPlatform();
+
+// Called by main after every window is gone. Undoes StartPlatform.
+void StopPlatform();
+
+// After a successful StartPlatform: true when SDL drives a real display,
+// false for the headless drivers (dummy, offscreen) that tests use.
+bool HasDisplay();
+
+} // namespace platform
