@@ -1,0 +1,178 @@
+// Decoding with SDL_image, one format's loader only, on bytes in memory.
+//
+// The header check (header.h) has already vouched for the size and layout, so
+// the decoder never sees an oversized or cut file. The decoded surface must
+// have the header's size; it is converted to A8R8G8B8 and copied out row by
+// row. SDL objects are held by owners that free them on every path.
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "platform/image/header.h"
+#include "platform/image/image.h"
+
+namespace platform::image {
+
+namespace {
+
+struct SurfaceFree {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+// What IMG_Init managed, found once for the whole program.
+struct DecoderState {
+    int ready = 0;       // the IMG_INIT_ flags that work
+    std::string failure; // SDL's message when a flag failed
+};
+
+// Initialises SDL_image's PNG and JPEG loaders on first use (thread-safe).
+const DecoderState& Decoders() {
+    static const DecoderState state = [] {
+        DecoderState s;
+        const int wanted = IMG_INIT_PNG | IMG_INIT_JPG;
+        s.ready = IMG_Init(wanted);
+        if ((s.ready & wanted) != wanted) {
+            s.failure = SDL_GetError();
+        }
+        return s;
+    }();
+    return state;
+}
+
+// Refuses a format whose loader SDL_image could not start.
+HRESULT CheckDecoder(Format format, std::string& reason) {
+    int flag = 0;
+    if (format == Format::Png) {
+        flag = IMG_INIT_PNG;
+    } else if (format == Format::Jpeg) {
+        flag = IMG_INIT_JPG;
+    }
+    const DecoderState& state = Decoders();
+    if (flag != 0 && (state.ready & flag) == 0) {
+        reason =
+            std::string(FormatName(format)) + " decoding is not available (" + state.failure + ")";
+        return D3DERR_NOTAVAILABLE;
+    }
+    return S_OK;
+}
+
+// Runs the one loader of `format` on `stream`.
+SDL_Surface* LoadWith(Format format, SDL_RWops* stream) {
+    switch (format) {
+    case Format::Bmp:
+        return IMG_LoadBMP_RW(stream);
+    case Format::Png:
+        return IMG_LoadPNG_RW(stream);
+    case Format::Jpeg:
+        return IMG_LoadJPG_RW(stream);
+    case Format::Tga:
+        return IMG_LoadTGA_RW(stream);
+    }
+    return nullptr;
+}
+
+// The code and reason for a failed step `what`, SDL having said `error`.
+HRESULT Failure(const std::string& what, const std::string& error, std::string& reason) {
+    reason = what + " (" + (error.empty() ? std::string("no reason given") : error) + ")";
+    return error.find("Out of memory") != std::string::npos ? E_OUTOFMEMORY : D3DXERR_INVALIDDATA;
+}
+
+// The code and reason for a failed SDL call, from SDL's last error.
+HRESULT SdlFailure(const std::string& what, std::string& reason) {
+    return Failure(what, SDL_GetError(), reason);
+}
+
+// Decodes the bytes into a surface of the picture's own format.
+HRESULT DecodeSurface(std::span<const uint8_t> bytes, Format format, Surface& surface,
+                      std::string& reason) {
+    SDL_ClearError();
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (stream == nullptr) {
+        return SdlFailure("cannot open the file's bytes as a stream", reason);
+    }
+    surface.reset(LoadWith(format, stream));
+    const std::string loadError = SDL_GetError();
+    if (SDL_RWclose(stream) != 0) {
+        surface.reset();
+        return SdlFailure("cannot close the stream", reason);
+    }
+    if (surface == nullptr) {
+        return Failure(std::string("cannot decode ") + FormatName(format), loadError, reason);
+    }
+    return S_OK;
+}
+
+// Copies an ARGB8888 surface into `out`, rows top-down.
+HRESULT CopyOut(SDL_Surface* argb, Image& out, std::string& reason) {
+    if (SDL_MUSTLOCK(argb) && SDL_LockSurface(argb) != 0) {
+        return SdlFailure("cannot lock the decoded picture", reason);
+    }
+    Image image;
+    HRESULT result = S_OK;
+    try {
+        image.width = argb->w;
+        image.height = argb->h;
+        image.pixels.resize(static_cast<size_t>(argb->w) * static_cast<size_t>(argb->h));
+        const auto* rows = static_cast<const uint8_t*>(argb->pixels);
+        for (int y = 0; y < argb->h; ++y) {
+            std::memcpy(image.pixels.data() + static_cast<size_t>(y) * argb->w,
+                        rows + static_cast<size_t>(y) * argb->pitch,
+                        static_cast<size_t>(argb->w) * sizeof(uint32_t));
+        }
+    } catch (const std::bad_alloc&) {
+        reason = "out of memory for a " + std::to_string(argb->w) + " x " +
+                 std::to_string(argb->h) + " picture";
+        result = E_OUTOFMEMORY;
+    }
+    if (SDL_MUSTLOCK(argb)) {
+        SDL_UnlockSurface(argb);
+    }
+    if (Succeeded(result)) {
+        out = std::move(image);
+    }
+    return result;
+}
+
+} // namespace
+
+// Checks the header, decodes with that format's loader, converts and copies.
+HRESULT DecodeImage(std::span<const uint8_t> bytes, Image& out, std::string& reason) {
+    if (bytes.size() > static_cast<size_t>(INT_MAX)) {
+        reason = "too large to decode (" + std::to_string(bytes.size()) + " bytes)";
+        return E_OUTOFMEMORY;
+    }
+    Header header;
+    HRESULT result = ReadHeader(bytes, header, reason);
+    if (Failed(result)) {
+        return result;
+    }
+    result = CheckDecoder(header.format, reason);
+    if (Failed(result)) {
+        return result;
+    }
+    Surface decoded;
+    result = DecodeSurface(bytes, header.format, decoded, reason);
+    if (Failed(result)) {
+        return result;
+    }
+    if (decoded->w != header.width || decoded->h != header.height) {
+        reason = std::string(FormatName(header.format)) + " decoder gave " +
+                 std::to_string(decoded->w) + " x " + std::to_string(decoded->h) +
+                 " for a header of " + std::to_string(header.width) + " x " +
+                 std::to_string(header.height);
+        return D3DXERR_INVALIDDATA;
+    }
+    const Surface argb(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    if (argb == nullptr) {
+        return SdlFailure("cannot convert the decoded picture to ARGB", reason);
+    }
+    return CopyOut(argb.get(), out, reason);
+}
+
+} // namespace platform::image

@@ -1,0 +1,13 @@
+// The path of a file as messages show it.
+#pragma once
+
+#include <string>
+
+namespace platform::image {
+
+// Called when a message names a file: the path made absolute against the
+// working folder (as given if that fails), NUL bytes shown as \0, and
+// "(empty path)" for an empty one.
+std::string FullPath(const std::string& path);
+
+} // namespace platform::image

@@ -1,0 +1,118 @@
+// Every supported format and depth decodes to the right size and texels.
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/image/image.h"
+#include "tests/platform/image/encode.h"
+
+namespace {
+
+using namespace platform;
+using namespace image_test;
+
+constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF;
+const std::vector<uint32_t> kColours = {kRed, kGreen, kBlue, kWhite};
+const std::vector<uint32_t> kGreys = {0xFF000000, 0xFF555555, 0xFFAAAAAA, 0xFFFFFFFF};
+
+std::filesystem::path Fixture(const std::string& name) {
+    return std::filesystem::path(IMAGE_FIXTURES) / name;
+}
+
+struct GoodCase {
+    std::string name;
+    std::function<Bytes()> file;
+    Picture expected;
+    int tolerance = 0; // per channel, for lossy formats
+};
+
+std::ostream& operator<<(std::ostream& out, const GoodCase& c) {
+    return out << c.name;
+}
+
+Picture Colours(size_t count) {
+    return Pattern(std::vector<uint32_t>(kColours.begin(), kColours.begin() + count));
+}
+
+// 16 x 16 in four blocks, as the JPEG fixtures are drawn.
+Picture Blocks() {
+    Picture p{16, 16, {}, kColours};
+    for (int32_t y = 0; y < 16; ++y) {
+        for (int32_t x = 0; x < 16; ++x) {
+            p.index.push_back(static_cast<uint8_t>((y / 8) * 2 + x / 8));
+        }
+    }
+    return p;
+}
+
+GoodCase Bmp(std::string name, BmpKind kind, size_t colours = 4, int tolerance = 0) {
+    const Picture p = Colours(colours);
+    return {std::move(name), [p, kind] { return MakeBmp(p, kind); }, p, tolerance};
+}
+
+GoodCase Tga(std::string name, TgaKind kind, const std::vector<uint32_t>& palette = kColours) {
+    const Picture p = Pattern(palette);
+    return {std::move(name), [p, kind] { return MakeTga(p, kind); }, p};
+}
+
+GoodCase File(std::string file, Picture expected, int tolerance = 0) {
+    return {file, [file] { return ReadFile(Fixture(file)); }, std::move(expected), tolerance};
+}
+
+// SDL widens a full 6-bit green of 5-6-5 to 254, hence the tolerance of 1.
+class Decode : public testing::TestWithParam<GoodCase> {};
+
+TEST_P(Decode, GivesSizeAndTexels) {
+    const GoodCase& c = GetParam();
+    const Bytes bytes = c.file();
+    image::Image out;
+    std::string reason;
+    ASSERT_EQ(image::DecodeImage(bytes, out, reason), S_OK) << reason;
+    ASSERT_EQ(out.width, c.expected.width);
+    ASSERT_EQ(out.height, c.expected.height);
+    ASSERT_EQ(out.pixels.size(), size_t(out.width) * out.height);
+    for (int32_t y = 0; y < out.height; ++y) {
+        for (int32_t x = 0; x < out.width; ++x) {
+            const uint32_t got = out.pixels[y * out.width + x];
+            const uint32_t want = c.expected.At(x, y);
+            for (int shift = 0; shift < 32; shift += 8) {
+                const int g = (got >> shift) & 0xFF, w = (want >> shift) & 0xFF;
+                ASSERT_LE(std::abs(g - w), c.tolerance)
+                    << "texel " << x << "," << y << std::hex << " got " << got << " want " << want;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, Decode,
+    testing::Values(
+        Bmp("bmp1", {.bits = 1}, 2), Bmp("bmp4", {.bits = 4}), Bmp("bmp8", {.bits = 8}),
+        Bmp("bmp16", {.bits = 16}), Bmp("bmp16_565", {.bits = 16, .compression = 3}, 4, 1),
+        Bmp("bmp24", {.bits = 24}), Bmp("bmp32", {.bits = 32}),
+        Bmp("bmp_rle4", {.bits = 4, .compression = 2}),
+        Bmp("bmp_rle8", {.bits = 8, .compression = 1}),
+        Bmp("bmp_top_down", {.bits = 24, .topDown = true}),
+        Bmp("bmp_core8", {.bits = 8, .core = true}), Bmp("bmp_core24", {.bits = 24, .core = true}),
+        Tga("tga24", {.type = 2, .depth = 24}), Tga("tga32", {.type = 2, .depth = 32}),
+        Tga("tga16", {.type = 2, .depth = 16}),
+        Tga("tga_top_down", {.type = 2, .depth = 24, .topDown = true}),
+        Tga("tga_rle24", {.type = 10, .depth = 24}), Tga("tga_rle32", {.type = 10, .depth = 32}),
+        Tga("tga_mapped", {.type = 1, .depth = 8}), Tga("tga_rle_mapped", {.type = 9, .depth = 8}),
+        Tga("tga_grey", {.type = 3, .depth = 8}, kGreys),
+        Tga("tga_rle_grey", {.type = 11, .depth = 8}, kGreys), File("grey.png", Pattern(kGreys)),
+        File("palette.png", Pattern(kColours)), File("rgb.png", Pattern(kColours)),
+        File("rgba.png", Pattern({kRed, kGreen, kBlue, 0x80FFFFFF})),
+        File("interlaced.png", Pattern(kColours)), File("baseline.jpg", Blocks(), 12),
+        File("progressive.jpg", Blocks(), 12)),
+    [](const testing::TestParamInfo<GoodCase>& info) {
+        std::string name = info.param.name;
+        for (char& ch : name) {
+            ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        }
+        return name;
+    });
+
+} // namespace
