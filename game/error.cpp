@@ -1,5 +1,6 @@
 #include "game/error.h"
 
+#include <algorithm>
 #include <string_view>
 
 GameError::GameError(std::string kind, std::string detail, std::string where)
@@ -17,8 +18,11 @@ namespace {
 
 // The file's path from its room on ("game/level.cpp"), not the build machine's.
 std::string_view ShortPath(std::string_view path) {
-    const auto room = path.rfind("/game/");
-    return room == std::string_view::npos ? path : path.substr(room + 1);
+    auto first = std::string_view::npos;
+    for (const std::string_view room : {"/game/", "/directx/", "/app/", "/platform/", "/tests/"}) {
+        first = std::min(first, path.find(room));
+    }
+    return first == std::string_view::npos ? path : path.substr(first + 1);
 }
 
 } // namespace

@@ -1,0 +1,57 @@
+#include "directx/check.h"
+
+#include <cstdio>
+
+namespace {
+
+// The old API's name for a code, or nullptr for one it did not name.
+const char* ResultName(platform::HRESULT result) {
+    using namespace platform;
+    struct Named {
+        HRESULT code;
+        const char* name;
+    };
+    static constexpr Named kNames[] = {
+        {E_FAIL, "E_FAIL"},
+        {E_INVALIDARG, "E_INVALIDARG"},
+        {E_OUTOFMEMORY, "E_OUTOFMEMORY"},
+        {E_FILENOTFOUND, "ERROR_FILE_NOT_FOUND"},
+        {E_ACCESSDENIED, "ERROR_ACCESS_DENIED"},
+        {D3DERR_INVALIDCALL, "D3DERR_INVALIDCALL"},
+        {D3DERR_NOTAVAILABLE, "D3DERR_NOTAVAILABLE"},
+        {D3DXERR_INVALIDDATA, "D3DXERR_INVALIDDATA"},
+        {DIERR_NOTACQUIRED, "DIERR_NOTACQUIRED"},
+        {DIERR_INPUTLOST, "DIERR_INPUTLOST"},
+        {DIERR_DEVICENOTREG, "DIERR_DEVICENOTREG"},
+    };
+    for (const Named& named : kNames) {
+        if (named.code == result) {
+            return named.name;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::string DescribeResult(platform::HRESULT result) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "0x%08X", static_cast<unsigned>(result));
+    std::string text = hex;
+    if (const char* name = ResultName(result)) {
+        text += std::string(" (") + name + ")";
+    }
+    return text;
+}
+
+void Check(platform::HRESULT result, const char* call, const std::string& explanation,
+           CodePlace where) {
+    if (platform::Succeeded(result)) {
+        return;
+    }
+    std::string detail = std::string(call) + " returned " + DescribeResult(result);
+    if (!explanation.empty()) {
+        detail += ": " + explanation;
+    }
+    throw GameError("DirectX call failed", detail, DescribeLocation(where));
+}

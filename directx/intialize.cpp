@@ -1,0 +1,84 @@
+#include "directx/intialize.h"
+
+#include "directx/check.h"
+#include "platform/d3d8/constants.h"
+#include "platform/dinput8/dinput8_types.h"
+#include "platform/window/program_folder.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr int32_t kAlphaBlendOn = -1; // true, as the old program passed it
+constexpr uint32_t kKeyBufferSize = 10000;
+constexpr uint32_t kColorKeyBlack = 0xFF000000;
+
+// Steps 1 to 9: the Direct3D device in the window and its fixed state.
+void CreateDevice(DirectXObjects& dx, Window& window, PlatformOptions options) {
+    dx.Dx = std::make_unique<DirectX8>(window, options);
+    Check(dx.Dx->Direct3DCreate(dx.D3D), "DirectX8.Direct3DCreate", dx.Dx->LastError());
+    Check(dx.D3D->GetAdapterDisplayMode(0, dx.DispMode), "Direct3D8.GetAdapterDisplayMode");
+    dx.D3DWindow = D3DPRESENT_PARAMETERS{};
+    dx.D3DWindow.BackBufferFormat = dx.DispMode.Format;
+    dx.D3DWindow.SwapEffect = D3DSWAPEFFECT_FLIP;
+    dx.D3DWindow.Windowed = 1;
+    Check(dx.D3D->CreateDevice(0, D3DDEVTYPE_HAL, &window, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
+                               dx.D3DWindow, dx.D3DDevice),
+          "Direct3D8.CreateDevice");
+    Check(dx.D3DDevice->SetVertexShader(kTransformedVertexFormat),
+          "Direct3DDevice8.SetVertexShader");
+    dx.D3DX = std::make_unique<D3DX8>();
+    Check(dx.D3DDevice->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA),
+          "Direct3DDevice8.SetRenderState(D3DRS_SRCBLEND)");
+    Check(dx.D3DDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA),
+          "Direct3DDevice8.SetRenderState(D3DRS_DESTBLEND)");
+    Check(dx.D3DDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, kAlphaBlendOn),
+          "Direct3DDevice8.SetRenderState(D3DRS_ALPHABLENDENABLE)");
+    Check(dx.D3DDevice->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_ANISOTROPIC),
+          "Direct3DDevice8.SetTextureStageState(D3DTSS_MAGFILTER)");
+    Check(dx.D3DDevice->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_ANISOTROPIC),
+          "Direct3DDevice8.SetTextureStageState(D3DTSS_MINFILTER)");
+}
+
+// Steps 10 to 17: the keyboard, acquired, signalling `sink` on every change.
+void CreateKeyboard(DirectXObjects& dx, Window& window, DirectXEvent8& sink) {
+    Check(dx.Dx->DirectInputCreate(dx.DI), "DirectX8.DirectInputCreate", dx.Dx->LastError());
+    Check(dx.DI->CreateDevice(GUID_SYSKEYBOARD, dx.DIDevice), "DirectInput8.CreateDevice");
+    Check(dx.DIDevice->SetProperty(DIPROP_BUFFERSIZE, DIPROPDWORD{DIPH_DEVICE, 0, kKeyBufferSize}),
+          "DirectInputDevice8.SetProperty");
+    Check(dx.DIDevice->SetCommonDataFormat(DIFORMAT_KEYBOARD),
+          "DirectInputDevice8.SetCommonDataFormat");
+    Check(dx.DIDevice->SetCooperativeLevel(&window, DISCL_NONEXCLUSIVE | DISCL_BACKGROUND),
+          "DirectInputDevice8.SetCooperativeLevel");
+    dx.EventHandle = dx.Dx->CreateEvent(&sink);
+    if (dx.EventHandle <= 0) {
+        Check(E_FAIL, "DirectX8.CreateEvent", "no event handle");
+    }
+    Check(dx.DIDevice->SetEventNotification(dx.EventHandle),
+          "DirectInputDevice8.SetEventNotification");
+    Check(dx.DIDevice->Acquire(), "DirectInputDevice8.Acquire");
+}
+
+// Steps 18 to 20: the atlas from the program's folder, the vertex buffer, and
+// the atlas bound to stage 0.
+void CreateResources(DirectXObjects& dx, const std::string& programFolder) {
+    const std::string path = programFolder + kPathSeparator + kAtlasFile;
+    Check(dx.D3DX->CreateTextureFromFileEx(dx.D3DDevice.get(), path, D3DX_DEFAULT, D3DX_DEFAULT, 1,
+                                           0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED, D3DX_FILTER_POINT,
+                                           D3DX_FILTER_POINT, kColorKeyBlack, nullptr, nullptr,
+                                           dx.Texture),
+          "D3DX8.CreateTextureFromFileEx", dx.D3DX->LastError());
+    Check(dx.D3DDevice->CreateVertexBuffer(kVertexBufferBytes, 0, kTransformedVertexFormat,
+                                           D3DPOOL_DEFAULT, dx.VertexBuffer),
+          "Direct3DDevice8.CreateVertexBuffer");
+    Check(dx.D3DDevice->SetTexture(0, dx.Texture.get()), "Direct3DDevice8.SetTexture");
+}
+
+} // namespace
+
+void Intialize(DirectXObjects& dx, Window& window, DirectXEvent8& sink,
+               const std::string& programFolder, PlatformOptions options) {
+    CreateDevice(dx, window, options);
+    CreateKeyboard(dx, window, sink);
+    CreateResources(dx, programFolder);
+}

@@ -1,0 +1,23 @@
+#include "directx/render_me.h"
+
+#include "directx/check.h"
+#include "directx/intialize.h"
+#include "platform/d3d8/constants.h"
+
+using namespace platform;
+
+void RenderMe(DirectXObjects& dx, const World& world) {
+    Direct3DDevice8& device = *dx.D3DDevice;
+    Check(device.Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0), "Direct3DDevice8.Clear");
+    Check(device.BeginScene(), "Direct3DDevice8.BeginScene");
+    // The fill's result is not acted on: if it fails, drawing goes on with
+    // whatever the buffer holds.
+    static_cast<void>(D3DVertexBuffer8SetData(dx.VertexBuffer.get(), 0, kVertexBufferBytes, 0,
+                                              world.Vertices.data()));
+    Check(device.SetStreamSource(0, dx.VertexBuffer.get(), sizeof(TLVertex)),
+          "Direct3DDevice8.SetStreamSource");
+    Check(device.DrawPrimitive(D3DPT_TRIANGLELIST, 0, kDrawnTriangles),
+          "Direct3DDevice8.DrawPrimitive");
+    Check(device.EndScene(), "Direct3DDevice8.EndScene");
+    Check(device.Present(nullptr, nullptr, nullptr, nullptr), "Direct3DDevice8.Present");
+}

@@ -1,0 +1,107 @@
+// Direct3DDevice8: a software device. It keeps the old device's state model —
+// render states, one texture stage, a stream source, a vertex format — draws
+// triangle lists with the rasterizer into a back buffer in memory, and on
+// Present copies it to the front buffer and hands it to its window.
+//
+// What it refuses: any state, value, format or call it does not implement is
+// refused with D3DERR_INVALIDCALL (never silently ignored), so a program that
+// asks for something this device cannot do finds out at once.
+//
+// Pacing: every speed of a game of that era was per loop pass, and Present
+// was what held the loop back. With pacing on, Present holds the loop to
+// kPresentRate passes a second on absolute deadlines, sleeping in between.
+//
+// Called by the program only, on its one thread; it calls its window's
+// ShowFrame from Present and nothing else.
+#pragma once
+
+#include "platform/d3d8/constants.h"
+#include "platform/pace/pacer.h"
+#include "platform/raster/raster.h"
+#include "platform/types.h"
+#include "platform/window/device_window.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+class Direct3DTexture8;
+class Direct3DVertexBuffer8;
+
+// Loop passes per second that Present holds a paced program to.
+constexpr int32_t kPresentRate = 400;
+
+// The largest back buffer and vertex buffer a device makes.
+constexpr int32_t kMaxBackBufferSide = 8192;
+constexpr uint32_t kMaxVertexBufferLength = 64u << 20;
+
+struct D3DRECT {
+    int32_t x1, y1, x2, y2;
+};
+
+class Direct3DDevice8 {
+  public:
+    // Made by Direct3D8::CreateDevice, which has checked its arguments.
+    Direct3DDevice8(DeviceWindow& window, int32_t width, int32_t height, bool pacePresent);
+    ~Direct3DDevice8();
+    Direct3DDevice8(const Direct3DDevice8&) = delete;
+    Direct3DDevice8& operator=(const Direct3DDevice8&) = delete;
+
+    // Selects the vertex format; only kTransformedVertexFormat (0x1C4) exists here.
+    HRESULT SetVertexShader(uint32_t fvf);
+    // Sets a render state: SRCBLEND, DESTBLEND, ALPHABLENDENABLE or CULLMODE.
+    HRESULT SetRenderState(int32_t state, int32_t value);
+    // Sets a state of texture stage 0: colour and alpha ops and args,
+    // addressing, and the three filters.
+    HRESULT SetTextureStageState(int32_t stage, int32_t type, int32_t value);
+    // Binds a texture (or none) to stage 0. The texture must outlive its use.
+    HRESULT SetTexture(int32_t stage, Direct3DTexture8* texture);
+    // Binds the vertex buffer of stream 0 with its stride (32 bytes).
+    HRESULT SetStreamSource(int32_t stream, Direct3DVertexBuffer8* buffer, uint32_t stride);
+
+    // A zero-filled vertex buffer of `length` bytes.
+    HRESULT CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, int32_t pool,
+                               std::unique_ptr<Direct3DVertexBuffer8>& buffer);
+
+    // Fills the back buffer (or the given rectangles of it) with `color`.
+    // Only D3DCLEAR_TARGET: this device has no depth or stencil buffer.
+    HRESULT Clear(uint32_t count, const D3DRECT* rects, uint32_t flags, uint32_t color, float z,
+                  uint32_t stencil);
+    HRESULT BeginScene();
+    // Draws `count` triangles of a triangle list from vertex `start` of stream
+    // 0, inside a scene, with the current state.
+    HRESULT DrawPrimitive(int32_t type, uint32_t start, uint32_t count);
+    HRESULT EndScene();
+    // Shows the back buffer in the window (the whole of it: no rectangles, no
+    // other window, no dirty region), then paces the loop.
+    HRESULT Present(const D3DRECT* source, const D3DRECT* dest, DeviceWindow* window,
+                    const void* dirtyRegion);
+
+    // The last presented frame, X8R8G8B8 rows of Width() pixels, for tests,
+    // screenshots and benchmarks.
+    const std::vector<uint32_t>& FrontBuffer() const { return front_; }
+    int32_t Width() const { return width_; }
+    int32_t Height() const { return height_; }
+    // The state the rasterizer draws with, for inspection.
+    const raster::State& RasterState() const { return state_; }
+    Direct3DTexture8* Texture() const { return texture_; }
+
+  private:
+    DeviceWindow& window_;
+    int32_t width_;
+    int32_t height_;
+    std::vector<uint32_t> back_;
+    std::vector<uint32_t> front_;
+    raster::State state_;
+    uint32_t fvf_ = 0;
+    Direct3DTexture8* texture_ = nullptr;
+    Direct3DVertexBuffer8* stream_ = nullptr;
+    uint32_t stride_ = 0;
+    bool inScene_ = false;
+    SteadyPaceClock paceClock_;
+    std::unique_ptr<Pacer> pacer_;
+};
+
+} // namespace platform

@@ -1,0 +1,31 @@
+#include "platform/d3d8/vertex_buffer.h"
+
+#include <cstring>
+
+namespace platform {
+
+Direct3DVertexBuffer8::Direct3DVertexBuffer8(uint32_t length, uint32_t usage, uint32_t fvf,
+                                             int32_t pool)
+    : length_(length), usage_(usage), fvf_(fvf), pool_(pool),
+      storage_((length + sizeof(raster::Vertex) - 1) / sizeof(raster::Vertex)) {}
+
+HRESULT Direct3DVertexBuffer8::Fill(uint32_t offset, uint32_t size, const void* source) {
+    const uint64_t end = uint64_t{offset} + size;
+    if (end > length_ || (source == nullptr && size != 0)) {
+        return D3DERR_INVALIDCALL;
+    }
+    if (size != 0) {
+        std::memcpy(reinterpret_cast<unsigned char*>(storage_.data()) + offset, source, size);
+    }
+    return D3D_OK;
+}
+
+HRESULT D3DVertexBuffer8SetData(Direct3DVertexBuffer8* buffer, uint32_t offset, uint32_t size,
+                                uint32_t flags, const void* source) {
+    if (buffer == nullptr || flags != 0) {
+        return D3DERR_INVALIDCALL;
+    }
+    return buffer->Fill(offset, size, source);
+}
+
+} // namespace platform
