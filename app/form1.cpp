@@ -31,11 +31,15 @@ void Form1::Form_Load() {
     Intialize(dx_, *window_, *this, programFolder_, options_);
     BuildIt(*world_);
     ShowWithIcon();
+    int64_t passes = 0;
     while (world_->Running) {
         Physics(*world_);
         Controlme(*world_);
         RenderMe(dx_, *world_);
         window_->PumpMessages();
+        if (passHook_) {
+            passHook_(++passes);
+        }
     }
 }
 

@@ -14,6 +14,8 @@
 #include "platform/events/directx_event8.h"
 #include "platform/window/window.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -45,6 +47,10 @@ class Form1 final : public platform::DirectXEvent8 {
     // The keyboard's change notification.
     void DXCallback(int32_t eventid) override;
 
+    // Tests and benchmarks: `hook` runs after each pass's message pump, with
+    // the number of passes done so far, before the loop tests Running again.
+    void SetPassHook(std::function<void(int64_t passes)> hook) { passHook_ = std::move(hook); }
+
     World& GameWorld() { return *world_; }
     DirectXObjects& Objects() { return dx_; }
     platform::Window& MainWindow() { return *window_; }
@@ -59,4 +65,5 @@ class Form1 final : public platform::DirectXEvent8 {
     SystemClock clock_;
     std::unique_ptr<World> world_;
     DirectXObjects dx_;
+    std::function<void(int64_t)> passHook_;
 };
