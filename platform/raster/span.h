@@ -1,0 +1,36 @@
+// The fast path for the common textured state: a wrapped texture whose colour
+// is tinted by one constant diffuse colour, alpha taken from the texture, and
+// either no blending or source-alpha blending. It works on whole spans with
+// the texture position stepped by integer adds, all four channels handled
+// together (pixel.h), and two shortcuts that need no arithmetic: a pixel whose
+// texels are all transparent leaves the target as it is, and one whose result
+// is opaque is written without reading the target. It produces exactly the
+// values ShadePixel would.
+#pragma once
+
+#include "platform/raster/raster.h"
+#include "platform/raster/triangle.h"
+
+#include <cstdint>
+
+namespace platform::raster {
+
+struct FastSpan {
+    const uint32_t* texels;
+    uint32_t widthMask, heightMask;
+    int32_t widthShift;
+    uint32_t tint; // diffuse colour multiplied into the texel's colour
+    bool tinted;   // false when tint is white, which changes nothing
+    bool linear;
+    bool blend;
+};
+
+// Fills span for tri when the state allows the fast path; false otherwise.
+bool PrepareFastSpan(const Triangle& tri, const Texture* texture, const State& state,
+                     FastSpan& span);
+
+// Shades pixels firstX .. lastX of row py, whose pixels start at row.
+void DrawFastSpan(const FastSpan& span, const Triangle& tri, uint32_t* row, int32_t py,
+                  int32_t firstX, int32_t lastX);
+
+} // namespace platform::raster

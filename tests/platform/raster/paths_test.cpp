@@ -1,0 +1,125 @@
+// The fast path against the reference: the same triangles, drawn both ways
+// over the same picture, must agree pixel for pixel, for the game's frame and
+// for random triangles under random states.
+#include "platform/raster/draw_path.h"
+#include "tests/platform/raster/canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace platform::raster::testing {
+namespace {
+
+// A texture with transparent black, opaque and half-transparent texels, in runs.
+std::vector<uint32_t> MixedTexture(int32_t width, int32_t height, uint32_t seed) {
+    std::mt19937 random(seed);
+    std::vector<uint32_t> texels(static_cast<size_t>(width) * height);
+    uint32_t current = 0;
+    for (uint32_t& t : texels) {
+        if (random() % 4 == 0) {
+            const uint32_t kind = random() % 3;
+            const uint32_t alpha = kind == 0 ? 0 : kind == 1 ? 255 : random() % 256;
+            current = kind == 0 ? 0 : (alpha << 24 | (random() & 0xFFFFFFu));
+        }
+        t = current;
+    }
+    return texels;
+}
+
+// A background with the top byte set, as every write leaves it.
+Canvas Background(int32_t width, int32_t height, uint32_t seed) {
+    Canvas canvas(width, height);
+    std::mt19937 random(seed);
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            canvas.At(x, y) = 0xFF000000u | (random() & 0xFFFFFFu);
+        }
+    }
+    return canvas;
+}
+
+// Draws vertices both ways and expects the same pixels, border untouched.
+void ExpectPathsAgree(const std::vector<Vertex>& vertices, const Texture* texture,
+                      const State& state, const char* what) {
+    Canvas fast = Background(96, 80, 3), reference = Background(96, 80, 3);
+    Surface fastTarget = fast.surface(), referenceTarget = reference.surface();
+    const int32_t count = static_cast<int32_t>(vertices.size() / 3);
+    ASSERT_EQ(DrawTriangles(fastTarget, vertices.data(), count, texture, state, DrawPath::Fast),
+              D3D_OK);
+    ASSERT_EQ(
+        DrawTriangles(referenceTarget, vertices.data(), count, texture, state, DrawPath::Reference),
+        D3D_OK);
+    ASSERT_TRUE(fast.BorderIntact()) << what;
+    for (int32_t y = 0; y < 80; ++y) {
+        for (int32_t x = 0; x < 96; ++x) {
+            ASSERT_EQ(fast.At(x, y), reference.At(x, y)) << what << " pixel " << x << "," << y;
+        }
+    }
+}
+
+TEST(Paths, GameQuadsAgree) {
+    const std::vector<uint32_t> atlas = MixedTexture(256, 256, 11);
+    const Texture texture{atlas.data(), 256, 256};
+    std::vector<Vertex> vertices;
+    const float corners[][2] = {{0, 30}, {40.5f, 20}, {60.25f, 50}, {-10, -10}, {70, 60}};
+    for (int i = 0; i < 5; ++i) {
+        const float cx = corners[i][0], cy = corners[i][1];
+        const float u0 = 0.25f * (i % 4), v0 = i == 0 ? 0.0f : 0.5f;
+        const float left = i == 0 ? u0 + 0.25f : u0, right = i == 0 ? u0 : u0 + 0.25f;
+        const auto quad = MakeQuad(cx - 25, cy - 25, cx + 25, cy + 25, left, v0, right, v0 + 0.25f);
+        vertices.insert(vertices.end(), quad.begin(), quad.end());
+    }
+    ExpectPathsAgree(vertices, &texture, GameState(), "game quads");
+    State point = GameState();
+    point.minFilter = point.magFilter = Filter::Point;
+    ExpectPathsAgree(vertices, &texture, point, "game quads, point");
+}
+
+// A random state: every field drawn from its whole range, tilted toward the
+// combinations the fast path takes.
+State RandomState(std::mt19937& random) {
+    auto pick = [&](int n) { return static_cast<uint8_t>(random() % n); };
+    State s;
+    s.cull = Cull::None;
+    s.blendEnable = pick(4) != 0;
+    const bool usual = pick(2) == 0;
+    s.srcBlend = usual ? Blend::SrcAlpha : static_cast<Blend>(pick(10));
+    s.destBlend = usual ? Blend::InvSrcAlpha : static_cast<Blend>(pick(10));
+    s.minFilter = static_cast<Filter>(pick(2));
+    s.magFilter = static_cast<Filter>(pick(2));
+    s.addressU = pick(2) == 0 ? Address::Wrap : static_cast<Address>(pick(3));
+    s.addressV = pick(2) == 0 ? Address::Wrap : static_cast<Address>(pick(3));
+    if (pick(2) == 0) {
+        s.colorOp = static_cast<TextureOp>(pick(4));
+        s.colorArg1 = static_cast<TextureArg>(pick(3));
+        s.colorArg2 = static_cast<TextureArg>(pick(3));
+        s.alphaOp = static_cast<TextureOp>(pick(4));
+        s.alphaArg1 = static_cast<TextureArg>(pick(3));
+        s.alphaArg2 = static_cast<TextureArg>(pick(3));
+    }
+    return s;
+}
+
+TEST(Paths, RandomTrianglesAndStatesAgree) {
+    std::mt19937 random(2024);
+    std::uniform_real_distribution<float> position(-30.0f, 120.0f), coord(-2.0f, 2.0f);
+    const std::vector<uint32_t> atlas = MixedTexture(64, 32, 5);
+    const Texture texture{atlas.data(), 64, 32};
+    for (int round = 0; round < 300; ++round) {
+        const State state = RandomState(random);
+        const bool constantDiffuse = random() % 2 == 0;
+        const uint32_t diffuse = random() % 2 == 0 ? 0x00FFFFFFu : random();
+        std::vector<Vertex> vertices;
+        for (int i = 0; i < 12; ++i) {
+            const uint32_t d = constantDiffuse ? diffuse : random();
+            vertices.push_back(
+                MakeVertex(position(random), position(random), coord(random), coord(random), d));
+        }
+        const Texture* t = random() % 8 == 0 ? nullptr : &texture;
+        ExpectPathsAgree(vertices, t, state, ("round " + std::to_string(round)).c_str());
+    }
+}
+
+} // namespace
+} // namespace platform::raster::testing
