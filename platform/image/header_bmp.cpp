@@ -4,6 +4,9 @@
 // Besides the size, this checks what the decoder needs to find in the file:
 // a known depth and compression, the palette and every byte of the pixel
 // rows, or for run-length pictures a run stream that reaches its end mark.
+// The decoder itself refuses a cut file, but it would try to allocate an
+// oversized picture whole, and it lets through a plane count other than 1
+// and a top-down run-length picture, which no writer makes.
 #include <string>
 
 #include "platform/image/header.h"

@@ -1,8 +1,9 @@
 // The PNG header: the eight-byte signature, then chunks of length, type, data
 // and CRC, the first being IHDR with the picture's size. Every chunk's CRC is
 // checked here (the decoder only warns about a bad one in an ancillary chunk)
-// and the walk must reach IEND, so a cut or damaged file is refused with a
-// clear reason before decoding.
+// and the walk must reach IEND (the decoder accepts a file cut just before
+// it), so a cut or damaged file is refused with a clear reason before
+// decoding.
 #include <array>
 #include <string>
 

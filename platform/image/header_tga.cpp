@@ -2,7 +2,10 @@
 // identification text, an optional colour map and the pixels, raw or in
 // run-length packets. With no signature to go by, a file is taken for a TGA
 // only when every header field holds a value a real TGA writer uses; the walk
-// then checks that the colour map and every pixel (or every packet) is there.
+// then checks that the colour map and every pixel (or every packet) is there:
+// the decoder reads a cut TGA without complaint and makes up the missing
+// texels. It does not take rows stored right to left, so those are refused
+// here by name.
 #include <string>
 
 #include "platform/image/header.h"
@@ -94,6 +97,9 @@ HRESULT ReadTgaHeader(const Bytes& bytes, Header& header, std::string& reason) {
     const HRESULT result = CheckPictureSize(h.width, h.height, reason);
     if (Failed(result)) {
         return result;
+    }
+    if ((h.descriptor & 0x10u) != 0) {
+        return Refuse(reason, "TGA with rows stored right to left is not supported");
     }
     const size_t mapSize = size_t{h.mapLength} * ((h.mapBits + 7u) / 8u);
     const size_t start = kHeaderSize + h.idLength + mapSize;

@@ -207,6 +207,8 @@ const std::vector<BadCase> kCases = {
      "truncated TGA run-length data"},
     {"tga_huge", Holding(Patched(kTga, 12, {0xFF, 0xFF, 0xFF, 0xFF})), D3DXERR_INVALIDDATA,
      "65535 x 65535 is larger than 4096 x 4096"},
+    {"tga_right_to_left", Holding(Patched(kTga, 17, {0x10})), D3DXERR_INVALIDDATA,
+     "TGA with rows stored right to left is not supported"},
     {"tga_zero_width", Holding(Patched(kTga, 12, {0, 0})), D3DXERR_INVALIDDATA,
      "picture has zero width"},
 };
