@@ -5,6 +5,19 @@
 
 namespace platform {
 
+namespace {
+
+// Whether SDL_VIDEODRIVER names the headless driver that is running: SDL falls
+// back on its offscreen driver by itself when it finds no display, and that
+// must not pass for one.
+bool HeadlessAskedFor() {
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const char* running = SDL_GetCurrentVideoDriver();
+    return asked != nullptr && running != nullptr && SDL_strcasecmp(asked, running) == 0;
+}
+
+} // namespace
+
 // Initialises SDL video and events with signal handling on.
 std::string StartPlatform() {
     SDL_SetMainReady();
@@ -13,6 +26,13 @@ std::string StartPlatform() {
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         return std::string("No display: SDL could not start video: ") + SDL_GetError();
+    }
+    if (!HasDisplay() && !HeadlessAskedFor()) {
+        const std::string driver = SDL_GetCurrentVideoDriver();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return "No display: SDL found only its " + driver +
+               " video driver, which shows nothing (set SDL_VIDEODRIVER=" + driver +
+               " to run without a display on purpose)";
     }
     return "";
 }

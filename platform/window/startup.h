@@ -8,7 +8,8 @@ namespace platform {
 // Called by main before any window exists. Starts SDL video and events (with
 // SIGINT and SIGTERM turned into a quit request). Returns "" on success, or a
 // sentence saying what failed (for stderr, then exit non-zero). Never blocks
-// waiting for a display.
+// waiting for a display. A headless driver counts as no display unless
+// SDL_VIDEODRIVER asks for it by name (as the tests do).
 std::string StartPlatform();
 
 // Called by main after every window is gone. Undoes StartPlatform.

@@ -191,6 +191,27 @@ TEST_F(WindowTest, MessageBoxFailureIsReported) {
     EXPECT_NE(ShowMessageBox(nullptr, "Form1", "its happened"), "");
 }
 
+// Without a display start-up says so at once, also when SDL would quietly
+// fall back on its offscreen driver; a headless driver asked for by name runs.
+TEST(StartPlatform, ReportsMissingDisplay) {
+    ASSERT_EQ(unsetenv("DISPLAY"), 0);
+    ASSERT_EQ(unsetenv("WAYLAND_DISPLAY"), 0);
+    struct Case {
+        const char* driver;
+        bool starts;
+    };
+    for (const Case& c : {Case{"x11", false}, Case{"x11,offscreen", false}, Case{"dummy", true}}) {
+        ASSERT_EQ(setenv("SDL_VIDEODRIVER", c.driver, 1), 0);
+        const std::string error = StartPlatform();
+        if (c.starts) {
+            EXPECT_EQ(error, "") << c.driver;
+        } else {
+            EXPECT_EQ(error.rfind("No display: ", 0), 0u) << c.driver << ": " << error;
+        }
+        StopPlatform();
+    }
+}
+
 TEST(ProgramFolder, IsTheExecutablesFolderWithoutTrailingSeparator) {
     const std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe");
     EXPECT_EQ(ProgramFolder(), exe.parent_path().string());
