@@ -1,0 +1,209 @@
+#include "fake_window.h"
+#include "platform/d3d8/constants.h"
+#include "platform/d3d8/device.h"
+#include "platform/d3d8/direct3d8.h"
+#include "platform/d3d8/vertex_buffer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+constexpr D3DDISPLAYMODE kDesktop{1920, 1080, 60, D3DFMT_X8R8G8B8};
+
+// The parameters the game passes: a windowed device taking the window's size.
+D3DPRESENT_PARAMETERS GameParameters() {
+    D3DPRESENT_PARAMETERS p;
+    p.BackBufferFormat = D3DFMT_X8R8G8B8;
+    p.SwapEffect = D3DSWAPEFFECT_FLIP;
+    p.Windowed = 1;
+    return p;
+}
+
+struct DeviceFixture : ::testing::Test {
+    FakeWindow window;
+    Direct3D8 d3d{kDesktop, false};
+    std::unique_ptr<Direct3DDevice8> device;
+    std::unique_ptr<Direct3DVertexBuffer8> buffer;
+
+    void SetUp() override {
+        D3DPRESENT_PARAMETERS p = GameParameters();
+        ASSERT_EQ(d3d.CreateDevice(0, D3DDEVTYPE_HAL, &window, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
+                                   p, device),
+                  D3D_OK);
+        ASSERT_EQ(
+            device->CreateVertexBuffer(19200, 0, kTransformedVertexFormat, D3DPOOL_DEFAULT, buffer),
+            D3D_OK);
+    }
+};
+
+} // namespace
+
+TEST(Direct3D8, ReportsTheDesktopModeOfAdapterZeroOnly) {
+    Direct3D8 d3d(kDesktop, false);
+    D3DDISPLAYMODE mode;
+    ASSERT_EQ(d3d.GetAdapterDisplayMode(0, mode), D3D_OK);
+    EXPECT_EQ(mode.Width, 1920u);
+    EXPECT_EQ(mode.Format, D3DFMT_X8R8G8B8);
+    EXPECT_EQ(d3d.GetAdapterDisplayMode(1, mode), D3DERR_INVALIDCALL);
+}
+
+TEST(Direct3D8, CreateDeviceTakesTheClientSizeAndRefusesWhatAWindowCannotTake) {
+    struct Case {
+        const char* name;
+        std::function<void(D3DPRESENT_PARAMETERS&)> change;
+        uint32_t adapter = 0;
+        int32_t type = D3DDEVTYPE_HAL;
+        uint32_t flags = D3DCREATE_SOFTWARE_VERTEXPROCESSING;
+        bool window = true;
+    };
+    const auto none = [](D3DPRESENT_PARAMETERS&) {};
+    const Case refused[] = {
+        {"full screen", [](auto& p) { p.Windowed = 0; }},
+        {"another format", [](auto& p) { p.BackBufferFormat = D3DFMT_A8R8G8B8; }},
+        {"two back buffers", [](auto& p) { p.BackBufferCount = 2; }},
+        {"multisampling", [](auto& p) { p.MultiSampleType = 2; }},
+        {"unknown swap effect", [](auto& p) { p.SwapEffect = 0; }},
+        {"depth buffer", [](auto& p) { p.EnableAutoDepthStencil = 1; }},
+        {"refresh rate", [](auto& p) { p.FullScreen_RefreshRateInHz = 60; }},
+        {"presentation interval", [](auto& p) { p.FullScreen_PresentationInterval = 1; }},
+        {"unknown flag", [](auto& p) { p.Flags = 4; }},
+        {"huge back buffer", [](auto& p) { p.BackBufferWidth = 100000; }},
+        {"adapter 1", none, 1},
+        {"software device type", none, 0, D3DDEVTYPE_SW},
+        {"no vertex processing", none, 0, D3DDEVTYPE_HAL, 0},
+        {"two vertex processings", none, 0, D3DDEVTYPE_HAL,
+         D3DCREATE_SOFTWARE_VERTEXPROCESSING | D3DCREATE_HARDWARE_VERTEXPROCESSING},
+        {"unknown behaviour", none, 0, D3DDEVTYPE_HAL,
+         D3DCREATE_SOFTWARE_VERTEXPROCESSING | 0x1000},
+        {"no window", none, 0, D3DDEVTYPE_HAL, D3DCREATE_SOFTWARE_VERTEXPROCESSING, false},
+    };
+    FakeWindow window;
+    Direct3D8 d3d(kDesktop, false);
+    for (const Case& c : refused) {
+        D3DPRESENT_PARAMETERS p = GameParameters();
+        c.change(p);
+        std::unique_ptr<Direct3DDevice8> device;
+        EXPECT_EQ(
+            d3d.CreateDevice(c.adapter, c.type, c.window ? &window : nullptr, c.flags, p, device),
+            D3DERR_INVALIDCALL)
+            << c.name;
+        EXPECT_EQ(device, nullptr) << c.name;
+    }
+
+    D3DPRESENT_PARAMETERS p = GameParameters();
+    std::unique_ptr<Direct3DDevice8> device;
+    ASSERT_EQ(d3d.CreateDevice(0, D3DDEVTYPE_HAL, &window, D3DCREATE_SOFTWARE_VERTEXPROCESSING, p,
+                               device),
+              D3D_OK);
+    EXPECT_EQ(device->Width(), 640);
+    EXPECT_EQ(device->Height(), 480);
+    EXPECT_EQ(p.BackBufferWidth, 640u);
+    EXPECT_EQ(p.BackBufferCount, 1u);
+}
+
+TEST_F(DeviceFixture, StartsWithTheOldDefaultsAndTakesTheGamesState) {
+    EXPECT_EQ(device->RasterState(), raster::State{});
+    EXPECT_EQ(device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA), D3D_OK);
+    EXPECT_EQ(device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA), D3D_OK);
+    EXPECT_EQ(device->SetRenderState(D3DRS_ALPHABLENDENABLE, -1), D3D_OK);
+    EXPECT_EQ(device->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_ANISOTROPIC), D3D_OK);
+    EXPECT_EQ(device->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_ANISOTROPIC), D3D_OK);
+    raster::State expected;
+    expected.blendEnable = true;
+    expected.srcBlend = raster::Blend::SrcAlpha;
+    expected.destBlend = raster::Blend::InvSrcAlpha;
+    expected.magFilter = raster::Filter::Linear;
+    expected.minFilter = raster::Filter::Linear;
+    EXPECT_EQ(device->RasterState(), expected);
+    EXPECT_EQ(expected.addressU, raster::Address::Wrap);
+    EXPECT_EQ(expected.cull, raster::Cull::CounterClockwise);
+}
+
+TEST_F(DeviceFixture, RefusesStatesAndValuesItDoesNotKnowAndKeepsItsState) {
+    struct Case {
+        const char* name;
+        std::function<HRESULT(Direct3DDevice8&)> call;
+    };
+    const Case cases[] = {
+        {"z buffer state", [](auto& d) { return d.SetRenderState(7, 1); }},
+        {"lighting state", [](auto& d) { return d.SetRenderState(137, 0); }},
+        {"blend 0", [](auto& d) { return d.SetRenderState(D3DRS_SRCBLEND, 0); }},
+        {"blend 11", [](auto& d) { return d.SetRenderState(D3DRS_DESTBLEND, 11); }},
+        {"cull 4", [](auto& d) { return d.SetRenderState(D3DRS_CULLMODE, 4); }},
+        {"stage 1", [](auto& d) { return d.SetTextureStageState(1, D3DTSS_MAGFILTER, 2); }},
+        {"texcoord index", [](auto& d) { return d.SetTextureStageState(0, 11, 0); }},
+        {"filter none", [](auto& d) { return d.SetTextureStageState(0, D3DTSS_MINFILTER, 0); }},
+        {"filter 6", [](auto& d) { return d.SetTextureStageState(0, D3DTSS_MAGFILTER, 6); }},
+        {"address border", [](auto& d) { return d.SetTextureStageState(0, D3DTSS_ADDRESSU, 4); }},
+        {"colour op add", [](auto& d) { return d.SetTextureStageState(0, D3DTSS_COLOROP, 7); }},
+        {"mip filter 3", [](auto& d) { return d.SetTextureStageState(0, D3DTSS_MIPFILTER, 3); }},
+        {"other format", [](auto& d) { return d.SetVertexShader(0x142); }},
+        {"texture stage 1", [](auto& d) { return d.SetTexture(1, nullptr); }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.call(*device), D3DERR_INVALIDCALL) << c.name;
+        EXPECT_EQ(device->RasterState(), raster::State{}) << c.name;
+    }
+}
+
+TEST_F(DeviceFixture, FillIsBoundsCheckedAndCopiesNothingOnFailure) {
+    std::vector<unsigned char> bytes(19201, 0xAB);
+    EXPECT_EQ(D3DVertexBuffer8SetData(buffer.get(), 0, 19200, 0, bytes.data()), D3D_OK);
+    std::vector<unsigned char> zeros(19201, 0);
+    struct Case {
+        uint32_t offset, size, flags;
+    };
+    for (const Case c : {Case{1, 19200, 0}, Case{0, 19201, 0}, Case{19200, 1, 0},
+                         Case{0xFFFFFFFF, 2, 0}, Case{0, 16, 1}}) {
+        EXPECT_EQ(D3DVertexBuffer8SetData(buffer.get(), c.offset, c.size, c.flags, zeros.data()),
+                  D3DERR_INVALIDCALL)
+            << c.offset << "+" << c.size;
+    }
+    EXPECT_EQ(std::memcmp(buffer->Vertices(), bytes.data(), 19200), 0) << "nothing was copied";
+    EXPECT_EQ(D3DVertexBuffer8SetData(nullptr, 0, 0, 0, zeros.data()), D3DERR_INVALIDCALL);
+}
+
+TEST_F(DeviceFixture, DrawsOnlyInsideASceneAndWithinTheBuffer) {
+    ASSERT_EQ(device->SetVertexShader(kTransformedVertexFormat), D3D_OK);
+    EXPECT_EQ(device->SetStreamSource(0, buffer.get(), 28), D3DERR_INVALIDCALL);
+    ASSERT_EQ(device->SetStreamSource(0, buffer.get(), 32), D3D_OK);
+    EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 60), D3DERR_INVALIDCALL) << "no scene";
+    EXPECT_EQ(device->EndScene(), D3DERR_INVALIDCALL);
+    ASSERT_EQ(device->BeginScene(), D3D_OK);
+    EXPECT_EQ(device->BeginScene(), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 200), D3D_OK) << "the whole buffer";
+    EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 201), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLELIST, 598, 1), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLELIST, 0xFFFFFFFF, 0x55555556),
+              D3DERR_INVALIDCALL);
+    EXPECT_EQ(device->DrawPrimitive(5, 0, 1), D3DERR_INVALIDCALL) << "strips are not drawn";
+    EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 0), D3DERR_INVALIDCALL);
+    EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_INVALIDCALL)
+        << "still in the scene";
+    EXPECT_EQ(device->EndScene(), D3D_OK);
+}
+
+TEST_F(DeviceFixture, ClearAndPresentShowTheFrameInTheWindow) {
+    EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, 0, 1.0f, 0),
+              D3DERR_INVALIDCALL);
+    ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0x00123456, 1.0f, 0), D3D_OK);
+    const D3DRECT corner{630, 470, 700, 500};
+    ASSERT_EQ(device->Clear(1, &corner, D3DCLEAR_TARGET, 0x00FF0000, 1.0f, 0), D3D_OK);
+    const D3DRECT rect{0, 0, 1, 1};
+    EXPECT_EQ(device->Present(&rect, nullptr, nullptr, nullptr), D3DERR_INVALIDCALL);
+    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    ASSERT_EQ(window.framesShown, 1);
+    EXPECT_EQ(window.lastFrame[0] & 0xFFFFFF, 0x123456u);
+    EXPECT_EQ(window.lastFrame[640 * 479 + 639] & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(window.lastFrame[640 * 469 + 629] & 0xFFFFFF, 0x123456u);
+    EXPECT_EQ(device->FrontBuffer(), window.lastFrame);
+
+    window.showSucceeds = false;
+    EXPECT_LT(device->Present(nullptr, nullptr, nullptr, nullptr), 0) << "a frame not shown fails";
+}
