@@ -18,6 +18,12 @@ void ReadKeys(DirectXObjects& dx, World& world) {
     }
     uint8_t state[kKeyCodes] = {};
     Check(dx.DIDevice->GetDeviceStateKeyboard(state), "DirectInputDevice8.GetDeviceStateKeyboard");
+    CopyKeyState(world, state);
+}
+
+} // namespace
+
+void CopyKeyState(World& world, const uint8_t (&state)[kKeyCodes]) {
     for (int32_t k = 0; k <= kKeyCodes - 1; Increment(k)) {
         world.KeyDown[k] = false;
         if (state[k] == platform::kKeyHeld) { // exactly 0x80: not a bit test
@@ -25,8 +31,6 @@ void ReadKeys(DirectXObjects& dx, World& world) {
         }
     }
 }
-
-} // namespace
 
 void DirectXEvent8_DXCallback(DirectXObjects& dx, World& world, int32_t eventid,
                               platform::Window* window, const char* title) {

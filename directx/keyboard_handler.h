@@ -12,6 +12,10 @@
 // The one text the handler shows when the keyboard cannot be read.
 constexpr const char* kKeyboardFailure = "its happened";
 
+// Sets KeyDown[k] for exactly the codes whose state byte is 0x80 (a byte of
+// 0x81 or 0xFF leaves the key up) and clears every other key.
+void CopyKeyState(World& world, const uint8_t (&state)[kKeyCodes]);
+
 // For the event `eventid` (anything but dx.EventHandle is ignored): reads the
 // keyboard and sets KeyDown[k] for exactly the codes whose state byte is 0x80.
 // If the read fails, shows "its happened" in a modal box titled `title`,

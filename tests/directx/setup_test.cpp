@@ -1,0 +1,55 @@
+#include "directx/check.h"
+#include "game_setup.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using testing_support::GameSetupTest;
+
+TEST_F(GameSetupTest, LeavesTheAtlasBoundBlendingOnAndTheKeyboardAcquired) {
+    SetUpGame();
+    EXPECT_EQ(dx.D3DDevice->Texture(), dx.Texture.get());
+    EXPECT_TRUE(dx.D3DDevice->RasterState().blendEnable);
+    EXPECT_EQ(dx.D3DDevice->Width(), 640);
+    EXPECT_EQ(dx.D3DDevice->Height(), 480);
+    EXPECT_EQ(dx.VertexBuffer->Length(), 19200u);
+    EXPECT_TRUE(dx.DIDevice->Acquired());
+    EXPECT_EQ(dx.DIDevice->CooperativeFlags(), 2 | 8) << "non-exclusive, background";
+    EXPECT_EQ(dx.DIDevice->BufferSize(), 10000u);
+    EXPECT_EQ(dx.DIDevice->EventHandle(), dx.EventHandle);
+    EXPECT_GT(dx.EventHandle, 0);
+}
+
+TEST_F(GameSetupTest, WithoutTheAtlasFailsAfterTheKeyboardNamingThePath) {
+    const auto folder = std::filesystem::temp_directory_path() / "stickgame_no_atlas";
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "stick.bmp").string();
+    try {
+        SetUpGame(folder.string());
+        FAIL() << "set-up went through without the atlas";
+    } catch (const GameError& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find("D3DX8.CreateTextureFromFileEx"), std::string::npos) << what;
+        EXPECT_NE(what.find(path + ": file not found"), std::string::npos) << what;
+    }
+    EXPECT_TRUE(dx.DIDevice->Acquired()) << "the keyboard came first";
+    EXPECT_EQ(dx.Texture, nullptr);
+    EXPECT_EQ(dx.VertexBuffer, nullptr);
+    std::filesystem::remove_all(folder);
+}
+
+TEST(Check, NamesTheCallAndTheCode) {
+    EXPECT_NO_THROW(Check(0, "Direct3DDevice8.Clear"));
+    EXPECT_NO_THROW(Check(1, "Direct3DDevice8.Clear"));
+    try {
+        Check(platform::D3DERR_INVALIDCALL, "Direct3DDevice8.DrawPrimitive", "why");
+        FAIL();
+    } catch (const GameError& e) {
+        EXPECT_NE(
+            std::string(e.what()).find(
+                "Direct3DDevice8.DrawPrimitive returned 0x8876086C (D3DERR_INVALIDCALL): why"),
+            std::string::npos)
+            << e.what();
+    }
+}
