@@ -108,8 +108,8 @@ HRESULT DecodeSurface(std::span<const uint8_t> bytes, Format format, Surface& su
     return S_OK;
 }
 
-// Copies an ARGB8888 surface into `out`, rows top-down.
-HRESULT CopyOut(SDL_Surface* argb, Image& out, std::string& reason) {
+// Copies an ARGB8888 surface into `out`, rows top-down, made opaque if asked.
+HRESULT CopyOut(SDL_Surface* argb, bool opaque, Image& out, std::string& reason) {
     if (SDL_MUSTLOCK(argb) && SDL_LockSurface(argb) != 0) {
         return SdlFailure("cannot lock the decoded picture", reason);
     }
@@ -124,6 +124,11 @@ HRESULT CopyOut(SDL_Surface* argb, Image& out, std::string& reason) {
             std::memcpy(image.pixels.data() + static_cast<size_t>(y) * argb->w,
                         rows + static_cast<size_t>(y) * argb->pitch,
                         static_cast<size_t>(argb->w) * sizeof(uint32_t));
+        }
+        for (uint32_t& texel : image.pixels) {
+            if (opaque) {
+                texel |= 0xFF000000u;
+            }
         }
     } catch (const std::bad_alloc&) {
         reason = "out of memory for a " + std::to_string(argb->w) + " x " +
@@ -172,7 +177,7 @@ HRESULT DecodeImage(std::span<const uint8_t> bytes, Image& out, std::string& rea
     if (argb == nullptr) {
         return SdlFailure("cannot convert the decoded picture to ARGB", reason);
     }
-    return CopyOut(argb.get(), out, reason);
+    return CopyOut(argb.get(), header.opaque, out, reason);
 }
 
 } // namespace platform::image

@@ -21,6 +21,7 @@ struct Header {
     Format format = Format::Bmp;
     int32_t width = 0;
     int32_t height = 0;
+    bool opaque = false; // the stored alpha is padding: every texel is opaque
 };
 
 // The format's short name for messages: "BMP", "PNG", "JPEG", "TGA".

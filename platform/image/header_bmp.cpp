@@ -210,8 +210,10 @@ HRESULT ReadBmpHeader(const Bytes& bytes, Header& header, std::string& reason) {
     if (Failed(result)) {
         return result;
     }
-    header =
-        Header{Format::Bmp, static_cast<int32_t>(info.width), static_cast<int32_t>(info.height)};
+    // A plain 32-bit texel's fourth byte is unused; the decoder would take it for alpha.
+    const bool opaque = info.bitCount == 32 && info.compression == kCompressRgb;
+    header = Header{Format::Bmp, static_cast<int32_t>(info.width),
+                    static_cast<int32_t>(info.height), opaque};
     return S_OK;
 }
 

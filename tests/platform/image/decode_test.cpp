@@ -92,6 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         Bmp("bmp1", {.bits = 1}, 2), Bmp("bmp4", {.bits = 4}), Bmp("bmp8", {.bits = 8}),
         Bmp("bmp16", {.bits = 16}), Bmp("bmp16_565", {.bits = 16, .compression = 3}, 4, 1),
         Bmp("bmp24", {.bits = 24}), Bmp("bmp32", {.bits = 32}),
+        Bmp("bmp32_unused_byte_set", {.bits = 32, .unused = 0x7F}),
         Bmp("bmp_rle4", {.bits = 4, .compression = 2}),
         Bmp("bmp_rle8", {.bits = 8, .compression = 1}),
         Bmp("bmp_top_down", {.bits = 24, .topDown = true}),

@@ -62,7 +62,7 @@ Bytes BmpRow(const Picture& p, int32_t y, const BmpKind& kind) {
         } else {
             row.insert(row.end(), {Blue(c), Green(c), Red(c)});
             if (kind.bits == 32) {
-                row.push_back(0); // unused byte, as most writers leave it
+                row.push_back(kind.unused);
             }
         }
     }

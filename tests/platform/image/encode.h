@@ -23,12 +23,14 @@ struct Picture {
 Picture Pattern(std::vector<uint32_t> palette);
 
 // How to write a BMP: depth, compression (0 plain, 1 RLE8, 2 RLE4, 3
-// bitfields 5-6-5), row order and header kind (12-byte core or 40-byte info).
+// bitfields 5-6-5), row order, header kind (12-byte core or 40-byte info) and
+// the unused fourth byte of a 32-bit texel.
 struct BmpKind {
     int bits = 24;
     uint32_t compression = 0;
     bool topDown = false;
     bool core = false;
+    uint8_t unused = 0;
 };
 Bytes MakeBmp(const Picture& picture, const BmpKind& kind);
 
