@@ -185,8 +185,11 @@ std::string FullPath(const std::string& path) {
     for (const char c : path) {
         shown += c == '\0' ? std::string("\\0") : std::string(1, c);
     }
-    if (shown.empty() || shown.front() == '/') {
-        return shown.empty() ? std::string("(empty path)") : shown;
+    if (shown.empty()) {
+        return "(empty path)";
+    }
+    if (shown.front() == '/') {
+        return shown;
     }
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(shown, error);

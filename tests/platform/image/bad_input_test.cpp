@@ -235,12 +235,14 @@ INSTANTIATE_TEST_SUITE_P(Files, BadInput, testing::ValuesIn(kCases),
                              return info.param.name;
                          });
 
-// A relative path is shown made absolute; a NUL in a path is refused.
+// A relative path is shown made absolute; an empty path or one with a NUL is refused.
 TEST(BadPath, MessagesNameTheFullPath) {
     image::Image out;
     std::string message;
     EXPECT_EQ(image::LoadImageFile("no-such-picture.bmp", out, message), E_FILENOTFOUND);
     EXPECT_EQ(message, (fs::current_path() / "no-such-picture.bmp").string() + ": file not found");
+    EXPECT_EQ(image::LoadImageFile("", out, message), E_INVALIDARG);
+    EXPECT_EQ(message, "(empty path): no file name given");
     EXPECT_EQ(image::LoadImageFile(std::string("a\0b", 3), out, message), E_INVALIDARG);
     EXPECT_EQ(message, (fs::current_path() / "a\\0b").string() + ": path contains a NUL character");
 }
