@@ -150,3 +150,52 @@ TEST_F(Form1Test, ThePlayedLoopAllocatesNothing) {
     EXPECT_NE(form->GameWorld().Entities[0].Direction, 0) << "the player walked";
     EXPECT_TRUE(SDL_GetWindowFlags(raw->Handle()) & SDL_WINDOW_SHOWN || !raw->IsOpen());
 }
+
+TEST_F(Form1Test, AKeyboardLostMidGameSaysSoAndPlayGoesOn) {
+    MakeForm();
+    World& world = form->GameWorld();
+    float xAtLoss = 0;
+    form->SetPassHook([&](int64_t pass) {
+        if (pass == 10) {
+            PushKey(SDL_SCANCODE_D, true);
+        }
+        if (pass == 20) {
+            xAtLoss = world.Entities[0].X;
+            form->Objects().DIDevice->LoseInput();
+        }
+        if (pass == 40) {
+            PushClose();
+        }
+    });
+    form->Form_Load();
+    EXPECT_EQ(raw->MessagesShown(), 1);
+    EXPECT_EQ(raw->LastMessageText(), "its happened");
+    EXPECT_TRUE(world.KeyDown[DIK_D]) << "the table kept its last reading";
+    EXPECT_GT(world.Entities[0].X, xAtLoss) << "the game went on";
+}
+
+TEST_F(Form1Test, LosingTheFocusLetsGoOfEveryHeldKey) {
+    MakeForm();
+    World& world = form->GameWorld();
+    float xAtFocusLoss = 0;
+    form->SetPassHook([&](int64_t pass) {
+        if (pass == 10) {
+            PushKey(SDL_SCANCODE_A, true);
+            PushKey(SDL_SCANCODE_W, true);
+        }
+        if (pass == 20) {
+            PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+        }
+        if (pass == 21) {
+            xAtFocusLoss = world.Entities[0].X;
+        }
+        if (pass == 40) {
+            PushClose();
+        }
+    });
+    form->Form_Load();
+    EXPECT_FALSE(world.KeyDown[DIK_A]);
+    EXPECT_FALSE(world.KeyDown[DIK_W]);
+    EXPECT_LT(xAtFocusLoss, 0.0f) << "it had walked left";
+    EXPECT_EQ(world.Entities[0].X, xAtFocusLoss) << "and stopped when the focus went";
+}
