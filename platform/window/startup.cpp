@@ -1,5 +1,7 @@
 #include "platform/window/startup.h"
 
+#include "platform/window/stop_signals.h"
+
 #include <SDL.h>
 #include <cstring>
 
@@ -18,11 +20,16 @@ bool HeadlessAskedFor() {
 
 } // namespace
 
-// Initialises SDL video and events with signal handling on.
+// Initialises SDL video and events, then catches the stop signals.
 std::string StartPlatform() {
     SDL_SetMainReady();
-    if (SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0") == SDL_FALSE) {
-        return std::string("Cannot ask SDL to handle SIGINT and SIGTERM: ") + SDL_GetError();
+    // SIGINT and SIGTERM are ours (see stop_signals.h), not SDL's.
+    if (SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1") == SDL_FALSE) {
+        return std::string("Cannot keep SDL off SIGINT and SIGTERM: ") + SDL_GetError();
+    }
+    // Stay composited on X11: the compositor is what keeps frames from tearing.
+    if (SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0") == SDL_FALSE) {
+        return std::string("Cannot ask SDL to keep the window composited: ") + SDL_GetError();
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         return std::string("No display: SDL could not start video: ") + SDL_GetError();
@@ -34,11 +41,17 @@ std::string StartPlatform() {
                " video driver, which shows nothing (set SDL_VIDEODRIVER=" + driver +
                " to run without a display on purpose)";
     }
+    const std::string signals = CatchStopSignals();
+    if (!signals.empty()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return signals;
+    }
     return "";
 }
 
 // Shuts SDL down.
 void StopPlatform() {
+    ReleaseStopSignals();
     SDL_Quit();
 }
 

@@ -5,8 +5,8 @@
 
 namespace platform {
 
-// Called by main before any window exists. Starts SDL video and events (with
-// SIGINT and SIGTERM turned into a quit request). Returns "" on success, or a
+// Called by main before any window exists. Starts SDL video and events, and
+// catches SIGINT and SIGTERM as close requests (stop_signals.h). Returns "" on success, or a
 // sentence saying what failed (for stderr, then exit non-zero). Never blocks
 // waiting for a display. A headless driver counts as no display unless
 // SDL_VIDEODRIVER asks for it by name (as the tests do).

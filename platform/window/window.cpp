@@ -7,6 +7,7 @@
 
 #include "platform/window/letterbox.h"
 #include "platform/window/startup.h"
+#include "platform/window/stop_signals.h"
 
 namespace platform {
 
@@ -56,6 +57,8 @@ bool Window::Open(std::string& error) {
             return false;
         }
     }
+    // The game reads keys, not text: no input method between the keys and us.
+    SDL_StopTextInput();
     open_ = true;
     return true;
 }
@@ -129,6 +132,9 @@ void Window::SetCloseHandler(std::function<void()> handler) {
 
 // Drains SDL's event queue.
 void Window::PumpMessages() {
+    if (TakeStopSignal()) {
+        Close();
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         Dispatch(event);
