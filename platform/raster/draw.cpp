@@ -5,8 +5,6 @@
 #include "platform/raster/span.h"
 #include "platform/raster/triangle.h"
 
-#include <algorithm>
-
 namespace platform::raster {
 namespace {
 
@@ -82,11 +80,11 @@ HRESULT Clear(Surface& surface, uint32_t color) {
     }
     const uint32_t value = color | kOpaque;
     if (surface.pitch == surface.width) {
-        std::fill_n(surface.pixels, int64_t{surface.width} * surface.height, value);
+        FillPixels(surface.pixels, int64_t{surface.width} * surface.height, value);
         return D3D_OK;
     }
     for (int32_t py = 0; py < surface.height; ++py) {
-        std::fill_n(RowOf(surface, py), surface.width, value);
+        FillPixels(RowOf(surface, py), surface.width, value);
     }
     return D3D_OK;
 }

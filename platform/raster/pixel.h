@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 namespace platform::raster {
 
@@ -59,6 +60,18 @@ constexpr uint64_t Div255Lanes(uint64_t x) {
 // source-alpha blend, for all channels at once.
 constexpr uint32_t BlendSrcAlpha(uint32_t src, uint32_t dst, uint32_t a) {
     return Pack(Div255Lanes(Spread(src) * a + Spread(dst) * (255u - a)));
+}
+
+// Fills count pixels with value, eight at a time through a block copy the
+// compiler turns into wide stores.
+inline void FillPixels(uint32_t* pixels, int64_t count, uint32_t value) {
+    uint32_t block[8] = {value, value, value, value, value, value, value, value};
+    for (; count >= 8; count -= 8, pixels += 8) {
+        std::memcpy(pixels, block, sizeof block);
+    }
+    for (; count > 0; --count) {
+        *pixels++ = value;
+    }
 }
 
 } // namespace platform::raster
