@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-GameError::GameError(std::string kind, std::string detail, std::string where)
+GameError::GameError(std::string kind, const std::string& detail, const std::string& where)
     : kind_(std::move(kind)) {
     message_ = kind_;
     if (!detail.empty()) {

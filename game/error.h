@@ -26,7 +26,7 @@ class GameError : public std::exception {
   public:
     // `kind` names the error ("Subscript out of range"), `detail` what it was
     // about ("vertex index 601"), `where` the place it happened.
-    GameError(std::string kind, std::string detail, std::string where);
+    GameError(std::string kind, const std::string& detail, const std::string& where);
 
     const char* what() const noexcept override { return message_.c_str(); }
     const std::string& Kind() const { return kind_; }
