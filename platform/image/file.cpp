@@ -23,7 +23,7 @@ namespace platform::image {
 namespace {
 
 // strerror_r comes in two kinds; these pick its text out of either.
-[[maybe_unused]] const char* ErrorText(const char* result, const char*) {
+[[maybe_unused]] const char* ErrorText(const char* result, const char* /*buffer*/) {
     return result;
 }
 [[maybe_unused]] const char* ErrorText(int result, const char* buffer) {

@@ -29,7 +29,7 @@ const char* FormatName(Format format);
 
 // Called by DecodeImage. Recognises the format from the first bytes and reads
 // and checks its header. D3DXERR_INVALIDDATA with `reason` on failure.
-HRESULT ReadHeader(std::span<const uint8_t> bytes, Header& header, std::string& reason);
+HRESULT ReadHeader(std::span<const uint8_t> data, Header& header, std::string& reason);
 
 // Called by each format's reader once it knows the size: S_OK for a picture of
 // 1 to kMaxTextureSize texels each way, else D3DXERR_INVALIDDATA with `reason`.

@@ -28,7 +28,7 @@ constexpr int32_t kMaxTextureSize = 4096;
 
 // The largest image file read. It admits an uncompressed 32-bit picture of
 // kMaxTextureSize x kMaxTextureSize (64 MiB) with ample room for headers.
-constexpr int64_t kMaxFileSize = 80 * 1024 * 1024;
+constexpr int64_t kMaxFileSize = int64_t{80} * 1024 * 1024;
 
 // Filters of the texture loader, with the old API's values.
 constexpr uint32_t kFilterNone = 1;   // copy to the top-left; the rest transparent black
