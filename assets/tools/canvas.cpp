@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -65,7 +66,7 @@ Canvas Canvas::sub(Rect r) const {
                                 std::to_string(r.h) + " at (" + std::to_string(r.x) + ", " +
                                 std::to_string(r.y) + ") leaves the canvas");
     }
-    return Canvas(pixels_ + r.y * pitch_ + r.x, pitch_, r.w, r.h);
+    return Canvas(pixels_ + static_cast<std::ptrdiff_t>(r.y) * pitch_ + r.x, pitch_, r.w, r.h);
 }
 
 void Canvas::clip(Rect r) {

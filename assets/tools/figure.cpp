@@ -8,6 +8,7 @@
 // reach the cell's bottom row, since the game rests the bottom edge of the sprite on the ground.
 #include "assets/tools/figure.h"
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -90,7 +91,8 @@ void draw_head(Canvas& cell, Point head) {
     crown.fill_circle(head, head_radius + 0.6, cap);
     cell.fill_triangle({head.x, head.y - 4.0}, {head.x + 13.0, head.y - 1.0},
                        {head.x, head.y - 1.0}, cap);
-    cell.fill_rect({static_cast<int>(head.x + 3.0), static_cast<int>(head.y + 0.5), 2, 3}, eye);
+    cell.fill_rect({static_cast<int>(head.x + 3.0), static_cast<int>(std::lround(head.y)), 2, 3},
+                   eye);
 }
 
 } // namespace
