@@ -17,7 +17,7 @@ bool RestsOn(const Entity& block, float X, float Y) {
 }
 
 // Whether the player is held up this pass by the floor or any block.
-bool Supported(World& world, const Entity& player) {
+bool Supported(const World& world, const Entity& player) {
     bool grounded = player.Y > kFloorLine;
     const int32_t lastBlock = CheckedAdd(world.EntityCount, -1);
     for (int32_t j = 1; j <= lastBlock; Increment(j)) {
