@@ -1,0 +1,82 @@
+// find_player SCREENSHOT ATLAS: finds the stick figure in a screenshot of the
+// game's 640 x 480 client area and prints one line of key=value pairs (see
+// Describe in sprite_fit.h). The blocks are where the level puts them.
+//
+// Exit codes: 0 a figure was found and its facing is clear, 1 no figure or an
+// unclear facing (the line says which), 2 a picture could not be read.
+#include "game/level.h"
+#include "game/world.h"
+#include "tests/e2e/sprite_fit.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Reads any picture SDL_image knows into RGB; false with `problem` set if not.
+bool LoadPicture(const char* path, e2e::Picture& picture, std::string& problem) {
+    SDL_Surface* loaded = IMG_Load(path);
+    if (loaded == nullptr) {
+        problem = std::string(path) + ": " + IMG_GetError();
+        return false;
+    }
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
+    SDL_FreeSurface(loaded);
+    if (rgb == nullptr) {
+        problem = std::string(path) + ": cannot convert to RGB: " + SDL_GetError();
+        return false;
+    }
+    picture.width = rgb->w;
+    picture.height = rgb->h;
+    picture.rgb.resize(static_cast<size_t>(rgb->w) * static_cast<size_t>(rgb->h) * 3);
+    const auto* rows = static_cast<const uint8_t*>(rgb->pixels);
+    for (int y = 0; y < rgb->h; ++y) {
+        std::memcpy(&picture.rgb[static_cast<size_t>(y) * rgb->w * 3], rows + y * rgb->pitch,
+                    static_cast<size_t>(rgb->w) * 3);
+    }
+    SDL_FreeSurface(rgb);
+    return true;
+}
+
+// The squares of the level's blocks (every entity but the player).
+std::vector<e2e::Square> LevelBlocks() {
+    auto world = std::make_unique<World>();
+    BuildIt(*world);
+    std::vector<e2e::Square> blocks;
+    for (int32_t i = 1; i < world->EntityCount; ++i) {
+        const Entity& e = world->Entities[i];
+        blocks.push_back({e.X - kHalfSize, e.Y - kHalfSize, e.X + kHalfSize, e.Y + kHalfSize});
+    }
+    return blocks;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: find_player SCREENSHOT ATLAS\n");
+        return 2;
+    }
+    e2e::Picture screen;
+    e2e::Picture atlas;
+    std::string problem;
+    if (!LoadPicture(argv[1], screen, problem) || !LoadPicture(argv[2], atlas, problem)) {
+        std::fprintf(stderr, "find_player: %s\n", problem.c_str());
+        return 2;
+    }
+    if (atlas.width != atlas.height || atlas.width % 4 != 0) {
+        std::fprintf(stderr, "find_player: %s: atlas is %dx%d, not square in 4 x 4 cells\n",
+                     argv[2], atlas.width, atlas.height);
+        return 2;
+    }
+    const std::vector<e2e::Square> blocks = LevelBlocks();
+    const e2e::SpriteFit fit = e2e::FitSprite(screen, atlas, blocks, 2 * kHalfSize);
+    std::printf("%s\n", e2e::Describe(fit).c_str());
+    return fit.found && fit.clear ? 0 : 1;
+}

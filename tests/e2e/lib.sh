@@ -1,0 +1,123 @@
+# Shared steps of the end-to-end tests, sourced by each scenario script.
+#
+# Every scenario gets a scratch folder ($E2E_WORK) and, if it asks, an Xvfb of
+# its own: -displayfd picks a free display number, -nolisten tcp keeps it
+# private to this machine's socket. Whatever was started is ended on every
+# way out (the EXIT trap), so a failed check never leaves a game or a server
+# behind. Every wait is bounded; a step that runs out of time fails and says
+# which step it was.
+
+set -euo pipefail
+
+E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/stickgame-e2e.XXXXXX")
+E2E_XVFB_PID=""
+E2E_GAME_PID=""
+
+# Ends the game and the X server if still running, then removes the scratch folder.
+e2e_cleanup() {
+    local pid
+    for pid in "$E2E_GAME_PID" "$E2E_XVFB_PID"; do
+        if [[ -n "$pid" ]] && kill -0 "$pid" 2>/dev/null; then
+            kill -TERM "$pid" 2>/dev/null || true
+            timeout 5 tail --pid="$pid" -f /dev/null || kill -KILL "$pid" 2>/dev/null || true
+        fi
+    done
+    rm -rf "$E2E_WORK"
+}
+trap e2e_cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# Prints a failure with what was seen and ends the scenario.
+e2e_fail() {
+    echo "FAIL: $*" >&2
+    if [[ -n "$E2E_GAME_PID" && -s "$E2E_WORK/game.err" ]]; then
+        echo "--- the game's stderr:" >&2
+        cat "$E2E_WORK/game.err" >&2
+    fi
+    exit 1
+}
+
+# Notes a passed check.
+e2e_ok() {
+    echo "ok: $*"
+}
+
+# Fails unless each named tool is on the PATH.
+e2e_need() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || e2e_fail "$tool is not installed"
+    done
+}
+
+# Starts a private Xvfb and exports DISPLAY for it.
+e2e_start_xvfb() {
+    e2e_need Xvfb
+    local fifo="$E2E_WORK/displayfd" number=""
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$fifo" \
+        >"$E2E_WORK/xvfb.log" 2>&1 &
+    E2E_XVFB_PID=$!
+    read -r -t 10 number <"$fifo" || true
+    [[ "$number" =~ ^[0-9]+$ ]] ||
+        e2e_fail "Xvfb gave no display number within 10 s: $(cat "$E2E_WORK/xvfb.log")"
+    export DISPLAY=":$number"
+    unset SDL_VIDEODRIVER WAYLAND_DISPLAY
+}
+
+# Starts the program given as $1 (its stdout and stderr go to the scratch folder).
+e2e_start_game() {
+    "$1" >"$E2E_WORK/game.out" 2>"$E2E_WORK/game.err" &
+    E2E_GAME_PID=$!
+}
+
+# Waits up to $1 seconds for the game to end; sets E2E_GAME_CODE to its exit code.
+e2e_wait_game() {
+    local seconds=$1
+    if ! timeout "$seconds" tail --pid="$E2E_GAME_PID" -f /dev/null; then
+        e2e_fail "the game was still running ${seconds} s after it was asked to end"
+    fi
+    E2E_GAME_CODE=0
+    wait "$E2E_GAME_PID" || E2E_GAME_CODE=$?
+    E2E_GAME_PID=""
+}
+
+# Prints the id of the one mapped window named exactly $1, waiting up to $2 seconds.
+e2e_find_window() {
+    local name=$1 seconds=$2 ids count
+    ids=$(timeout "$seconds" xdotool search --sync --onlyvisible --name "^${name}\$" 2>/dev/null) ||
+        e2e_fail "no mapped window named '$name' appeared within ${seconds} s"
+    count=$(wc -l <<<"$ids")
+    [[ "$count" -eq 1 ]] || e2e_fail "$count mapped windows are named '$name', expected one"
+    echo "$ids"
+}
+
+# True while a mapped window named exactly $1 exists.
+e2e_window_mapped() {
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1
+}
+
+# Fails unless window $1's client area is $2 x $3 pixels.
+e2e_check_size() {
+    local info width height
+    info=$(timeout 5 xwininfo -id "$1") || e2e_fail "xwininfo could not read window $1"
+    width=$(sed -n 's/^ *Width: *//p' <<<"$info")
+    height=$(sed -n 's/^ *Height: *//p' <<<"$info")
+    [[ "$width" == "$2" && "$height" == "$3" ]] ||
+        e2e_fail "window $1 has a ${width}x${height} client area, expected $2x$3"
+    e2e_ok "client area ${width}x${height}"
+}
+
+# Holds key $2 in focused window $1 for $3 seconds, as real key events.
+e2e_hold_key() {
+    timeout 5 xdotool windowfocus --sync "$1" || e2e_fail "could not focus window $1"
+    timeout 5 xdotool keydown "$2" || e2e_fail "xdotool keydown $2 failed"
+    sleep "$3"
+    timeout 5 xdotool keyup "$2" || e2e_fail "xdotool keyup $2 failed"
+}
+
+# Sends window $1 a close request, as a window manager's close button does.
+e2e_request_close() {
+    timeout 5 "$E2E_SEND_CLOSE" "$1" || e2e_fail "the close request to window $1 failed"
+}

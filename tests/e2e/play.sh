@@ -1,0 +1,87 @@
+#!/bin/bash
+# play.sh GAME OUTDIR: the game in a real window. It must map one 640x480
+# window captioned Form1; holding D walks the figure right along the floor
+# facing right, holding A turns it to face left (the picture mirrored), and a
+# close request ends the program with exit code 0. The screenshots are kept
+# in OUTDIR (e2e-right.png, e2e-left.png).
+#
+# The tools come from the environment: E2E_SEND_CLOSE, E2E_FIND_PLAYER.
+source "$(dirname "$0")/lib.sh"
+
+game=$1
+outdir=$2
+atlas="$(dirname "$game")/stick.bmp"
+e2e_need xdotool xwininfo import
+
+# The floor line: the figure's centre rests at y 460.5, its square spans
+# 435.5 to 485.5 and the window cuts off the bottom.
+floor_y=460.5
+floor_tolerance=1.0
+
+# Takes a screenshot of window $1 into $2 and prints what find_player saw.
+read_player() {
+    timeout 10 import -window "$1" "$2" || e2e_fail "import could not take a screenshot of $1"
+    local line code=0
+    line=$(timeout 20 "$E2E_FIND_PLAYER" "$2" "$atlas") || code=$?
+    [[ $code -eq 0 ]] || e2e_fail "no clear stick figure in $2: ${line:-find_player exit $code}"
+    echo "$line"
+}
+
+# The value of key $2 in the key=value line $1.
+field() {
+    sed -n "s/.*\\b$2=\\([^ ]*\\).*/\\1/p" <<<"$1"
+}
+
+# True when awk finds the expression $1 true.
+holds() {
+    awk "BEGIN { exit !($1) }"
+}
+
+# Waits up to 10 s for the figure in window $1 to stand on the floor; prints what was seen last.
+read_on_floor() {
+    local line="" y i
+    for i in $(seq 1 20); do
+        line=$(read_player "$1" "$2")
+        y=$(field "$line" centre_y)
+        if holds "$y >= $floor_y - $floor_tolerance && $y <= $floor_y + $floor_tolerance"; then
+            echo "$line"
+            return
+        fi
+        sleep 0.5
+    done
+    e2e_fail "the figure never stood on the floor line (y $floor_y +- $floor_tolerance): $line"
+}
+
+# Fails unless the figure in line $1 faces $2.
+check_facing() {
+    local facing
+    facing=$(field "$1" facing)
+    [[ "$facing" == "$2" ]] || e2e_fail "the figure faces $facing, expected $2: $1"
+}
+
+e2e_start_xvfb
+e2e_start_game "$game"
+window=$(e2e_find_window Form1 10)
+e2e_ok "window Form1 mapped ($window)"
+e2e_check_size "$window" 640 480
+
+# The figure falls from (0, 100) to the floor in under 2 s, then walks right.
+sleep 2.5
+e2e_hold_key "$window" d 1.5
+right=$(read_on_floor "$window" "$outdir/e2e-right.png")
+check_facing "$right" right
+right_x=$(field "$right" centre_x)
+holds "$right_x >= 100" || e2e_fail "after holding D the figure is at x $right_x, not right of 100"
+e2e_ok "holding D: on the floor at x $right_x, facing right ($right)"
+
+e2e_hold_key "$window" a 0.2
+left=$(read_on_floor "$window" "$outdir/e2e-left.png")
+check_facing "$left" left
+left_x=$(field "$left" centre_x)
+holds "$left_x < $right_x" || e2e_fail "after holding A the figure is at x $left_x, not left of $right_x"
+e2e_ok "holding A: on the floor at x $left_x, facing left ($left)"
+
+e2e_request_close "$window"
+e2e_wait_game 5
+[[ $E2E_GAME_CODE -eq 0 ]] || e2e_fail "the game ended with exit code $E2E_GAME_CODE after a close request"
+e2e_ok "the close request ended the game with exit code 0"
