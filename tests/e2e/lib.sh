@@ -93,6 +93,22 @@ e2e_find_window() {
     echo "$ids"
 }
 
+# Prints the id of the top-level window named exactly $1, waiting up to $2
+# seconds, for windows xdotool cannot match by name (SDL's message box titles
+# itself with a WM_NAME type xdotool does not read).
+e2e_find_toplevel() {
+    local name=$1 tries=$(($2 * 10)) id=""
+    while [[ $tries -gt 0 ]]; do
+        id=$(timeout 5 xwininfo -root -children | sed -n "s/^ *\(0x[0-9a-f]*\) \"${name}\": .*/\1/p")
+        [[ -z "$id" ]] || break
+        tries=$((tries - 1))
+        sleep 0.1
+    done
+    [[ -n "$id" ]] || e2e_fail "no top-level window named '$name' appeared within $2 s"
+    [[ $(wc -l <<<"$id") -eq 1 ]] || e2e_fail "more than one top-level window is named '$name': $id"
+    echo "$id"
+}
+
 # True while a mapped window named exactly $1 exists.
 e2e_window_mapped() {
     xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1
