@@ -62,11 +62,14 @@ constexpr uint32_t BlendSrcAlpha(uint32_t src, uint32_t dst, uint32_t a) {
     return Pack(Div255Lanes(Spread(src) * a + Spread(dst) * (255u - a)));
 }
 
-// Fills count pixels with value, eight at a time through a block copy the
+// Fills count pixels with value, sixteen at a time through a block copy the
 // compiler turns into wide stores.
 inline void FillPixels(uint32_t* pixels, int64_t count, uint32_t value) {
-    uint32_t block[8] = {value, value, value, value, value, value, value, value};
-    for (; count >= 8; count -= 8, pixels += 8) {
+    uint32_t block[16];
+    for (uint32_t& b : block) {
+        b = value;
+    }
+    for (; count >= 16; count -= 16, pixels += 16) {
         std::memcpy(pixels, block, sizeof block);
     }
     for (; count > 0; --count) {

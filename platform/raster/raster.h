@@ -15,8 +15,8 @@
 // position is found.
 //
 // Arithmetic, per 8-bit channel, every division rounded to nearest:
-//   bilinear   h = (c0 * (256 - fx) + c1 * fx + 128) >> 8 along each row,
-//              then the same between the two rows with fy
+//   bilinear   each of the two columns first: (top * (256 - fy) + bottom * fy
+//              + 128) >> 8, then the same between the columns with fx
 //   modulate   (a * b + 127) / 255
 //   blend      min(255, (src * srcFactor + dst * dstFactor + 127) / 255),
 //              factors 0..255; the target's own alpha reads as 255

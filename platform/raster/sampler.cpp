@@ -47,9 +47,9 @@ uint32_t SampleLinear(const Texture& texture, const State& state, int64_t s, int
     const uint32_t c01 = Texel(texture, x0, y1), c11 = Texel(texture, x1, y1);
     uint32_t out = 0;
     for (int shift = 0; shift < 32; shift += 8) {
-        const uint32_t top = Lerp8(Channel(c00, shift), Channel(c10, shift), fx);
-        const uint32_t bottom = Lerp8(Channel(c01, shift), Channel(c11, shift), fx);
-        out |= Lerp8(top, bottom, fy) << shift;
+        const uint32_t left = Lerp8(Channel(c00, shift), Channel(c01, shift), fy);
+        const uint32_t right = Lerp8(Channel(c10, shift), Channel(c11, shift), fy);
+        out |= Lerp8(left, right, fx) << shift;
     }
     return out;
 }

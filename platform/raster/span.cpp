@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
+#include <cstring>
 
 namespace platform::raster {
 namespace {
@@ -54,9 +56,9 @@ inline uint32_t Bilinear(const FastSpan& span, const Rows& r, int64_t s, uint32_
         return c00;
     }
     const uint32_t fx = static_cast<uint32_t>(s >> 8) & 0xFFu;
-    const uint64_t top = LerpLanes(Spread(c00), Spread(c10), fx);
-    const uint64_t bottom = LerpLanes(Spread(c01), Spread(c11), fx);
-    return Pack(LerpLanes(top, bottom, fy));
+    const uint64_t left = LerpLanes(Spread(c00), Spread(c01), fy);
+    const uint64_t right = LerpLanes(Spread(c10), Spread(c11), fy);
+    return Pack(LerpLanes(left, right, fx));
 }
 
 // The point-filtered texel at s, t.
@@ -79,7 +81,8 @@ template <bool kBlend> inline void Put(const FastSpan& span, uint32_t texel, uin
     }
 }
 
-// Writes count pixels of one (tinted) texel colour over dst.
+// Writes count pixels of one texel colour over dst: tinted and classified
+// once, then filled, skipped or blended as a run.
 template <bool kBlend>
 void PutRun(const FastSpan& span, uint32_t texel, uint32_t* dst, int32_t count) {
     if (span.tinted) {
@@ -95,79 +98,83 @@ void PutRun(const FastSpan& span, uint32_t texel, uint32_t* dst, int32_t count) 
     }
 }
 
-// How many of the next `remaining` pixels, starting at texel position s and
-// stepping by ds, satisfy inside(s): counted by adding, not dividing.
-template <typename Inside>
-int32_t CountWhile(int64_t s, int64_t ds, int32_t remaining, Inside inside) {
-    int32_t n = 1; // the first pixel is known to be inside
-    for (s += ds; n < remaining && inside(s); s += ds) {
-        ++n;
-    }
-    return n;
+// Most texel columns an aligned span may read through the column cache.
+constexpr int64_t kMaxColumns = 512;
+
+// True when the two rows hold the same texels in count columns from x0.
+bool SameTexels(const Rows& rows, uint32_t x0, int64_t count) {
+    return std::memcmp(rows.top + x0, rows.bottom + x0,
+                       static_cast<std::size_t>(count) * sizeof(uint32_t)) == 0;
 }
 
-// How many pixels from this one on (at most remaining) read only texel
-// colour c, given that columns x0 and x0 + 1 of both rows hold c. Scans the
-// rows for where c ends, without wrapping, then counts the pixels whose
-// footprint stays inside.
-int32_t UniformRun(const FastSpan& span, const Rows& r, uint32_t x0, uint32_t c, int64_t s,
-                   int64_t ds, int32_t remaining) {
+// The texel columns an aligned span reads, each already blended between the
+// two rows. Where the two rows hold the same texels over the whole range (most
+// rows of a flat-coloured tile) that is the top row itself: read in place, or
+// copied in two pieces when the range wraps past the texture's right edge.
+const uint32_t* BlendColumns(const FastSpan& span, const Rows& rows, int64_t kFirst, int64_t kCount,
+                             uint32_t fy, uint32_t* cache) {
     const int64_t width = int64_t{span.widthMask} + 1;
-    const int64_t base = (s >> 16) - x0; // whole periods in s
-    const int64_t last = s + ds * (remaining - 1);
-    auto same = [&](int64_t k) { return r.top[k] == c && r.bottom[k] == c; };
-    if (ds > 0) {
-        const int64_t need = std::min((last >> 16) - base + 1, width - 1);
-        int64_t k = x0 + 1;
-        while (k < need && same(k + 1)) {
-            ++k;
-        }
-        const int64_t limit = (base + k) << 16; // pixels with s below this are inside
-        return CountWhile(s, ds, remaining, [limit](int64_t v) { return v < limit; });
+    const uint32_t x0 = static_cast<uint32_t>(kFirst) & span.widthMask;
+    const int64_t head = std::min(kCount, width - x0);
+    if (head == kCount && SameTexels(rows, x0, kCount)) {
+        return rows.top + x0;
     }
-    if (ds < 0) {
-        const int64_t need = std::max<int64_t>((last >> 16) - base, 0);
-        int64_t k = x0;
-        while (k > need && same(k - 1)) {
-            --k;
-        }
-        const int64_t limit = (base + k) << 16; // pixels with s at or above this are inside
-        return CountWhile(s, ds, remaining, [limit](int64_t v) { return v >= limit; });
+    if (head < kCount && kCount - head <= width && SameTexels(rows, x0, head) &&
+        SameTexels(rows, 0, kCount - head)) {
+        std::memcpy(cache, rows.top + x0, static_cast<std::size_t>(head) * sizeof(uint32_t));
+        std::memcpy(cache + head, rows.top,
+                    static_cast<std::size_t>(kCount - head) * sizeof(uint32_t));
+        return cache;
     }
-    return remaining;
+    for (int64_t k = 0; k < kCount; ++k) {
+        const uint32_t x = static_cast<uint32_t>(kFirst + k) & span.widthMask;
+        const uint32_t top = rows.top[x], bottom = rows.bottom[x];
+        cache[k] = top == bottom ? top : Pack(LerpLanes(Spread(top), Spread(bottom), fy));
+    }
+    return cache;
 }
 
-// The linear span loop for a screen-aligned span: rows and row weight are
-// found once, and runs of one texel colour are written (or skipped) whole.
+// The linear loop for a screen-aligned span (t constant along it): the texel
+// columns are blended between the rows once, then each pixel blends its two
+// columns; where both columns hold one colour the pixels that follow are
+// checked only for that colour and written as a run. Spans reading more
+// columns than the cache holds (strong minification) take the plain loop.
 template <bool kBlend>
-void RunAlignedLinear(const FastSpan& span, const Triangle& tri, uint32_t* row, int32_t py,
+bool RunAlignedLinear(const FastSpan& span, const Triangle& tri, uint32_t* row, int32_t py,
                       int32_t firstX, int32_t lastX) {
-    int64_t s = tri.s.At(firstX, py);
-    const int64_t t = tri.t.At(firstX, py), ds = tri.s.dx;
-    const Rows rows = RowsAt(span, t);
+    const int64_t sFirst = tri.s.At(firstX, py), ds = tri.s.dx;
+    const int64_t sLast = sFirst + ds * (lastX - firstX);
+    const int64_t kFirst = std::min(sFirst, sLast) >> 16;
+    const int64_t kCount = (std::max(sFirst, sLast) >> 16) + 2 - kFirst;
+    if (kCount > kMaxColumns) {
+        return false;
+    }
+    const int64_t t = tri.t.At(firstX, py);
     const uint32_t fy = static_cast<uint32_t>(t >> 8) & 0xFFu;
+    uint32_t cache[kMaxColumns];
+    const uint32_t* columns = BlendColumns(span, RowsAt(span, t), kFirst, kCount, fy, cache);
+    int64_t s = sFirst - kFirst * 65536; // now 0 at the first column
     int32_t px = firstX;
     while (px <= lastX) {
-        const uint32_t x0 = static_cast<uint32_t>(s >> 16) & span.widthMask;
-        const uint32_t c = rows.top[x0];
-        if (x0 < span.widthMask && rows.top[x0 + 1] == c && rows.bottom[x0] == c &&
-            rows.bottom[x0 + 1] == c) {
-            const int32_t count = UniformRun(span, rows, x0, c, s, ds, lastX - px + 1);
-            if (!kBlend || (c >> 24) != 0) {
-                PutRun<kBlend>(span, c, row + px, count);
+        const uint32_t left = columns[s >> 16], right = columns[(s >> 16) + 1];
+        if (left != right) {
+            const uint32_t fx = static_cast<uint32_t>(s >> 8) & 0xFFu;
+            const uint32_t texel = Pack(LerpLanes(Spread(left), Spread(right), fx));
+            if (!kBlend || (texel >> 24) != 0) {
+                Put<kBlend>(span, texel, row[px]);
             }
-            px += count;
-            s += ds * count;
+            ++px;
+            s += ds;
             continue;
         }
-        bool transparent;
-        const uint32_t texel = Bilinear(span, rows, s, fy, transparent);
-        if (!kBlend || !transparent) {
-            Put<kBlend>(span, texel, row[px]);
-        }
-        ++px;
-        s += ds;
+        const int32_t start = px;
+        do {
+            ++px;
+            s += ds;
+        } while (px <= lastX && columns[s >> 16] == left && columns[(s >> 16) + 1] == left);
+        PutRun<kBlend>(span, left, row + start, px - start);
     }
+    return true;
 }
 
 // The span loop for one filter and blend setting. kAligned: t is the same
@@ -177,8 +184,9 @@ void Run(const FastSpan& shared, const Triangle& tri, uint32_t* row, int32_t py,
          int32_t lastX) {
     const FastSpan span = shared; // a local copy: writes to row cannot change it
     if constexpr (kLinear && kAligned) {
-        RunAlignedLinear<kBlend>(span, tri, row, py, firstX, lastX);
-        return;
+        if (RunAlignedLinear<kBlend>(span, tri, row, py, firstX, lastX)) {
+            return;
+        }
     }
     int64_t s = tri.s.At(firstX, py), t = tri.t.At(firstX, py);
     const int64_t ds = tri.s.dx, dt = tri.t.dx;

@@ -1,11 +1,14 @@
 // The fast path for the common textured state: a wrapped texture whose colour
 // is tinted by one constant diffuse colour, alpha taken from the texture, and
 // either no blending or source-alpha blending. It works on whole spans with
-// the texture position stepped by integer adds, all four channels handled
-// together (pixel.h), and two shortcuts that need no arithmetic: a pixel whose
-// texels are all transparent leaves the target as it is, and one whose result
-// is opaque is written without reading the target. It produces exactly the
-// values ShadePixel would.
+// the texture position stepped by integer adds and all four channels handled
+// together (pixel.h). On a screen-aligned span (the texture row does not
+// change along it, as on every quad of the game) the texel columns are
+// blended between the two rows once per span (or read in place when the rows
+// are equal), and where a pixel's two columns hold one colour the pixels after
+// it are only checked for that colour and written as a run: filled when
+// opaque, skipped when transparent. It produces exactly the values ShadePixel
+// would; the tests draw both ways and compare.
 #pragma once
 
 #include "platform/raster/raster.h"

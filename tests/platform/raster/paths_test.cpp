@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 namespace platform::raster::testing {
@@ -74,6 +75,43 @@ TEST(Paths, GameQuadsAgree) {
     State point = GameState();
     point.minFilter = point.magFilter = Filter::Point;
     ExpectPathsAgree(vertices, &texture, point, "game quads, point");
+}
+
+// A texture whose rows come in repeated bands, as in a tile of flat colours.
+std::vector<uint32_t> BandedTexture(int32_t width, int32_t height, uint32_t seed) {
+    std::vector<uint32_t> texels = MixedTexture(width, height, seed);
+    for (int32_t y = 1; y < height; ++y) {
+        if (y % 4 != 0) {
+            std::copy_n(texels.begin() + (y - 1) * width, width, texels.begin() + y * width);
+        }
+    }
+    return texels;
+}
+
+// Screen-aligned quads at random places and scales, mirrored or not, some
+// wrapping, some reading more columns than a span caches.
+TEST(Paths, AlignedQuadsAgree) {
+    std::mt19937 random(99);
+    std::uniform_real_distribution<float> position(-40.0f, 110.0f), size(1.0f, 70.0f);
+    std::uniform_real_distribution<float> coord(-1.5f, 1.5f), span(-3.0f, 3.0f);
+    const std::vector<uint32_t> atlas = BandedTexture(256, 64, 8);
+    const Texture texture{atlas.data(), 256, 64};
+    for (int round = 0; round < 200; ++round) {
+        State state = GameState();
+        state.blendEnable = random() % 4 != 0;
+        state.cull = Cull::None;
+        const uint32_t diffuse = random() % 2 == 0 ? 0x00FFFFFFu : random();
+        std::vector<Vertex> vertices;
+        for (int q = 0; q < 4; ++q) {
+            const float x = position(random), y = position(random);
+            const float w = q == 0 ? 95.0f : size(random), h = size(random);
+            const float u = coord(random), v = coord(random);
+            const float du = q == 0 ? 2.5f : span(random), dv = span(random) / 4;
+            const auto quad = MakeQuad(x, y, x + w, y + h, u, v, u + du, v + dv, diffuse);
+            vertices.insert(vertices.end(), quad.begin(), quad.end());
+        }
+        ExpectPathsAgree(vertices, &texture, state, ("round " + std::to_string(round)).c_str());
+    }
 }
 
 // A random state: every field drawn from its whole range, tilted toward the
