@@ -6,43 +6,15 @@
 // unclear facing (the line says which), 2 a picture could not be read.
 #include "game/level.h"
 #include "game/world.h"
+#include "tests/e2e/picture_file.h"
 #include "tests/e2e/sprite_fit.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
-
-// Reads any picture SDL_image knows into RGB; false with `problem` set if not.
-bool LoadPicture(const char* path, e2e::Picture& picture, std::string& problem) {
-    SDL_Surface* loaded = IMG_Load(path);
-    if (loaded == nullptr) {
-        problem = std::string(path) + ": " + IMG_GetError();
-        return false;
-    }
-    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
-    SDL_FreeSurface(loaded);
-    if (rgb == nullptr) {
-        problem = std::string(path) + ": cannot convert to RGB: " + SDL_GetError();
-        return false;
-    }
-    picture.width = rgb->w;
-    picture.height = rgb->h;
-    picture.rgb.resize(static_cast<size_t>(rgb->w) * static_cast<size_t>(rgb->h) * 3);
-    const auto* rows = static_cast<const uint8_t*>(rgb->pixels);
-    for (int y = 0; y < rgb->h; ++y) {
-        std::memcpy(&picture.rgb[static_cast<size_t>(y) * rgb->w * 3], rows + y * rgb->pitch,
-                    static_cast<size_t>(rgb->w) * 3);
-    }
-    SDL_FreeSurface(rgb);
-    return true;
-}
 
 // The squares of the level's blocks (every entity but the player).
 std::vector<e2e::Square> LevelBlocks() {
@@ -66,7 +38,7 @@ int main(int argc, char** argv) {
     e2e::Picture screen;
     e2e::Picture atlas;
     std::string problem;
-    if (!LoadPicture(argv[1], screen, problem) || !LoadPicture(argv[2], atlas, problem)) {
+    if (!e2e::LoadPicture(argv[1], screen, problem) || !e2e::LoadPicture(argv[2], atlas, problem)) {
         std::fprintf(stderr, "find_player: %s\n", problem.c_str());
         return 2;
     }
