@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared steps of the end-to-end tests, sourced by each scenario script.
 #
 # Every scenario gets a scratch folder ($E2E_WORK) and, if it asks, an Xvfb of
@@ -12,6 +13,8 @@ set -euo pipefail
 E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/stickgame-e2e.XXXXXX")
 E2E_XVFB_PID=""
 E2E_GAME_PID=""
+# Set by e2e_wait_game to the exit code of the game it saw end; the scenarios read it.
+export E2E_GAME_CODE=""
 
 # Ends the game and the X server if still running, then removes the scratch folder.
 e2e_cleanup() {
@@ -31,7 +34,7 @@ trap 'exit 143' TERM
 # Prints a failure with what was seen and ends the scenario.
 e2e_fail() {
     echo "FAIL: $*" >&2
-    if [[ -n "$E2E_GAME_PID" && -s "$E2E_WORK/game.err" ]]; then
+    if [[ -s "$E2E_WORK/game.err" ]]; then
         echo "--- the game's stderr:" >&2
         cat "$E2E_WORK/game.err" >&2
     fi
@@ -111,7 +114,7 @@ e2e_find_toplevel() {
 
 # True while a mapped window named exactly $1 exists.
 e2e_window_mapped() {
-    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1
+    timeout 5 xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1
 }
 
 # Fails unless window $1's client area is $2 x $3 pixels.

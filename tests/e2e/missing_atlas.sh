@@ -14,7 +14,7 @@ cp "$game" "$E2E_WORK/alone/stickgame"
 e2e_start_game "$E2E_WORK/alone/stickgame"
 
 # Two seconds of looking for the window: it must never be mapped.
-for i in $(seq 1 20); do
+for _ in $(seq 1 20); do
     ! e2e_window_mapped Form1 || e2e_fail "the Form1 window was mapped without stick.bmp"
     sleep 0.1
 done

@@ -39,8 +39,8 @@ holds() {
 
 # Waits up to 10 s for the figure in window $1 to stand on the floor; prints what was seen last.
 read_on_floor() {
-    local line="" y i
-    for i in $(seq 1 20); do
+    local line="" y
+    for _ in $(seq 1 20); do
         line=$(read_player "$1" "$2")
         y=$(field "$line" centre_y)
         if holds "$y >= $floor_y - $floor_tolerance && $y <= $floor_y + $floor_tolerance"; then

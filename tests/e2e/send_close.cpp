@@ -82,9 +82,15 @@ int Run(Window window) {
     const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
     int code = 0;
     if (!TakesDelete(display, window, deleteWindow)) {
-        std::fprintf(stderr, "send_close: window 0x%lx does not take WM_DELETE_WINDOW%s%s\n",
-                     window, g_x_error[0] ? ": " : "", g_x_error);
-        code = g_x_error[0] ? 2 : 1;
+        if (g_x_error[0] != '\0') {
+            std::fprintf(stderr, "send_close: cannot read WM_PROTOCOLS of window 0x%lx: %s\n",
+                         window, g_x_error);
+            code = 2;
+        } else {
+            std::fprintf(stderr, "send_close: window 0x%lx does not take WM_DELETE_WINDOW\n",
+                         window);
+            code = 1;
+        }
     } else if (!SendDelete(display, window, protocols, deleteWindow)) {
         std::fprintf(stderr, "send_close: XSendEvent to window 0x%lx failed\n", window);
         code = 2;
