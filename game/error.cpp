@@ -28,9 +28,10 @@ std::string_view ShortPath(std::string_view path) {
 } // namespace
 
 std::string DescribeLocation(const CodePlace& place) {
-    std::string text(place.function);
-    text += " (";
-    text += ShortPath(place.file);
-    text += ":" + std::to_string(place.line) + ")";
+    const std::string_view file = ShortPath(place.file);
+    const std::string line = std::to_string(place.line);
+    std::string text;
+    text.reserve(std::char_traits<char>::length(place.function) + file.size() + line.size() + 4);
+    text.append(place.function).append(" (").append(file).append(":").append(line).append(")");
     return text;
 }

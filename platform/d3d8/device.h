@@ -7,12 +7,23 @@
 // refused with D3DERR_INVALIDCALL (never silently ignored), so a program that
 // asks for something this device cannot do finds out at once.
 //
+// Drawing on demand: Clear and DrawPrimitive are checked at once but only
+// recorded (the vertices drawn are copied, so the program may refill its
+// buffer at once); Present asks the window whether the frame would be seen —
+// a window shows at most one frame per display refresh — and only then
+// rasterizes what was recorded. A loop paced at 400 passes a second on a
+// 60 Hz display so draws about one frame in seven, with the same pixels as if
+// it drew them all. A full-target Clear makes everything recorded before it
+// moot, so recording never outgrows a frame; if it would, what is recorded is
+// drawn there and then.
+//
 // Pacing: every speed of a game of that era was per loop pass, and Present
 // was what held the loop back. With pacing on, Present holds the loop to
 // kPresentRate passes a second on absolute deadlines, sleeping in between.
 //
 // Called by the program only, on its one thread; it calls its window's
-// ShowFrame from Present and nothing else.
+// WantsFrame and ShowFrame from Present and nothing else. A texture must
+// outlive the frames drawn with it.
 #pragma once
 
 #include "platform/d3d8/constants.h"
@@ -36,6 +47,9 @@ constexpr int32_t kPresentRate = 400;
 // The largest back buffer and vertex buffer a device makes.
 constexpr int32_t kMaxBackBufferSide = 8192;
 constexpr uint32_t kMaxVertexBufferLength = 64u << 20;
+// What a device records before Present draws it.
+constexpr size_t kMaxRecordedCommands = 256;
+constexpr size_t kMaxRecordedVertices = 16384;
 
 struct D3DRECT {
     int32_t x1, y1, x2, y2;
@@ -44,7 +58,8 @@ struct D3DRECT {
 class Direct3DDevice8 {
   public:
     // Made by Direct3D8::CreateDevice, which has checked its arguments.
-    Direct3DDevice8(DeviceWindow& window, int32_t width, int32_t height, bool pacePresent);
+    Direct3DDevice8(DeviceWindow& window, int32_t width, int32_t height, int32_t swapEffect,
+                    bool pacePresent);
     ~Direct3DDevice8();
     Direct3DDevice8(const Direct3DDevice8&) = delete;
     Direct3DDevice8& operator=(const Direct3DDevice8&) = delete;
@@ -79,8 +94,8 @@ class Direct3DDevice8 {
     HRESULT Present(const D3DRECT* source, const D3DRECT* dest, DeviceWindow* window,
                     const void* dirtyRegion);
 
-    // The last presented frame, X8R8G8B8 rows of Width() pixels, for tests,
-    // screenshots and benchmarks.
+    // The last frame shown in the window, X8R8G8B8 rows of Width() pixels, for
+    // tests, screenshots and benchmarks.
     const std::vector<uint32_t>& FrontBuffer() const { return front_; }
     int32_t Width() const { return width_; }
     int32_t Height() const { return height_; }
@@ -89,11 +104,31 @@ class Direct3DDevice8 {
     Direct3DTexture8* Texture() const { return texture_; }
 
   private:
+    // A Clear or a DrawPrimitive waiting for Present.
+    struct Command {
+        bool clear;
+        uint32_t color;
+        D3DRECT rect;        // a clear's rectangle, clamped to the target
+        raster::State state; // a draw's state and texture when it was recorded
+        const Direct3DTexture8* texture;
+        size_t firstVertex; // a draw's vertices in recorded_
+        int32_t triangles;
+    };
+
+    bool RoomFor(size_t vertices) const;
+    HRESULT Record(const Command& command);
+    HRESULT Execute(const Command& command, const raster::Vertex* vertices);
+    HRESULT DrawRecorded();
+    void Forget();
+
     DeviceWindow& window_;
     int32_t width_;
     int32_t height_;
     std::vector<uint32_t> back_;
     std::vector<uint32_t> front_;
+    int32_t swapEffect_;
+    std::vector<Command> commands_;
+    std::vector<raster::Vertex> recorded_;
     raster::State state_;
     uint32_t fvf_ = 0;
     Direct3DTexture8* texture_ = nullptr;

@@ -67,7 +67,8 @@ HRESULT Direct3D8::CreateDevice(uint32_t adapter, int32_t deviceType, DeviceWind
     if (width <= 0 || height <= 0 || width > kMaxBackBufferSide || height > kMaxBackBufferSide) {
         return D3DERR_INVALIDCALL;
     }
-    device = std::make_unique<Direct3DDevice8>(*window, width, height, pacePresent_);
+    device = std::make_unique<Direct3DDevice8>(*window, width, height, parameters.SwapEffect,
+                                               pacePresent_);
     parameters.BackBufferWidth = static_cast<uint32_t>(width);
     parameters.BackBufferHeight = static_cast<uint32_t>(height);
     parameters.BackBufferFormat = desktop_.Format;

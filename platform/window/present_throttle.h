@@ -23,6 +23,9 @@ class PresentThrottle {
     // is to be shown; the next one is then due a refresh later.
     bool Due(TimePoint now);
 
+    // Whether Due(now) would be true, without taking the frame.
+    bool Ready(TimePoint now) const { return !started_ || now >= next_; }
+
   private:
     std::chrono::nanoseconds interval_{1'000'000'000 / 60};
     bool started_ = false;

@@ -232,6 +232,13 @@ void Window::ClientSize(int32_t& width, int32_t& height) const {
 }
 
 // Checks the frame, then keeps it (headless) or shows it when a refresh is due.
+bool Window::WantsFrame() const {
+    if (!open_ || !pendingFailure_.empty() || redrawPending_) {
+        return true;
+    }
+    return throttle_.Ready(std::chrono::steady_clock::now());
+}
+
 bool Window::ShowFrame(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch) {
     if (pixels == nullptr || width <= 0 || height <= 0 || width > kMaxFrameSide ||
         height > kMaxFrameSide || pitch < width) {
@@ -246,10 +253,10 @@ bool Window::ShowFrame(const uint32_t* pixels, int32_t width, int32_t height, in
         failure.swap(pendingFailure_);
         return Fail(failure);
     }
-    if (headless_) {
-        return KeepFrame(pixels, width, height, pitch);
-    }
     const bool due = throttle_.Due(std::chrono::steady_clock::now());
+    if (headless_) {
+        return KeepFrame(pixels, width, height, pitch); // every frame offered is kept
+    }
     if (!due && !redrawPending_) {
         return true;
     }

@@ -89,6 +89,12 @@ class Window final : public DeviceWindow {
     // the window is on screen.
     void ClientSize(int32_t& width, int32_t& height) const override;
 
+    // Called by Present before it draws a frame: true when the frame would be
+    // shown now (a refresh has passed since the last one, a redraw is due, or
+    // ShowFrame has a failure to report). The headless form follows the same
+    // schedule.
+    bool WantsFrame() const override;
+
     // Called by Present. Shows the frame (or skips it, see above). False with
     // LastError() on bad input, an SDL failure, or once the window is closed.
     bool ShowFrame(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch) override;

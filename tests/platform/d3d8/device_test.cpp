@@ -207,3 +207,47 @@ TEST_F(DeviceFixture, ClearAndPresentShowTheFrameInTheWindow) {
     window.showSucceeds = false;
     EXPECT_LT(device->Present(nullptr, nullptr, nullptr, nullptr), 0) << "a frame not shown fails";
 }
+
+namespace {
+
+// A 10 x 10 square at (x, y) in one colour: two clockwise triangles.
+std::vector<raster::Vertex> Square(float x, float y, uint32_t color) {
+    const raster::Vertex tl{x, y, 0, 1, color, 0, 0, 0}, tr{x + 10, y, 0, 1, color, 0, 1, 0},
+        bl{x, y + 10, 0, 1, color, 0, 0, 1}, br{x + 10, y + 10, 0, 1, color, 0, 1, 1};
+    return {tl, tr, bl, tr, br, bl};
+}
+
+} // namespace
+
+TEST_F(DeviceFixture, DrawsOnlyTheFramesTheWindowWantsWithTheSamePixels) {
+    ASSERT_EQ(device->SetVertexShader(kTransformedVertexFormat), D3D_OK);
+    ASSERT_EQ(device->SetStreamSource(0, buffer.get(), 32), D3D_OK);
+    const auto red = Square(20, 30, 0x00FF0000);
+    const auto green = Square(100, 100, 0x0000FF00);
+    auto frame = [&](int draws) {
+        ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0x000000FF, 1.0f, 0), D3D_OK);
+        ASSERT_EQ(device->BeginScene(), D3D_OK);
+        ASSERT_EQ(buffer->Fill(0, 192, red.data()), D3D_OK);
+        for (int i = 0; i < draws; ++i) {
+            ASSERT_EQ(device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 2), D3D_OK);
+        }
+        ASSERT_EQ(buffer->Fill(0, 192, green.data()), D3D_OK); // after the draws: not drawn
+        ASSERT_EQ(device->EndScene(), D3D_OK);
+    };
+
+    window.wantsFrames = false;
+    frame(1);
+    EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    EXPECT_EQ(window.framesShown, 0) << "a frame nobody would see is not drawn";
+
+    window.wantsFrames = true;
+    for (const int draws : {1, 300}) { // 300 draws outgrow what a frame records
+        frame(draws);
+        ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+        const auto& shown = window.lastFrame;
+        EXPECT_EQ(shown[35 * 640 + 25] & 0xFFFFFF, 0xFF0000u) << draws << " draws";
+        EXPECT_EQ(shown[105 * 640 + 105] & 0xFFFFFF, 0x0000FFu) << draws << " draws";
+        EXPECT_EQ(shown[30 * 640 + 30] & 0xFFFFFF, 0x0000FFu) << "the square's right edge is out";
+    }
+    EXPECT_EQ(window.framesShown, 2);
+}

@@ -17,6 +17,8 @@ class FakeWindow final : public platform::DeviceWindow {
         height = height_;
     }
 
+    bool WantsFrame() const override { return wantsFrames; }
+
     bool ShowFrame(const uint32_t* pixels, int32_t width, int32_t height, int32_t pitch) override {
         ++framesShown;
         lastFrame.assign(pixels, pixels + static_cast<size_t>(pitch) * height);
@@ -25,6 +27,7 @@ class FakeWindow final : public platform::DeviceWindow {
     }
 
     bool showSucceeds = true;
+    bool wantsFrames = true;
     int framesShown = 0;
     int32_t lastWidth = 0;
     std::vector<uint32_t> lastFrame;

@@ -104,6 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
 class OtherWindow final : public DeviceWindow {
   public:
     void ClientSize(int32_t& width, int32_t& height) const override { width = height = 1; }
+    bool WantsFrame() const override { return true; }
     bool ShowFrame(const uint32_t*, int32_t, int32_t, int32_t) override { return true; }
 };
 
