@@ -11,15 +11,19 @@
 #             the blocks from the picture, and end with 0 on SIGTERM
 #
 # Each run copies the program into a fresh folder of its own, since the game
-# reads stick.bmp from the folder that holds the program file.
+# reads stick.bmp from the folder that holds the program file. The folder's
+# name has a space and a non-ASCII letter in it, and the game runs from
+# another folder that holds the shipped atlas as stick.bmp, which it must not
+# take for its own.
 set -u
 
 mode=$1 name=$2 program=$3 make_case=$4 atlas=$5 reason=${6:-}
 
-here=$(realpath "$(mktemp -d)")
+here=$(realpath "$(mktemp -d "${TMPDIR:-/tmp}/stick gamé.XXXXXX")") || exit 1
 game_pid="" xvfb_pid=""
 
 # Stops whatever this run started and removes its folder.
+# shellcheck disable=SC2317 # called by the trap
 cleanup() {
     [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
@@ -39,11 +43,16 @@ fail() {
 
 cp "$program" "$here/stickgame" || fail "cannot copy the program"
 "$make_case" "$name" "$here" "$atlas" || fail "cannot make the case's stick.bmp"
+if ! mkdir "$here/elsewhere" || ! cp "$atlas" "$here/elsewhere/stick.bmp" ||
+    ! cd "$here/elsewhere"; then
+    fail "cannot make the working folder"
+fi
 
-# Checks the game's exit code and its one line on stderr for a refused file.
+# Checks the game's exit code $1 (after a limit of $2 s) and its one line on
+# stderr for a refused file.
 check_refused() {
     local code=$1
-    [ "$code" -eq 124 ] && fail "the game did not end within 20 s"
+    [ "$code" -eq 124 ] && fail "the game did not end within $2 s"
     [ "$code" -ge 128 ] && fail "the game ended by a signal (exit status $code)"
     [ "$code" -eq 0 ] && fail "the game accepted the file (exit status 0)"
     grep -qiE 'sanitizer|runtime error|segmentation|core dumped|terminate called|abort' \
@@ -58,11 +67,12 @@ check_refused() {
 # The game headless on a file it must refuse.
 run_refused() {
     SDL_VIDEODRIVER=dummy timeout 20 "$here/stickgame" </dev/null >/dev/null 2>"$here/stderr"
-    check_refused $?
+    check_refused $? 20
 }
 
 # The same under memcheck; valgrind's own report goes to a log of its own.
 run_valgrind() {
+    command -v valgrind >/dev/null || fail "needs valgrind"
     SDL_VIDEODRIVER=dummy timeout 60 valgrind -q --error-exitcode=99 --leak-check=full \
         --show-leak-kinds=definite --errors-for-leak-kinds=definite \
         --log-file="$here/valgrind.log" "$here/stickgame" </dev/null >/dev/null 2>"$here/stderr"
@@ -71,7 +81,7 @@ run_valgrind() {
         cat "$here/valgrind.log" >&2
         fail "valgrind found errors (exit status $code)"
     fi
-    check_refused "$code"
+    check_refused "$code" 60
 }
 
 # Starts a private Xvfb; sets DISPLAY once it is ready to take clients.
