@@ -20,6 +20,30 @@ std::string SdlFailure(const char* call) {
     return std::string(call) + " failed: " + SDL_GetError();
 }
 
+// Whether `renderer` draws with OpenGL that runs on the CPU (Mesa's llvmpipe,
+// softpipe or swrast), read from the GL driver's own name.
+bool SoftwareOpenGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
+        std::strncmp(info.name, "opengl", 6) != 0) {
+        return false;
+    }
+    using GetString = const unsigned char* (*)(unsigned int);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01; // GL_RENDERER
+    const unsigned char* name = getString != nullptr ? getString(kGlRenderer) : nullptr;
+    if (name == nullptr) {
+        return false;
+    }
+    const std::string driver(reinterpret_cast<const char*>(name));
+    for (const char* software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+        if (driver.find(software) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 // Makes the window object and its SDL window; null with the reason on failure.
@@ -47,9 +71,7 @@ bool Window::Open(std::string& error) {
         return false;
     }
     if (!headless_) {
-        renderer_ = SDL_CreateRenderer(window_, -1, 0); // no vsync: see the header
-        if (renderer_ == nullptr) {
-            error = SdlFailure("SDL_CreateRenderer");
+        if (!CreateRenderer(error)) {
             return false;
         }
         if (!ReadRefreshRate()) {
@@ -60,6 +82,33 @@ bool Window::Open(std::string& error) {
     // The game reads keys, not text: no input method between the keys and us.
     SDL_StopTextInput();
     open_ = true;
+    return true;
+}
+
+// Makes the renderer that puts frames on screen: the system's accelerated one
+// when the graphics driver really is hardware, else SDL's software renderer
+// on the window's native surface, which costs a fraction of what a software
+// OpenGL (Mesa's llvmpipe under Xvfb or in a virtual machine) spends on the
+// same copy. No vsync: see the header.
+bool Window::CreateRenderer(std::string& error) {
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ == nullptr) {
+        error = SdlFailure("SDL_CreateRenderer");
+        return false;
+    }
+    if (!SoftwareOpenGl(renderer_)) {
+        return true;
+    }
+    SDL_DestroyRenderer(renderer_);
+    if (SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0") == SDL_FALSE) {
+        error = SdlFailure("SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION)");
+        return false;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_ == nullptr) {
+        error = SdlFailure("SDL_CreateRenderer(software)");
+        return false;
+    }
     return true;
 }
 

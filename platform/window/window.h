@@ -126,6 +126,7 @@ class Window final : public DeviceWindow {
   private:
     Window() = default;
     bool Open(std::string& error);
+    bool CreateRenderer(std::string& error);
     bool ReadRefreshRate();
     void Dispatch(const SDL_Event& event);
     void HandleWindowEvent(const SDL_Event& event);
