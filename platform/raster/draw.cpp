@@ -5,6 +5,8 @@
 #include "platform/raster/span.h"
 #include "platform/raster/triangle.h"
 
+#include <algorithm>
+
 namespace platform::raster {
 namespace {
 
@@ -47,10 +49,20 @@ void DrawFast(Surface& surface, const Triangle& tri, const Texture* texture, con
     });
 }
 
+// Narrows the triangle's pixel bounds to `clip` (after its planes were fitted,
+// so no value changes); false when nothing is left.
+bool ClipBounds(const Rect& clip, Triangle& tri) {
+    tri.minX = std::max(tri.minX, clip.x1);
+    tri.minY = std::max(tri.minY, clip.y1);
+    tri.maxX = std::min(tri.maxX, clip.x2 - 1);
+    tri.maxY = std::min(tri.maxY, clip.y2 - 1);
+    return tri.minX <= tri.maxX && tri.minY <= tri.maxY;
+}
+
 } // namespace
 
 HRESULT DrawTriangles(Surface& surface, const Vertex* vertices, int32_t triangleCount,
-                      const Texture* texture, const State& state, DrawPath path) {
+                      const Texture* texture, const State& state, DrawPath path, const Rect* clip) {
     if (!Drawable(surface, vertices, triangleCount, texture, state)) {
         return D3DERR_INVALIDCALL;
     }
@@ -58,6 +70,9 @@ HRESULT DrawTriangles(Surface& surface, const Vertex* vertices, int32_t triangle
         const Vertex* v = vertices + 3 * i;
         Triangle tri;
         if (!SetUpTriangle(v[0], v[1], v[2], texture, state, surface.width, surface.height, tri)) {
+            continue;
+        }
+        if (clip != nullptr && !ClipBounds(*clip, tri)) {
             continue;
         }
         if (path == DrawPath::Reference) {
@@ -72,6 +87,11 @@ HRESULT DrawTriangles(Surface& surface, const Vertex* vertices, int32_t triangle
 HRESULT DrawTriangleList(Surface& surface, const Vertex* vertices, int32_t triangleCount,
                          const Texture* texture, const State& state) {
     return DrawTriangles(surface, vertices, triangleCount, texture, state, DrawPath::Fast);
+}
+
+HRESULT DrawTriangleListClipped(Surface& surface, const Vertex* vertices, int32_t triangleCount,
+                                const Texture* texture, const State& state, const Rect& clip) {
+    return DrawTriangles(surface, vertices, triangleCount, texture, state, DrawPath::Fast, &clip);
 }
 
 HRESULT Clear(Surface& surface, uint32_t color) {

@@ -10,8 +10,10 @@ namespace platform::raster {
 
 enum class DrawPath { Fast, Reference };
 
-// DrawTriangleList, along the given path.
+// DrawTriangleList, along the given path, touching only pixels inside `clip`
+// when it is given.
 HRESULT DrawTriangles(Surface& surface, const Vertex* vertices, int32_t triangleCount,
-                      const Texture* texture, const State& state, DrawPath path);
+                      const Texture* texture, const State& state, DrawPath path,
+                      const Rect* clip = nullptr);
 
 } // namespace platform::raster

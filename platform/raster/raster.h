@@ -100,6 +100,11 @@ struct State {
     friend bool operator==(const State&, const State&) = default;
 };
 
+// A rectangle of pixels: x1 <= x < x2, y1 <= y < y2.
+struct Rect {
+    int32_t x1, y1, x2, y2;
+};
+
 // Largest surface side accepted, and the largest texture side.
 constexpr int32_t kMaxSurfaceSide = 16384;
 constexpr int32_t kMaxTextureSide = 32768;
@@ -128,5 +133,12 @@ HRESULT Clear(Surface& surface, uint32_t color);
 // the surface and never allocates.
 HRESULT DrawTriangleList(Surface& surface, const Vertex* vertices, int32_t triangleCount,
                          const Texture* texture, const State& state);
+
+// DrawTriangleList that writes only the pixels inside `clip`; each of them
+// gets exactly the value the unclipped draw gives it (the triangles' planes do
+// not depend on the clip). Called by the device to redraw only the part of a
+// frame that changed.
+HRESULT DrawTriangleListClipped(Surface& surface, const Vertex* vertices, int32_t triangleCount,
+                                const Texture* texture, const State& state, const Rect& clip);
 
 } // namespace platform::raster

@@ -160,4 +160,42 @@ TEST(Paths, RandomTrianglesAndStatesAgree) {
 }
 
 } // namespace
+
+// A clipped draw gives every pixel inside the clip the value of the full draw
+// and leaves every pixel outside alone: the device redraws only what changed.
+TEST(Paths, ClippedDrawEqualsTheFullDrawInsideTheClip) {
+    const std::vector<uint32_t> atlas = MixedTexture(256, 256, 5);
+    const Texture texture{atlas.data(), 256, 256};
+    std::vector<Vertex> vertices;
+    const float corners[][2] = {{0, 30}, {40.5f, 20}, {60.25f, 50}, {33.75f, 41.5f}, {70, 60}};
+    for (int i = 0; i < 5; ++i) {
+        const float cx = corners[i][0], cy = corners[i][1];
+        const auto quad =
+            MakeQuad(cx - 25, cy - 25, cx + 25, cy + 25, 0.25f * i, 0.5f, 0.25f * i + 0.25f, 0.75f);
+        vertices.insert(vertices.end(), quad.begin(), quad.end());
+    }
+    const int32_t count = static_cast<int32_t>(vertices.size() / 3);
+    Canvas full = Background(96, 80, 9);
+    Surface fullTarget = full.surface();
+    ASSERT_EQ(DrawTriangleList(fullTarget, vertices.data(), count, &texture, GameState()), D3D_OK);
+    const Rect clips[] = {
+        {10, 12, 47, 33}, {0, 0, 96, 80}, {61, 3, 62, 79}, {-5, -5, 200, 7}, {50, 50, 50, 60}};
+    for (const Rect& clip : clips) {
+        Canvas clipped = Background(96, 80, 9);
+        Canvas untouched = Background(96, 80, 9);
+        Surface target = clipped.surface();
+        ASSERT_EQ(
+            DrawTriangleListClipped(target, vertices.data(), count, &texture, GameState(), clip),
+            D3D_OK);
+        ASSERT_TRUE(clipped.BorderIntact());
+        for (int32_t y = 0; y < 80; ++y) {
+            for (int32_t x = 0; x < 96; ++x) {
+                const bool inside = x >= clip.x1 && x < clip.x2 && y >= clip.y1 && y < clip.y2;
+                ASSERT_EQ(clipped.At(x, y), inside ? full.At(x, y) : untouched.At(x, y))
+                    << "clip " << clip.x1 << "," << clip.y1 << " pixel " << x << "," << y;
+            }
+        }
+    }
+}
+
 } // namespace platform::raster::testing
