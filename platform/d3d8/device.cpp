@@ -5,6 +5,8 @@
 #include "platform/d3d8/vertex_buffer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 namespace platform {
 
@@ -21,10 +23,11 @@ bool KnownPool(int32_t pool) {
 Direct3DDevice8::Direct3DDevice8(DeviceWindow& window, int32_t width, int32_t height,
                                  int32_t swapEffect, bool pacePresent)
     : window_(window), width_(width), height_(height),
-      back_(static_cast<size_t>(width) * static_cast<size_t>(height)), front_(back_.size()),
-      swapEffect_(swapEffect) {
+      back_(static_cast<size_t>(width) * static_cast<size_t>(height)), swapEffect_(swapEffect) {
     commands_.reserve(kMaxRecordedCommands);
     recorded_.reserve(kMaxRecordedVertices);
+    lastCommands_.reserve(kMaxRecordedCommands);
+    lastVertices_.reserve(kMaxRecordedVertices);
     if (pacePresent) {
         pacer_ = std::make_unique<Pacer>(kPresentRate, paceClock_);
     }
@@ -133,8 +136,8 @@ HRESULT Direct3DDevice8::DrawPrimitive(int32_t type, uint32_t start, uint32_t co
     const size_t vertexCount = 3 * static_cast<size_t>(count);
     if (!RoomFor(vertexCount)) {
         const HRESULT result = DrawRecorded();
-        if (Failed(result) || !RoomFor(vertexCount)) {
-            return Failed(result) ? result : Execute(draw, vertices); // too big to record
+        if (Failed(result) || !RoomFor(vertexCount)) { // too big to record
+            return Failed(result) ? result : Execute(draw, vertices, WholeTarget());
         }
     }
     Command recorded = draw;
@@ -158,15 +161,13 @@ HRESULT Direct3DDevice8::Present(const D3DRECT* source, const D3DRECT* dest, Dev
         inScene_) {
         return D3DERR_INVALIDCALL;
     }
+    // One picture serves as back and front buffer: every swap effect's promise
+    // holds (a copy keeps the back buffer; after a flip or a discard its
+    // content is undefined, so any content will do).
     HRESULT result = D3D_OK;
     if (window_.WantsFrame()) {
-        result = DrawRecorded();
-        if (swapEffect_ == D3DSWAPEFFECT_COPY || swapEffect_ == D3DSWAPEFFECT_COPY_VSYNC) {
-            front_ = back_; // the back buffer keeps its picture
-        } else {
-            front_.swap(back_); // a flip: the next frame is drawn into the old front buffer
-        }
-        if (Succeeded(result) && !window_.ShowFrame(front_.data(), width_, height_, width_)) {
+        result = DrawFrame();
+        if (Succeeded(result) && !window_.ShowFrame(back_.data(), width_, height_, width_)) {
             result = E_FAIL;
         }
     }
@@ -194,32 +195,140 @@ HRESULT Direct3DDevice8::Record(const Command& command) {
     return D3D_OK;
 }
 
-// Carries out one command on the back buffer.
-HRESULT Direct3DDevice8::Execute(const Command& command, const raster::Vertex* vertices) {
+// Carries out one command on the picture, inside `clip` only.
+HRESULT Direct3DDevice8::Execute(const Command& command, const raster::Vertex* vertices,
+                                 const raster::Rect& clip) {
     if (command.clear) {
         const D3DRECT& r = command.rect;
-        raster::Surface part{back_.data() + static_cast<size_t>(r.y1) * width_ + r.x1, r.x2 - r.x1,
-                             r.y2 - r.y1, width_};
+        const int32_t x1 = std::max(r.x1, clip.x1);
+        const int32_t y1 = std::max(r.y1, clip.y1);
+        const int32_t x2 = std::min(r.x2, clip.x2);
+        const int32_t y2 = std::min(r.y2, clip.y2);
+        if (x2 <= x1 || y2 <= y1) {
+            return D3D_OK;
+        }
+        raster::Surface part{back_.data() + static_cast<size_t>(y1) * width_ + x1, x2 - x1, y2 - y1,
+                             width_};
         return raster::Clear(part, command.color);
     }
     raster::Surface target{back_.data(), width_, height_, width_};
     const raster::Texture view =
         command.texture != nullptr ? command.texture->View() : raster::Texture{};
-    return raster::DrawTriangleList(target, vertices, command.triangles,
-                                    command.texture != nullptr ? &view : nullptr, command.state);
+    const raster::Texture* texture = command.texture != nullptr ? &view : nullptr;
+    if (clip.x1 == 0 && clip.y1 == 0 && clip.x2 == width_ && clip.y2 == height_) {
+        return raster::DrawTriangleList(target, vertices, command.triangles, texture,
+                                        command.state);
+    }
+    return raster::DrawTriangleListClipped(target, vertices, command.triangles, texture,
+                                           command.state, clip);
 }
 
-// Draws everything recorded into the back buffer, in order, and forgets it.
+// Draws everything recorded into the picture, in order, and forgets it; the
+// picture is then no longer the last frame's.
 HRESULT Direct3DDevice8::DrawRecorded() {
     HRESULT result = D3D_OK;
     for (const Command& command : commands_) {
-        const HRESULT step = Execute(command, recorded_.data() + command.firstVertex);
+        const HRESULT step =
+            Execute(command, recorded_.data() + command.firstVertex, WholeTarget());
         if (Failed(step) && Succeeded(result)) {
             result = step;
         }
     }
     Forget();
+    lastValid_ = false;
     return result;
+}
+
+// Draws the recorded frame: only its changed area when it repeats the last
+// frame's commands, else all of it. Keeps its commands as the last frame's.
+HRESULT Direct3DDevice8::DrawFrame() {
+    raster::Rect area = WholeTarget();
+    if (lastValid_ && RepeatsLastFrame()) {
+        area = ChangedArea();
+    }
+    HRESULT result = D3D_OK;
+    if (area.x1 < area.x2 && area.y1 < area.y2) {
+        for (const Command& command : commands_) {
+            const HRESULT step = Execute(command, recorded_.data() + command.firstVertex, area);
+            if (Failed(step) && Succeeded(result)) {
+                result = step;
+            }
+        }
+    }
+    lastCommands_ = commands_; // within reserved capacity: no allocation
+    lastVertices_ = recorded_;
+    lastValid_ = Succeeded(result);
+    Forget();
+    return result;
+}
+
+// Whether the recorded commands are the last frame's in kind, order, state,
+// texture, colour and size, whatever their vertices.
+bool Direct3DDevice8::RepeatsLastFrame() const {
+    if (commands_.size() != lastCommands_.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < commands_.size(); ++i) {
+        const Command& a = commands_[i];
+        const Command& b = lastCommands_[i];
+        const bool sameRect = a.rect.x1 == b.rect.x1 && a.rect.y1 == b.rect.y1 &&
+                              a.rect.x2 == b.rect.x2 && a.rect.y2 == b.rect.y2;
+        if (a.clear != b.clear || a.color != b.color || !sameRect || !(a.state == b.state) ||
+            a.texture != b.texture || a.triangles != b.triangles) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The pixels a triangle can cover: its vertices' box, a pixel wider each way
+// (for the snapping of positions), within the target; the whole target for a
+// position too far out to trust.
+raster::Rect Direct3DDevice8::TriangleArea(const raster::Vertex* v) const {
+    float minX = v[0].x, maxX = v[0].x, minY = v[0].y, maxY = v[0].y;
+    for (int k = 1; k < 3; ++k) {
+        minX = std::min(minX, v[k].x);
+        maxX = std::max(maxX, v[k].x);
+        minY = std::min(minY, v[k].y);
+        maxY = std::max(maxY, v[k].y);
+    }
+    constexpr float kFar = 1 << 20;
+    if (!(minX > -kFar && maxX < kFar && minY > -kFar && maxY < kFar)) {
+        return WholeTarget();
+    }
+    const auto clampX = [this](float x) { return std::clamp(static_cast<int32_t>(x), 0, width_); };
+    const auto clampY = [this](float y) { return std::clamp(static_cast<int32_t>(y), 0, height_); };
+    return {clampX(std::floor(minX) - 1), clampY(std::floor(minY) - 1), clampX(std::ceil(maxX) + 2),
+            clampY(std::ceil(maxY) + 2)};
+}
+
+// The rectangle holding every triangle whose vertices changed since the last
+// frame, at its old place and its new one; empty when nothing changed.
+raster::Rect Direct3DDevice8::ChangedArea() const {
+    raster::Rect area{width_, height_, 0, 0};
+    const auto add = [&area](const raster::Rect& r) {
+        if (r.x1 < r.x2 && r.y1 < r.y2) {
+            area = {std::min(area.x1, r.x1), std::min(area.y1, r.y1), std::max(area.x2, r.x2),
+                    std::max(area.y2, r.y2)};
+        }
+    };
+    for (size_t i = 0; i < commands_.size(); ++i) {
+        const Command& command = commands_[i];
+        for (int32_t t = 0; !command.clear && t < command.triangles; ++t) {
+            const raster::Vertex* now = recorded_.data() + command.firstVertex + 3 * t;
+            const raster::Vertex* before =
+                lastVertices_.data() + lastCommands_[i].firstVertex + 3 * t;
+            if (std::memcmp(now, before, 3 * sizeof(raster::Vertex)) != 0) {
+                add(TriangleArea(now));
+                add(TriangleArea(before));
+            }
+        }
+    }
+    return area;
+}
+
+raster::Rect Direct3DDevice8::WholeTarget() const {
+    return {0, 0, width_, height_};
 }
 
 void Direct3DDevice8::Forget() {

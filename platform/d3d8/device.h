@@ -17,6 +17,13 @@
 // moot, so recording never outgrows a frame; if it would, what is recorded is
 // drawn there and then.
 //
+// Drawing what changed: the device keeps the last frame it drew and the
+// commands that drew it. When a frame repeats those commands with only some
+// triangles moved (a game's player walking over a still scene), only the
+// rectangle around the moved triangles' old and new places is cleared and
+// drawn again, clipped; every pixel comes out as a full redraw would make it,
+// since outside that rectangle nothing that covers a pixel changed.
+//
 // Pacing: every speed of a game of that era was per loop pass, and Present
 // was what held the loop back. With pacing on, Present holds the loop to
 // kPresentRate passes a second on absolute deadlines, sleeping in between.
@@ -94,11 +101,12 @@ class Direct3DDevice8 {
     HRESULT Present(const D3DRECT* source, const D3DRECT* dest, DeviceWindow* window,
                     const void* dirtyRegion);
 
-    // The last frame shown in the window, X8R8G8B8 rows of Width() pixels, for
-    // tests, screenshots and benchmarks.
-    const std::vector<uint32_t>& FrontBuffer() const { return front_; }
+    // The picture last drawn — the frame Present last showed — in X8R8G8B8
+    // rows of Width() pixels, for tests, screenshots and benchmarks.
+    const std::vector<uint32_t>& FrontBuffer() const { return back_; }
     int32_t Width() const { return width_; }
     int32_t Height() const { return height_; }
+    int32_t SwapEffect() const { return swapEffect_; }
     // The state the rasterizer draws with, for inspection.
     const raster::State& RasterState() const { return state_; }
     Direct3DTexture8* Texture() const { return texture_; }
@@ -117,18 +125,26 @@ class Direct3DDevice8 {
 
     bool RoomFor(size_t vertices) const;
     HRESULT Record(const Command& command);
-    HRESULT Execute(const Command& command, const raster::Vertex* vertices);
+    HRESULT Execute(const Command& command, const raster::Vertex* vertices,
+                    const raster::Rect& clip);
     HRESULT DrawRecorded();
+    HRESULT DrawFrame();
+    bool RepeatsLastFrame() const;
+    raster::Rect ChangedArea() const;
+    raster::Rect TriangleArea(const raster::Vertex* vertices) const;
+    raster::Rect WholeTarget() const;
     void Forget();
 
     DeviceWindow& window_;
     int32_t width_;
     int32_t height_;
-    std::vector<uint32_t> back_;
-    std::vector<uint32_t> front_;
+    std::vector<uint32_t> back_; // the picture: drawn into, and shown
     int32_t swapEffect_;
     std::vector<Command> commands_;
     std::vector<raster::Vertex> recorded_;
+    std::vector<Command> lastCommands_; // what drew the picture, when lastValid_
+    std::vector<raster::Vertex> lastVertices_;
+    bool lastValid_ = false;
     raster::State state_;
     uint32_t fvf_ = 0;
     Direct3DTexture8* texture_ = nullptr;

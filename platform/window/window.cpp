@@ -354,20 +354,23 @@ bool Window::UploadFrame(const uint32_t* pixels, int32_t width, int32_t height, 
     return true;
 }
 
-// Clears the drawable to black and draws the texture letterboxed into it.
+// Draws the texture letterboxed into the drawable, the bars black.
 bool Window::Draw() {
     int outputWidth = 0;
     int outputHeight = 0;
     if (SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0) {
         return Fail(SdlFailure("SDL_GetRendererOutputSize"));
     }
-    if (SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE) != 0) {
-        return Fail(SdlFailure("SDL_SetRenderDrawColor"));
-    }
-    if (SDL_RenderClear(renderer_) != 0) {
-        return Fail(SdlFailure("SDL_RenderClear"));
-    }
     const PixelRect box = Letterbox(outputWidth, outputHeight, textureWidth_, textureHeight_);
+    const bool bars = box.x > 0 || box.y > 0 || box.width < outputWidth || box.height < outputHeight;
+    if (bars) { // the picture covers everything else, so only bars need clearing
+        if (SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE) != 0) {
+            return Fail(SdlFailure("SDL_SetRenderDrawColor"));
+        }
+        if (SDL_RenderClear(renderer_) != 0) {
+            return Fail(SdlFailure("SDL_RenderClear"));
+        }
+    }
     const SDL_Rect target{box.x, box.y, box.width, box.height};
     if (box.width > 0 && SDL_RenderCopy(renderer_, texture_, nullptr, &target) != 0) {
         return Fail(SdlFailure("SDL_RenderCopy"));

@@ -251,3 +251,51 @@ TEST_F(DeviceFixture, DrawsOnlyTheFramesTheWindowWantsWithTheSamePixels) {
     }
     EXPECT_EQ(window.framesShown, 2);
 }
+
+// A frame that repeats the last one with one square moved is redrawn only
+// around the square, and comes out exactly as a full redraw on a fresh device.
+TEST(Direct3DDevice8Redraw, RedrawingWhatChangedGivesTheFullFramesPixels) {
+    struct Drawer {
+        FakeWindow window;
+        Direct3D8 d3d{kDesktop, false};
+        std::unique_ptr<Direct3DDevice8> device;
+        std::unique_ptr<Direct3DVertexBuffer8> buffer;
+
+        Drawer() {
+            D3DPRESENT_PARAMETERS p = GameParameters();
+            EXPECT_EQ(d3d.CreateDevice(0, D3DDEVTYPE_HAL, &window,
+                                       D3DCREATE_SOFTWARE_VERTEXPROCESSING, p, device),
+                      D3D_OK);
+            EXPECT_EQ(device->CreateVertexBuffer(19200, 0, kTransformedVertexFormat,
+                                                 D3DPOOL_DEFAULT, buffer),
+                      D3D_OK);
+            device->SetVertexShader(kTransformedVertexFormat);
+            device->SetStreamSource(0, buffer.get(), 32);
+            device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+            device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+            device->SetRenderState(D3DRS_ALPHABLENDENABLE, 1);
+            device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
+        }
+
+        // Half-transparent squares over a still one, the moving one at (x, y).
+        const std::vector<uint32_t>& Frame(float x, float y) {
+            std::vector<raster::Vertex> vertices = Square(40, 40, 0x80FF0000);
+            const auto moving = Square(x, y, 0x8000FF00);
+            vertices.insert(vertices.end(), moving.begin(), moving.end());
+            EXPECT_EQ(buffer->Fill(0, 12 * 32, vertices.data()), D3D_OK);
+            device->Clear(0, nullptr, D3DCLEAR_TARGET, 0x00102030, 1.0f, 0);
+            device->BeginScene();
+            EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 4), D3D_OK);
+            device->EndScene();
+            EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+            return device->FrontBuffer();
+        }
+    };
+    Drawer playing;
+    const float path[][2] = {{30, 30}, {33.5f, 31}, {33.5f, 31}, {47.25f, 44.5f}, {600, 470}};
+    for (const auto& at : path) {
+        const std::vector<uint32_t> incremental = playing.Frame(at[0], at[1]);
+        Drawer fresh;
+        EXPECT_EQ(incremental, fresh.Frame(at[0], at[1])) << "square at " << at[0] << "," << at[1];
+    }
+}
