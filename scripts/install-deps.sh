@@ -3,14 +3,17 @@
 # Quiet and quick when everything is already there.
 set -euo pipefail
 
+# To build and play.
 packages=(
-    cmake make g++ clang pkg-config
+    cmake make g++ pkg-config
     libsdl2-dev libsdl2-image-dev
-    libgtest-dev libgmock-dev googletest libbenchmark-dev
 )
+# To test: unit tests and benchmarks, the real-window tests under Xvfb, the
+# sanitizer and fuzzing builds with clang, the static checks.
 if [[ "${1:-}" == "--test" ]]; then
-    packages+=(xvfb xdotool x11-utils imagemagick
-               clang-tidy cppcheck libclang-rt-14-dev valgrind)
+    packages+=(libgtest-dev libgmock-dev googletest libbenchmark-dev
+               libx11-dev xvfb xdotool x11-utils imagemagick desktop-file-utils
+               clang libclang-rt-14-dev clang-tidy cppcheck valgrind)
 fi
 
 missing=()
