@@ -1,15 +1,15 @@
-// The game's frame as benchmark input: a 256x256 atlas laid out like the
-// game's (4x4 cells of 64 texels; row 0 stick-figure frames on transparent
-// black, rows 2 and 3 opaque brick tiles) and the 180 vertices of quads 0 to
-// 29 as the level leaves them before the first key press. Shared by every
+// The game's frame as benchmark input: the shipped 256x256 atlas and the 180
+// vertices of quads 0 to 29 as the level leaves them before the first key press. Shared by every
 // frame benchmark so they all draw the same picture.
 #pragma once
 
+#include "platform/image/image.h"
 #include "platform/raster/raster.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace bench {
@@ -27,8 +27,8 @@ struct FrameQuad {
     bool empty; // all six vertices zero
 };
 
-// Quads 0 to 29: the player, nine blocks on a diagonal, nine blocks mostly
-// below the window, and eleven unused all-zero quads.
+// Quads 0 to 29: the player, nine blocks on a diagonal, nine blocks on a
+// steeper diagonal, and eleven unused all-zero quads.
 inline std::array<FrameQuad, kQuads> FrameQuads() {
     std::array<FrameQuad, kQuads> quads{};
     quads[0] = {0.0f, 100.0f, 0.0f, 0.0f, false};
@@ -36,7 +36,8 @@ inline std::array<FrameQuad, kQuads> FrameQuads() {
         quads[i] = {50.0f * i, 50.0f * i, 0.0f, 0.5f, false};
     }
     for (int i = 10; i <= 18; ++i) {
-        quads[i] = {20.0f * i, 50.0f * i, 0.0f, 0.75f, false};
+        const float k = static_cast<float>(i - 9);
+        quads[i] = {20.0f * k, 50.0f * k, 0.0f, 0.75f, false};
     }
     for (int i = 19; i < kQuads; ++i) {
         quads[i] = {0.0f, 0.0f, 0.0f, 0.0f, true};
@@ -65,44 +66,17 @@ inline std::vector<platform::raster::Vertex> FrameVertices() {
     return out;
 }
 
-// A stick figure: head ring, body, arms and legs, opaque white on transparent black.
-inline bool StickTexel(int32_t x, int32_t y) {
-    const int32_t hx = x - 32, hy = y - 14, r2 = hx * hx + hy * hy;
-    const bool head = r2 >= 64 && r2 <= 100;
-    const bool body = (x == 32 || x == 33) && y >= 24 && y <= 44;
-    const bool arms = y == 30 && x >= 20 && x <= 44;
-    const int32_t leg = y - 44;
-    const bool legs = leg >= 0 && leg <= 16 && (x == 32 - leg / 2 || x == 33 + leg / 2);
-    return head || body || arms || legs;
-}
-
-// Brick tile: rows of bricks with a lighter top edge and grey mortar lines.
-inline uint32_t BrickTexel(int32_t x, int32_t y, uint32_t shade) {
-    const int32_t row = y / 16, offset = (row % 2) * 16;
-    const bool mortar = y % 16 == 15 || (x + offset) % 32 == 31;
-    if (mortar) {
-        return 0xFF808080u;
-    }
-    const uint32_t red = 150 + shade + static_cast<uint32_t>(((x + offset) / 32 + row) % 3) * 20;
-    const uint32_t green = y % 16 == 0 ? 90 : 50;
-    return 0xFF000000u | red << 16 | green << 8 | 30u;
-}
-
-// The whole atlas, A8R8G8B8, rows packed.
+// The shipped atlas as the game loads it (black keyed out), A8R8G8B8, rows
+// packed; empty when it cannot be read.
 inline std::vector<uint32_t> AtlasTexels() {
-    std::vector<uint32_t> texels(static_cast<std::size_t>(kAtlasSide) * kAtlasSide, 0u);
-    for (int32_t y = 0; y < kAtlasSide; ++y) {
-        for (int32_t x = 0; x < kAtlasSide; ++x) {
-            const int32_t cellX = x / kCell, cellY = y / kCell, lx = x % kCell, ly = y % kCell;
-            uint32_t& t = texels[static_cast<std::size_t>(y) * kAtlasSide + x];
-            if (cellY == 0 || cellY == 1) {
-                t = StickTexel(lx, ly) ? 0xFFFFFFFFu : 0u;
-            } else {
-                t = BrickTexel(lx, ly, static_cast<uint32_t>(cellX * 10 + (cellY - 2) * 5));
-            }
-        }
+    platform::image::Image atlas;
+    std::string message;
+    if (platform::image::LoadTextureImage(STICK_BMP, platform::image::kFilterPoint, 0xFF000000,
+                                          atlas, message) != platform::D3D_OK ||
+        atlas.width != kAtlasSide || atlas.height != kAtlasSide) {
+        return {};
     }
-    return texels;
+    return atlas.pixels;
 }
 
 // The device's state for the game: source-alpha blending, linear filtering.

@@ -5,10 +5,18 @@
 //                     through SDL_RenderGeometry (its triangle path)
 //   Floor_GameFrame   Clear + copying each square's visible texels, no
 //                     filtering, no blending: the least any renderer can do
+//   RenderMe_Walking  the game's RenderMe on the software device, every frame
+//                     shown, the player walking: the device redraws what moved
+//   RenderMe_Still    the same with nothing moving
 // A new frame case needs only a function that draws one frame per iteration
 // and a BENCHMARK line; FrameVertices and AtlasTexels (game_frame.h) give it
 // the same picture.
 #include "bench/game_frame.h"
+#include "directx/directx_objects.h"
+#include "directx/render_me.h"
+#include "game/level.h"
+#include "game/sprite.h"
+#include "platform/d3d8/constants.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -17,6 +25,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +44,10 @@ void BM_Raster_GameFrame(benchmark::State& state) {
                                  bench::kTargetHeight);
     Surface target{pixels.data(), bench::kTargetWidth, bench::kTargetHeight, bench::kTargetWidth};
     const std::vector<uint32_t> atlas = bench::AtlasTexels();
+    if (atlas.empty()) {
+        Fail(state, "cannot read stick.bmp");
+        return;
+    }
     const Texture texture{atlas.data(), bench::kAtlasSide, bench::kAtlasSide};
     const std::vector<platform::raster::Vertex> vertices = bench::FrameVertices();
     const platform::raster::State device = bench::GameState();
@@ -108,6 +121,10 @@ std::vector<SDL_Vertex> SdlVertices() {
 
 void BM_SDL_GameFrame(benchmark::State& state) {
     std::vector<uint32_t> texels = bench::AtlasTexels();
+    if (texels.empty()) {
+        Fail(state, "cannot read stick.bmp");
+        return;
+    }
     SdlScene scene;
     if (const char* problem = MakeSdlScene(scene, texels)) {
         Fail(state, problem);
@@ -153,6 +170,10 @@ void BM_Floor_GameFrame(benchmark::State& state) {
                                  bench::kTargetHeight);
     Surface target{pixels.data(), bench::kTargetWidth, bench::kTargetHeight, bench::kTargetWidth};
     const std::vector<uint32_t> atlas = bench::AtlasTexels();
+    if (atlas.empty()) {
+        Fail(state, "cannot read stick.bmp");
+        return;
+    }
     const auto quads = bench::FrameQuads();
     for (auto _ : state) {
         if (platform::raster::Clear(target, 0) != platform::D3D_OK) {
@@ -169,6 +190,92 @@ void BM_Floor_GameFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Floor_GameFrame)->Unit(benchmark::kMicrosecond);
+
+// A window that wants every frame, as if the display refreshed 400 times a
+// second: RenderMe then draws every frame it is given.
+class EveryFrameWindow final : public platform::DeviceWindow {
+  public:
+    void ClientSize(int32_t& width, int32_t& height) const override {
+        width = bench::kTargetWidth;
+        height = bench::kTargetHeight;
+    }
+    bool WantsFrame() const override { return true; }
+    bool ShowFrame(const uint32_t*, int32_t, int32_t, int32_t) override { return true; }
+};
+
+// The game's objects for RenderMe, made as set-up makes them, on that window.
+struct RenderMeGame {
+    EveryFrameWindow window;
+    platform::Direct3D8 d3d{{640, 480, 60, platform::D3DFMT_X8R8G8B8}, false};
+    DirectXObjects dx;
+    std::unique_ptr<World> world = std::make_unique<World>();
+
+    // False with `problem` when a call of set-up fails.
+    bool SetUp(std::string& problem) {
+        using namespace platform;
+        D3DPRESENT_PARAMETERS p;
+        p.BackBufferFormat = D3DFMT_X8R8G8B8;
+        p.SwapEffect = D3DSWAPEFFECT_FLIP;
+        p.Windowed = 1;
+        dx.D3DX = std::make_unique<D3DX8>();
+        const bool made =
+            d3d.CreateDevice(0, D3DDEVTYPE_HAL, &window, D3DCREATE_SOFTWARE_VERTEXPROCESSING, p,
+                             dx.D3DDevice) == D3D_OK &&
+            dx.D3DDevice->SetVertexShader(kTransformedVertexFormat) == D3D_OK &&
+            dx.D3DDevice->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA) == D3D_OK &&
+            dx.D3DDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA) == D3D_OK &&
+            dx.D3DDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, -1) == D3D_OK &&
+            dx.D3DDevice->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_ANISOTROPIC) == 0 &&
+            dx.D3DDevice->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_ANISOTROPIC) == 0 &&
+            dx.D3DX->CreateTextureFromFileEx(dx.D3DDevice.get(), STICK_BMP, D3DX_DEFAULT,
+                                             D3DX_DEFAULT, 1, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED,
+                                             D3DX_FILTER_POINT, D3DX_FILTER_POINT, 0xFF000000,
+                                             nullptr, nullptr, dx.Texture) == D3D_OK &&
+            dx.D3DDevice->CreateVertexBuffer(19200, 0, kTransformedVertexFormat, D3DPOOL_DEFAULT,
+                                             dx.VertexBuffer) == D3D_OK &&
+            dx.D3DDevice->SetTexture(0, dx.Texture.get()) == D3D_OK;
+        if (!made) {
+            problem = "set-up failed: " + dx.D3DX->LastError();
+            return false;
+        }
+        BuildIt(*world);
+        return true;
+    }
+};
+
+// RenderMe of the level with the player walking: every frame shown, each
+// redrawn where the player was and is.
+void BM_RenderMe_Walking(benchmark::State& state) {
+    RenderMeGame game;
+    std::string problem;
+    if (!game.SetUp(problem)) {
+        Fail(state, problem.c_str());
+        return;
+    }
+    Entity& player = game.world->Entities[0];
+    player.Direction = 1;
+    player.Y = 460.5f;
+    for (auto _ : state) {
+        player.X = player.X > 700 ? -30.0f : player.X + 3.5f; // seven passes a frame
+        UpdateSprite(*game.world, 0);
+        RenderMe(game.dx, *game.world);
+    }
+}
+BENCHMARK(BM_RenderMe_Walking)->Unit(benchmark::kMicrosecond);
+
+// RenderMe of a frame nothing changed in.
+void BM_RenderMe_Still(benchmark::State& state) {
+    RenderMeGame game;
+    std::string problem;
+    if (!game.SetUp(problem)) {
+        Fail(state, problem.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        RenderMe(game.dx, *game.world);
+    }
+}
+BENCHMARK(BM_RenderMe_Still)->Unit(benchmark::kMicrosecond);
 
 // Console output as usual, keeping each benchmark's median for the ratios.
 class MedianReporter : public benchmark::ConsoleReporter {
@@ -221,6 +328,10 @@ int main(int argc, char** argv) {
                         "BM_SDL_GameFrame");
     reporter.PrintRatio("ours / floor (times the floor)", "BM_Floor_GameFrame",
                         "BM_Raster_GameFrame");
+    reporter.PrintRatio("SDL2 software triangles / RenderMe walking (times faster)",
+                        "BM_RenderMe_Walking", "BM_SDL_GameFrame");
+    reporter.PrintRatio("RenderMe walking / floor (times the floor)", "BM_Floor_GameFrame",
+                        "BM_RenderMe_Walking");
     benchmark::Shutdown();
     return 0;
 }
