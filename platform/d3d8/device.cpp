@@ -315,9 +315,13 @@ raster::Rect Direct3DDevice8::ChangedArea() const {
     for (size_t i = 0; i < commands_.size(); ++i) {
         const Command& command = commands_[i];
         for (int32_t t = 0; !command.clear && t < command.triangles; ++t) {
-            const raster::Vertex* now = recorded_.data() + command.firstVertex + 3 * t;
+            const size_t offset = 3 * static_cast<size_t>(t);
+            const raster::Vertex* now = recorded_.data() + command.firstVertex + offset;
             const raster::Vertex* before =
-                lastVertices_.data() + lastCommands_[i].firstVertex + 3 * t;
+                lastVertices_.data() + lastCommands_[i].firstVertex + offset;
+            // Bit for bit on purpose: Vertex has no padding, and any change of bits
+            // (even 0.0 to -0.0) redraws, which is always safe.
+            // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison,cert-exp42-c,cert-flp37-c)
             if (std::memcmp(now, before, 3 * sizeof(raster::Vertex)) != 0) {
                 add(TriangleArea(now));
                 add(TriangleArea(before));
