@@ -41,7 +41,7 @@ std::string StartPlatform() {
                " video driver, which shows nothing (set SDL_VIDEODRIVER=" + driver +
                " to run without a display on purpose)";
     }
-    const std::string signals = CatchStopSignals();
+    std::string signals = CatchStopSignals();
     if (!signals.empty()) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return signals;

@@ -17,7 +17,7 @@ constexpr int kStopSignals[] = {SIGINT, SIGTERM};
 struct sigaction previous[2];
 bool caught = false;
 
-extern "C" void NoteStopSignal(int) {
+extern "C" void NoteStopSignal(int /*signal*/) {
     stopSignalled.store(true);
 }
 
