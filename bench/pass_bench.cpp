@@ -1,7 +1,10 @@
-// The game's own loop, headless (SDL's dummy video driver) and unpaced:
+// The game's own loop, headless (SDL's dummy video driver) and unpaced. The
+// headless window takes frames at a display's rate, as a real one does, so
+// most passes only record their frame and these are the costs of play
+// averaged over drawn and undrawn frames (render_bench draws every frame):
 //   BM_RenderMe      one RenderMe of the built level on the software device
 //                    (Clear, fill, DrawPrimitive of 60 triangles, EndScene,
-//                    Present to memory);
+//                    Present);
 //   BM_Pass          one whole pass: Physics, Controlme, RenderMe, the pump,
 //                    with D held so the player walks and animates;
 //   BM_FirstFrame    from nothing to the first frame shown: SDL started, the
