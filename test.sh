@@ -1,11 +1,58 @@
 #!/usr/bin/env bash
-# Builds stickgame and runs every test. Installs what is missing first.
-set -euo pipefail
+# Builds stickgame and runs every check, in this order:
+#   install    the packages that are missing (scripts/install-deps.sh --test)
+#   main       build/ with the normal compiler, the whole CTest suite (which
+#              replays the fuzz seed corpus as fuzz.corpus)
+#   static     clang-tidy and cppcheck (scripts/static-checks.sh)
+#   sanitize   build-asan/ with ASan and UBSan, its suite (scripts/sanitize.sh)
+#   fuzz       a minute of libFuzzer on the texture loader (scripts/fuzz.sh)
+# Every stage runs even when one before it failed (except after a failed
+# install); the script ends non-zero if any failed. Build logs go to
+# <folder>/build.log and are shown only on failure.
+set -uo pipefail
 cd "$(dirname "$0")"
-
-scripts/install-deps.sh --test
 jobs=$(nproc)
+passed=()
+failed=()
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTICKGAME_TESTS=ON -DSTICKGAME_BENCH=ON >/dev/null
-cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+# Runs one stage by name and records how it went.
+stage() {
+    local name=$1
+    shift
+    echo "== $name"
+    if "$@"; then
+        passed+=("$name")
+    else
+        failed+=("$name")
+        echo "== $name FAILED"
+    fi
+}
+
+# The main build and its whole suite; ctest's summary is kept for the end.
+main_suite() {
+    mkdir -p build
+    if ! { cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
+           cmake --build build -j "$jobs"; } >build/build.log 2>&1; then
+        grep -E "error|Error" build/build.log | head -40 >&2
+        echo "main: the build failed (whole log in build/build.log)" >&2
+        return 1
+    fi
+    ctest --test-dir build --output-on-failure -j "$jobs" >build/ctest.log 2>&1
+    local code=$?
+    grep -vE "^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed " build/ctest.log | tail -n 40
+    return $code
+}
+
+if ! scripts/install-deps.sh --test; then
+    echo "install: scripts/install-deps.sh failed" >&2
+    exit 1
+fi
+stage main main_suite
+stage static scripts/static-checks.sh build
+stage sanitize scripts/sanitize.sh
+stage fuzz scripts/fuzz.sh 60
+
+echo
+echo "main suite: $(grep -E "tests passed" build/ctest.log 2>/dev/null || echo "did not run")"
+echo "${#passed[@]} passed, ${#failed[@]} failed${failed:+ (${failed[*]})}"
+[[ ${#failed[@]} -eq 0 ]]

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Runs clang-tidy (checks in .clang-tidy) and cppcheck over the game's own
+# code. Usage: scripts/static-checks.sh BUILD_DIR   (a configured build folder
+# holding compile_commands.json). Prints only findings; exits non-zero on any.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+build=${1:?usage: static-checks.sh BUILD_DIR}
+jobs=$(nproc)
+rooms='game|platform|directx|app|assets/tools|fuzz'
+status=0
+
+if [[ ! -f "$build/compile_commands.json" ]]; then
+    echo "static checks: $build/compile_commands.json is missing (configure first)" >&2
+    exit 1
+fi
+
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+if ! run-clang-tidy-14 -p "$build" -j "$jobs" -quiet "^$PWD/($rooms)/" >"$log" 2>&1; then
+    grep -E "(error|warning): " "$log" | sed 's/\x1b\[[0-9;]*m//g' | sort -u >&2
+    grep -qE "(error|warning): " "$log" || tail -20 "$log" >&2
+    echo "static checks: clang-tidy found problems" >&2
+    status=1
+fi
+
+read -r -a dirs <<<"${rooms//|/ }"
+if ! cppcheck --enable=warning,style,performance,portability --std=c++20 --language=c++ \
+        --inline-suppr --suppressions-list=scripts/cppcheck-suppressions.txt -I . -j "$jobs" -q \
+        --error-exitcode=1 --template='{file}:{line}: {severity} {id}: {message}' "${dirs[@]}"; then
+    echo "static checks: cppcheck found problems" >&2
+    status=1
+fi
+exit $status
