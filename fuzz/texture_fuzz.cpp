@@ -1,8 +1,9 @@
 // One fuzz input: the bytes of a texture file, taken the way the texture
 // loader takes them. The bytes are decoded, black is keyed out and the picture
-// is scaled to the next powers of two. Any picture that comes out must be well
-// formed; anything refused must say why. A broken promise aborts, which the
-// fuzzer (or the corpus replay) reports as a crash.
+// is scaled to the next powers of two, with the filter picked by the input's
+// length so that all three filters are reached. Any picture that comes out
+// must be well formed; anything refused must say why. A broken promise aborts,
+// which the fuzzer (or the corpus replay) reports as a crash.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -54,8 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     image::ApplyColorKey(picture, 0xFF000000u);
     const int32_t width = image::NextPowerOfTwo(picture.width);
     const int32_t height = image::NextPowerOfTwo(picture.height);
+    constexpr uint32_t kFilters[] = {image::kFilterPoint, image::kFilterLinear, image::kFilterNone};
+    const uint32_t filter = kFilters[size % 3];
     Image texture;
-    result = image::ResampleImage(picture, width, height, image::kFilterPoint, texture, reason);
+    result = image::ResampleImage(picture, width, height, filter, texture, reason);
     Expect(platform::Succeeded(result), "a decoded picture could not be resampled");
     Expect(WellFormed(texture) && PowerOfTwo(texture.width) && PowerOfTwo(texture.height),
            "the texture is not a well-formed power-of-two picture");
