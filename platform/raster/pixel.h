@@ -62,6 +62,15 @@ constexpr uint32_t BlendSrcAlpha(uint32_t src, uint32_t dst, uint32_t a) {
     return Pack(Div255Lanes(Spread(src) * a + Spread(dst) * (255u - a)));
 }
 
+// The texel colour times the tint, channel by channel; alpha is kept.
+constexpr uint32_t Tint(uint32_t texel, uint32_t tint) {
+    uint32_t out = texel & kOpaque;
+    for (int shift = 0; shift < 24; shift += 8) {
+        out |= Modulate(Channel(texel, shift), Channel(tint, shift)) << shift;
+    }
+    return out;
+}
+
 // Fills count pixels with value, sixteen at a time through a block copy the
 // compiler turns into wide stores.
 inline void FillPixels(uint32_t* pixels, int64_t count, uint32_t value) {

@@ -1,5 +1,6 @@
 #include "platform/raster/span.h"
 
+#include "platform/raster/columns.h"
 #include "platform/raster/pixel.h"
 
 #include <algorithm>
@@ -20,15 +21,6 @@ bool SelectsTexture(TextureOp op, TextureArg arg1, TextureArg arg2) {
 bool ModulatesDiffuse(TextureOp op, TextureArg arg1, TextureArg arg2) {
     const bool texture1 = arg1 == TextureArg::Texture, texture2 = arg2 == TextureArg::Texture;
     return op == TextureOp::Modulate && texture1 != texture2;
-}
-
-// The texel colour times the tint, channel by channel; alpha is kept.
-uint32_t Tint(uint32_t texel, uint32_t tint) {
-    uint32_t out = texel & kOpaque;
-    for (int shift = 0; shift < 24; shift += 8) {
-        out |= Modulate(Channel(texel, shift), Channel(tint, shift)) << shift;
-    }
-    return out;
 }
 
 // The texel rows a span reads from. On a screen-aligned span (t does not
@@ -81,23 +73,6 @@ template <bool kBlend> inline void Put(const FastSpan& span, uint32_t texel, uin
     }
 }
 
-// Writes count pixels of one texel colour over dst: tinted and classified
-// once, then filled, skipped or blended as a run.
-template <bool kBlend>
-void PutRun(const FastSpan& span, uint32_t texel, uint32_t* dst, int32_t count) {
-    if (span.tinted) {
-        texel = Tint(texel, span.tint);
-    }
-    const uint32_t a = texel >> 24;
-    if (!kBlend || a == 255u) {
-        FillPixels(dst, count, texel | kOpaque);
-    } else if (a != 0) {
-        for (int32_t i = 0; i < count; ++i) {
-            dst[i] = BlendSrcAlpha(texel, dst[i], a) | kOpaque;
-        }
-    }
-}
-
 // Most texel columns an aligned span may read through the column cache.
 constexpr int64_t kMaxColumns = 512;
 
@@ -126,19 +101,19 @@ const uint32_t* BlendColumns(const FastSpan& span, const Rows& rows, int64_t kFi
                     static_cast<std::size_t>(kCount - head) * sizeof(uint32_t));
         return cache;
     }
-    for (int64_t k = 0; k < kCount; ++k) {
+    for (int64_t k = 0; k < kCount;) {
         const uint32_t x = static_cast<uint32_t>(kFirst + k) & span.widthMask;
-        const uint32_t top = rows.top[x], bottom = rows.bottom[x];
-        cache[k] = top == bottom ? top : Pack(LerpLanes(Spread(top), Spread(bottom), fy));
+        const int64_t piece = std::min(kCount - k, width - x);
+        LerpRows(rows.top + x, rows.bottom + x, piece, fy, cache + k);
+        k += piece;
     }
     return cache;
 }
 
 // The linear loop for a screen-aligned span (t constant along it): the texel
 // columns are blended between the rows once, then each pixel blends its two
-// columns; where both columns hold one colour the pixels that follow are
-// checked only for that colour and written as a run. Spans reading more
-// columns than the cache holds (strong minification) take the plain loop.
+// columns (columns.h). Spans reading more columns than the cache holds
+// (strong minification) take the plain loop.
 template <bool kBlend>
 bool RunAlignedLinear(const FastSpan& span, const Triangle& tri, uint32_t* row, int32_t py,
                       int32_t firstX, int32_t lastX) {
@@ -153,27 +128,9 @@ bool RunAlignedLinear(const FastSpan& span, const Triangle& tri, uint32_t* row, 
     const uint32_t fy = static_cast<uint32_t>(t >> 8) & 0xFFu;
     uint32_t cache[kMaxColumns];
     const uint32_t* columns = BlendColumns(span, RowsAt(span, t), kFirst, kCount, fy, cache);
-    int64_t s = sFirst - kFirst * 65536; // now 0 at the first column
-    int32_t px = firstX;
-    while (px <= lastX) {
-        const uint32_t left = columns[s >> 16], right = columns[(s >> 16) + 1];
-        if (left != right) {
-            const uint32_t fx = static_cast<uint32_t>(s >> 8) & 0xFFu;
-            const uint32_t texel = Pack(LerpLanes(Spread(left), Spread(right), fx));
-            if (!kBlend || (texel >> 24) != 0) {
-                Put<kBlend>(span, texel, row[px]);
-            }
-            ++px;
-            s += ds;
-            continue;
-        }
-        const int32_t start = px;
-        do {
-            ++px;
-            s += ds;
-        } while (px <= lastX && columns[s >> 16] == left && columns[(s >> 16) + 1] == left);
-        PutRun<kBlend>(span, left, row + start, px - start);
-    }
+    const ColumnSpan columnSpan{columns, sFirst - kFirst * 65536, ds, span.tint, span.tinted,
+                                kBlend};
+    DrawColumns(columnSpan, row + firstX, lastX - firstX + 1);
     return true;
 }
 

@@ -5,9 +5,8 @@
 // together (pixel.h). On a screen-aligned span (the texture row does not
 // change along it, as on every quad of the game) the texel columns are
 // blended between the two rows once per span (or read in place when the rows
-// are equal), and where a pixel's two columns hold one colour the pixels after
-// it are only checked for that colour and written as a run: filled when
-// opaque, skipped when transparent. It produces exactly the values ShadePixel
+// are equal), then each pixel blends its two columns, four pixels at a time
+// where SSE2 is there (columns.h). It produces exactly the values ShadePixel
 // would; the tests draw both ways and compare.
 #pragma once
 
