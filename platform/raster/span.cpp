@@ -1,7 +1,7 @@
 #include "platform/raster/span.h"
 
-#include "platform/raster/columns.h"
 #include "platform/raster/pixel.h"
+#include "platform/raster/row_pair.h"
 
 #include <algorithm>
 #include <bit>
@@ -73,47 +73,28 @@ template <bool kBlend> inline void Put(const FastSpan& span, uint32_t texel, uin
     }
 }
 
-// Most texel columns an aligned span may read through the column cache.
+// Most texel columns an aligned span that wraps past the texture's right edge
+// may read: it reads them from copies of the two rows.
 constexpr int64_t kMaxColumns = 512;
 
-// True when the two rows hold the same texels in count columns from x0.
-bool SameTexels(const Rows& rows, uint32_t x0, int64_t count) {
-    return std::memcmp(rows.top + x0, rows.bottom + x0,
-                       static_cast<std::size_t>(count) * sizeof(uint32_t)) == 0;
-}
-
-// The texel columns an aligned span reads, each already blended between the
-// two rows. Where the two rows hold the same texels over the whole range (most
-// rows of a flat-coloured tile) that is the top row itself: read in place, or
-// copied in two pieces when the range wraps past the texture's right edge.
-const uint32_t* BlendColumns(const FastSpan& span, const Rows& rows, int64_t kFirst, int64_t kCount,
-                             uint32_t fy, uint32_t* cache) {
+// Copies count texel columns from column `first` on (wrapped) of both rows.
+void CopyColumns(const FastSpan& span, const Rows& rows, int64_t first, int64_t count,
+                 uint32_t* top, uint32_t* bottom) {
     const int64_t width = int64_t{span.widthMask} + 1;
-    const uint32_t x0 = static_cast<uint32_t>(kFirst) & span.widthMask;
-    const int64_t head = std::min(kCount, width - x0);
-    if (head == kCount && SameTexels(rows, x0, kCount)) {
-        return rows.top + x0;
-    }
-    if (head < kCount && kCount - head <= width && SameTexels(rows, x0, head) &&
-        SameTexels(rows, 0, kCount - head)) {
-        std::memcpy(cache, rows.top + x0, static_cast<std::size_t>(head) * sizeof(uint32_t));
-        std::memcpy(cache + head, rows.top,
-                    static_cast<std::size_t>(kCount - head) * sizeof(uint32_t));
-        return cache;
-    }
-    for (int64_t k = 0; k < kCount;) {
-        const uint32_t x = static_cast<uint32_t>(kFirst + k) & span.widthMask;
-        const int64_t piece = std::min(kCount - k, width - x);
-        LerpRows(rows.top + x, rows.bottom + x, piece, fy, cache + k);
+    for (int64_t k = 0; k < count;) {
+        const uint32_t x = static_cast<uint32_t>(first + k) & span.widthMask;
+        const int64_t piece = std::min(count - k, width - x);
+        const std::size_t bytes = static_cast<std::size_t>(piece) * sizeof(uint32_t);
+        std::memcpy(top + k, rows.top + x, bytes);
+        std::memcpy(bottom + k, rows.bottom + x, bytes);
         k += piece;
     }
-    return cache;
 }
 
-// The linear loop for a screen-aligned span (t constant along it): the texel
-// columns are blended between the rows once, then each pixel blends its two
-// columns (columns.h). Spans reading more columns than the cache holds
-// (strong minification) take the plain loop.
+// The linear loop for a screen-aligned span (t constant along it): rows and
+// row weight are found once, then the pixels are drawn from the two rows
+// (row_pair.h). A span whose columns wrap past the texture's right edge reads
+// copies of them; one reading more than kMaxColumns of them takes the plain loop.
 template <bool kBlend>
 bool RunAlignedLinear(const FastSpan& span, const Triangle& tri, uint32_t* row, int32_t py,
                       int32_t firstX, int32_t lastX) {
@@ -121,16 +102,27 @@ bool RunAlignedLinear(const FastSpan& span, const Triangle& tri, uint32_t* row, 
     const int64_t sLast = sFirst + ds * (lastX - firstX);
     const int64_t kFirst = std::min(sFirst, sLast) >> 16;
     const int64_t kCount = (std::max(sFirst, sLast) >> 16) + 2 - kFirst;
-    if (kCount > kMaxColumns) {
-        return false;
-    }
     const int64_t t = tri.t.At(firstX, py);
-    const uint32_t fy = static_cast<uint32_t>(t >> 8) & 0xFFu;
-    uint32_t cache[kMaxColumns];
-    const uint32_t* columns = BlendColumns(span, RowsAt(span, t), kFirst, kCount, fy, cache);
-    const ColumnSpan columnSpan{columns, sFirst - kFirst * 65536, ds, span.tint, span.tinted,
-                                kBlend};
-    DrawColumns(columnSpan, row + firstX, lastX - firstX + 1);
+    const Rows rows = RowsAt(span, t);
+    const uint32_t x0 = static_cast<uint32_t>(kFirst) & span.widthMask;
+    RowPairSpan pair{rows.top + x0,
+                     rows.bottom + x0,
+                     static_cast<uint32_t>(t >> 8) & 0xFFu,
+                     sFirst - kFirst * 65536,
+                     ds,
+                     span.tint,
+                     span.tinted,
+                     kBlend};
+    uint32_t top[kMaxColumns], bottom[kMaxColumns];
+    if (x0 + kCount > int64_t{span.widthMask} + 1) {
+        if (kCount > kMaxColumns) {
+            return false;
+        }
+        CopyColumns(span, rows, kFirst, kCount, top, bottom);
+        pair.top = top;
+        pair.bottom = bottom;
+    }
+    DrawRowPair(pair, row + firstX, lastX - firstX + 1);
     return true;
 }
 

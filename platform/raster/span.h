@@ -3,10 +3,9 @@
 // either no blending or source-alpha blending. It works on whole spans with
 // the texture position stepped by integer adds and all four channels handled
 // together (pixel.h). On a screen-aligned span (the texture row does not
-// change along it, as on every quad of the game) the texel columns are
-// blended between the two rows once per span (or read in place when the rows
-// are equal), then each pixel blends its two columns, four pixels at a time
-// where SSE2 is there (columns.h). It produces exactly the values ShadePixel
+// change along it, as on every quad of the game) the two texel rows are found
+// once per span and the pixels drawn from them four at a time where SSE2 is
+// there (row_pair.h). It produces exactly the values ShadePixel
 // would; the tests draw both ways and compare.
 #pragma once
 

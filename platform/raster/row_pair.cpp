@@ -1,4 +1,4 @@
-#include "platform/raster/columns.h"
+#include "platform/raster/row_pair.h"
 
 #include "platform/raster/lanes.h"
 #include "platform/raster/pixel.h"
@@ -8,11 +8,14 @@ namespace {
 
 // The one-pixel loop: count pixels from dst on, the first at column position s.
 template <bool kBlend, bool kTinted>
-void DrawColumnsPlain(const ColumnSpan& span, int64_t s, uint32_t* dst, int32_t count) {
+void DrawPlain(const RowPairSpan& span, int64_t s, uint32_t* dst, int32_t count) {
     for (int32_t i = 0; i < count; ++i, s += span.ds) {
-        const uint32_t left = span.columns[s >> 16], right = span.columns[(s >> 16) + 1];
+        const int64_t x = s >> 16;
         const uint32_t fx = static_cast<uint32_t>(s >> 8) & 0xFFu;
-        uint32_t texel = Pack(LerpLanes(Spread(left), Spread(right), fx));
+        const uint64_t left = LerpLanes(Spread(span.top[x]), Spread(span.bottom[x]), span.fy);
+        const uint64_t right =
+            LerpLanes(Spread(span.top[x + 1]), Spread(span.bottom[x + 1]), span.fy);
+        uint32_t texel = Pack(LerpLanes(left, right, fx));
         if constexpr (kTinted) {
             texel = Tint(texel, span.tint);
         }
@@ -22,23 +25,31 @@ void DrawColumnsPlain(const ColumnSpan& span, int64_t s, uint32_t* dst, int32_t 
 
 #if defined(__SSE2__)
 
-// The texels of four pixels at 16.16 column positions s (one per 32-bit lane),
-// each blended between its two columns by the top 8 bits of its fraction;
-// pixels 0 and 1 come back in low, 2 and 3 in high.
-inline void Sample4(const uint32_t* columns, __m128i s, __m128i& low, __m128i& high) {
+// One pixel's left and right columns (lanes 0-3 and 4-7) at column x, each
+// blended between the two rows with weight wy.
+inline __m128i ColumnsAt(const RowPairSpan& span, int x, __m128i wy) {
+    const __m128i top = lanes::WidenLow(lanes::Load2(span.top + x));
+    const __m128i bottom = lanes::WidenLow(lanes::Load2(span.bottom + x));
+    return lanes::Lerp(top, bottom, wy);
+}
+
+// Two pixels' columns blended by their weights (w: four lanes each).
+inline __m128i BlendColumns(__m128i first, __m128i second, __m128i w) {
+    return lanes::Lerp(_mm_unpacklo_epi64(first, second), _mm_unpackhi_epi64(first, second), w);
+}
+
+// The texels of four pixels at 16.16 column positions s (one per 32-bit lane):
+// pixels 0 and 1 come back in low, 2 and 3 in high, widened.
+inline void Sample4(const RowPairSpan& span, __m128i s, __m128i wy, __m128i& low, __m128i& high) {
     const __m128i fraction = _mm_and_si128(_mm_srli_epi32(s, 8), _mm_set1_epi32(0xFF));
     const __m128i narrow = _mm_packs_epi32(fraction, fraction);
     const __m128i doubled = _mm_unpacklo_epi16(narrow, narrow);
-    const __m128i w01 = _mm_unpacklo_epi32(doubled, doubled);
-    const __m128i w23 = _mm_unpackhi_epi32(doubled, doubled);
-    // Each pair load brings a pixel's left and right column; interleaved, the
-    // low half holds both pixels' left columns and the high half their right.
-    const __m128i c01 = _mm_unpacklo_epi32(lanes::Load2(columns + _mm_extract_epi16(s, 1)),
-                                           lanes::Load2(columns + _mm_extract_epi16(s, 3)));
-    const __m128i c23 = _mm_unpacklo_epi32(lanes::Load2(columns + _mm_extract_epi16(s, 5)),
-                                           lanes::Load2(columns + _mm_extract_epi16(s, 7)));
-    low = lanes::Lerp(lanes::WidenLow(c01), lanes::WidenHigh(c01), w01);
-    high = lanes::Lerp(lanes::WidenLow(c23), lanes::WidenHigh(c23), w23);
+    const __m128i c0 = ColumnsAt(span, _mm_extract_epi16(s, 1), wy);
+    const __m128i c1 = ColumnsAt(span, _mm_extract_epi16(s, 3), wy);
+    const __m128i c2 = ColumnsAt(span, _mm_extract_epi16(s, 5), wy);
+    const __m128i c3 = ColumnsAt(span, _mm_extract_epi16(s, 7), wy);
+    low = BlendColumns(c0, c1, _mm_unpacklo_epi32(doubled, doubled));
+    high = BlendColumns(c2, c3, _mm_unpackhi_epi32(doubled, doubled));
 }
 
 // True when every pixel of four has the alpha `alpha` (0 or 0xFF000000).
@@ -68,9 +79,8 @@ template <bool kBlend> inline void Put4(__m128i low, __m128i high, uint32_t* dst
 }
 
 // The four-pixel loop over the first count / 4 groups; returns the pixels done.
-// Positions fit 32-bit lanes: they lie below 65536 * 512 (the column cache).
 template <bool kBlend, bool kTinted>
-int32_t DrawColumnsWide(const ColumnSpan& span, uint32_t* dst, int32_t count) {
+int32_t DrawWide(const RowPairSpan& span, uint32_t* dst, int32_t count) {
     const int32_t groups = count / 4;
     if (groups == 0) {
         return 0;
@@ -80,10 +90,11 @@ int32_t DrawColumnsWide(const ColumnSpan& span, uint32_t* dst, int32_t count) {
         _mm_setr_epi32(static_cast<int32_t>(s0), static_cast<int32_t>(s0 + ds),
                        static_cast<int32_t>(s0 + 2 * ds), static_cast<int32_t>(s0 + 3 * ds));
     const __m128i step = _mm_set1_epi32(static_cast<int32_t>(4 * ds));
+    const __m128i wy = _mm_set1_epi16(static_cast<int16_t>(span.fy));
     const __m128i tint = lanes::WidenLow(_mm_set1_epi32(static_cast<int>(span.tint | kOpaque)));
     for (int32_t g = 0; g < groups; ++g, dst += 4) {
         __m128i low, high;
-        Sample4(span.columns, s, low, high);
+        Sample4(span, s, wy, low, high);
         if constexpr (kTinted) {
             low = lanes::Modulate(low, tint);
             high = lanes::Modulate(high, tint);
@@ -98,42 +109,25 @@ int32_t DrawColumnsWide(const ColumnSpan& span, uint32_t* dst, int32_t count) {
 
 // Both loops for one blend and tint setting: four at a time, then one.
 template <bool kBlend, bool kTinted>
-void DrawColumnsFor(const ColumnSpan& span, uint32_t* dst, int32_t count) {
+void DrawFor(const RowPairSpan& span, uint32_t* dst, int32_t count) {
     int32_t done = 0;
 #if defined(__SSE2__)
-    done = DrawColumnsWide<kBlend, kTinted>(span, dst, count);
+    done = DrawWide<kBlend, kTinted>(span, dst, count);
 #endif
-    DrawColumnsPlain<kBlend, kTinted>(span, span.s + span.ds * done, dst + done, count - done);
+    DrawPlain<kBlend, kTinted>(span, span.s + span.ds * done, dst + done, count - done);
 }
 
 } // namespace
 
-void LerpRows(const uint32_t* top, const uint32_t* bottom, int64_t count, uint32_t fy,
-              uint32_t* out) {
-    int64_t k = 0;
-#if defined(__SSE2__)
-    const __m128i w = _mm_set1_epi16(static_cast<int16_t>(fy));
-    for (; k + 4 <= count; k += 4) {
-        const __m128i t = lanes::Load4(top + k), b = lanes::Load4(bottom + k);
-        const __m128i low = lanes::Lerp(lanes::WidenLow(t), lanes::WidenLow(b), w);
-        const __m128i high = lanes::Lerp(lanes::WidenHigh(t), lanes::WidenHigh(b), w);
-        lanes::Store4(out + k, lanes::Narrow(low, high));
-    }
-#endif
-    for (; k < count; ++k) {
-        out[k] = Pack(LerpLanes(Spread(top[k]), Spread(bottom[k]), fy));
-    }
-}
-
-void DrawColumns(const ColumnSpan& span, uint32_t* dst, int32_t count) {
+void DrawRowPair(const RowPairSpan& span, uint32_t* dst, int32_t count) {
     if (span.blend && span.tinted) {
-        DrawColumnsFor<true, true>(span, dst, count);
+        DrawFor<true, true>(span, dst, count);
     } else if (span.blend) {
-        DrawColumnsFor<true, false>(span, dst, count);
+        DrawFor<true, false>(span, dst, count);
     } else if (span.tinted) {
-        DrawColumnsFor<false, true>(span, dst, count);
+        DrawFor<false, true>(span, dst, count);
     } else {
-        DrawColumnsFor<false, false>(span, dst, count);
+        DrawFor<false, false>(span, dst, count);
     }
 }
 
