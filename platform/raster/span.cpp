@@ -73,28 +73,67 @@ template <bool kBlend> inline void Put(const FastSpan& span, uint32_t texel, uin
     }
 }
 
-// Most texel columns an aligned span that wraps past the texture's right edge
-// may read: it reads them from copies of the two rows.
-constexpr int64_t kMaxColumns = 512;
+// How many of the count pixels from position s on (stepping by ds) stay on
+// the side of `edge` the first one is on (below it, or at or above it).
+int32_t LeadingOnSide(int64_t s, int64_t ds, int32_t count, int64_t edge) {
+    int64_t n = count;
+    if (s < edge && ds > 0) {
+        n = (edge - s + ds - 1) / ds;
+    } else if (s >= edge && ds < 0) {
+        n = (s - edge) / -ds + 1;
+    }
+    return static_cast<int32_t>(std::min<int64_t>(n, count));
+}
 
-// Copies count texel columns from column `first` on (wrapped) of both rows.
-void CopyColumns(const FastSpan& span, const Rows& rows, int64_t first, int64_t count,
-                 uint32_t* top, uint32_t* bottom) {
-    const int64_t width = int64_t{span.widthMask} + 1;
-    for (int64_t k = 0; k < count;) {
-        const uint32_t x = static_cast<uint32_t>(first + k) & span.widthMask;
-        const int64_t piece = std::min(count - k, width - x);
-        const std::size_t bytes = static_cast<std::size_t>(piece) * sizeof(uint32_t);
-        std::memcpy(top + k, rows.top + x, bytes);
-        std::memcpy(bottom + k, rows.bottom + x, bytes);
-        k += piece;
+// How many of the count pixels from position s on (stepping by ds) read the
+// straddling column, edge <= s < edge + 65536; counted one by one, as there
+// are few of them unless the texture is strongly magnified.
+int32_t StraddlingRun(int64_t s, int64_t ds, int32_t count, int64_t edge) {
+    int32_t n = 0;
+    while (n < count && s >= edge && s < edge + 65536) {
+        ++n;
+        s += ds;
+    }
+    return n;
+}
+
+// An aligned span whose columns run past the texture's right edge, at most
+// one texture width of them: drawn in up to three pieces, the pixels left of
+// the edge, the pixels whose two columns are the last and the first (read
+// from a two-column copy), and the pixels right of it, each from the rows in
+// place. pair holds the first piece's rows and the span's first position.
+void DrawWrapped(const FastSpan& span, const Rows& rows, RowPairSpan pair, uint32_t x0,
+                 uint32_t* dst, int32_t count) {
+    const int64_t edge = (int64_t{span.widthMask} - x0) * 65536; // the straddling column
+    const uint32_t top[2] = {rows.top[span.widthMask], rows.top[0]};
+    const uint32_t bottom[2] = {rows.bottom[span.widthMask], rows.bottom[0]};
+    const int64_t s = pair.s;
+    for (int32_t done = 0; done < count;) {
+        const int64_t at = s + pair.ds * done;
+        const int32_t left = count - done;
+        RowPairSpan piece = pair;
+        int32_t n;
+        if (at < edge) {
+            n = LeadingOnSide(at, pair.ds, left, edge);
+            piece.s = at;
+        } else if (at >= edge + 65536) {
+            n = LeadingOnSide(at, pair.ds, left, edge + 65536);
+            piece = RowPairSpan{rows.top, rows.bottom, pair.fy,     at - edge - 65536,
+                                pair.ds,  pair.tint,   pair.tinted, pair.blend};
+        } else {
+            n = StraddlingRun(at, pair.ds, left, edge);
+            piece = RowPairSpan{top,     bottom,    pair.fy,     at - edge,
+                                pair.ds, pair.tint, pair.tinted, pair.blend};
+        }
+        DrawRowPair(piece, dst + done, n);
+        done += n;
     }
 }
 
 // The linear loop for a screen-aligned span (t constant along it): rows and
 // row weight are found once, then the pixels are drawn from the two rows
-// (row_pair.h). A span whose columns wrap past the texture's right edge reads
-// copies of them; one reading more than kMaxColumns of them takes the plain loop.
+// (row_pair.h). A span reading more columns than the texture is wide (strong
+// minification of a narrow texture) takes the plain loop.
 template <bool kBlend>
 bool RunAlignedLinear(const FastSpan& span, const Triangle& tri, uint32_t* row, int32_t py,
                       int32_t firstX, int32_t lastX) {
@@ -102,27 +141,26 @@ bool RunAlignedLinear(const FastSpan& span, const Triangle& tri, uint32_t* row, 
     const int64_t sLast = sFirst + ds * (lastX - firstX);
     const int64_t kFirst = std::min(sFirst, sLast) >> 16;
     const int64_t kCount = (std::max(sFirst, sLast) >> 16) + 2 - kFirst;
+    const int64_t width = int64_t{span.widthMask} + 1;
+    if (kCount > width) {
+        return false;
+    }
     const int64_t t = tri.t.At(firstX, py);
     const Rows rows = RowsAt(span, t);
     const uint32_t x0 = static_cast<uint32_t>(kFirst) & span.widthMask;
-    RowPairSpan pair{rows.top + x0,
-                     rows.bottom + x0,
-                     static_cast<uint32_t>(t >> 8) & 0xFFu,
-                     sFirst - kFirst * 65536,
-                     ds,
-                     span.tint,
-                     span.tinted,
-                     kBlend};
-    uint32_t top[kMaxColumns], bottom[kMaxColumns];
-    if (x0 + kCount > int64_t{span.widthMask} + 1) {
-        if (kCount > kMaxColumns) {
-            return false;
-        }
-        CopyColumns(span, rows, kFirst, kCount, top, bottom);
-        pair.top = top;
-        pair.bottom = bottom;
+    const RowPairSpan pair{rows.top + x0,
+                           rows.bottom + x0,
+                           static_cast<uint32_t>(t >> 8) & 0xFFu,
+                           sFirst - kFirst * 65536,
+                           ds,
+                           span.tint,
+                           span.tinted,
+                           kBlend};
+    if (x0 + kCount > width) {
+        DrawWrapped(span, rows, pair, x0, row + firstX, lastX - firstX + 1);
+    } else {
+        DrawRowPair(pair, row + firstX, lastX - firstX + 1);
     }
-    DrawRowPair(pair, row + firstX, lastX - firstX + 1);
     return true;
 }
 
