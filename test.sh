@@ -39,7 +39,7 @@ main_suite() {
     fi
     ctest --test-dir build --output-on-failure -j "$jobs" >build/ctest.log 2>&1
     local code=$?
-    grep -vE "^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed " build/ctest.log | tail -n 40
+    grep -vE "^ *([0-9]+/[0-9]+ Test +#[0-9]+: .* Passed |Start +[0-9]+: )" build/ctest.log | tail -n 40
     return $code
 }
 

@@ -30,8 +30,17 @@ if ! { cmake -S . -B "$build" -DSTICKGAME_SANITIZE=ON -DSTICKGAME_BENCH=OFF \
     exit 1
 fi
 status=0
-ctest --test-dir "$build" -j "$jobs" --output-on-failure -LE "e2e|soak" \
-    -E "^badinput\.(valgrind|shows)\." | tail -n 4 || status=1
-ASAN_OPTIONS=detect_leaks=0 ctest --test-dir "$build" -j "$jobs" --output-on-failure \
-    -R "^badinput\.shows\." | tail -n 4 || status=1
+# Runs ctest with the given arguments; prints its verdict, or the failures.
+run_tests() {
+    local out=$build/ctest-$1.log
+    shift
+    if ctest --test-dir "$build" -j "$jobs" --output-on-failure "$@" >"$out" 2>&1; then
+        grep -E "tests passed" "$out"
+    else
+        grep -vE "^ *([0-9]+/[0-9]+ Test +#[0-9]+: .* Passed |Start +[0-9]+: )" "$out" | tail -n 80
+        status=1
+    fi
+}
+run_tests suite -LE "e2e|soak" -E "^badinput\.(valgrind|shows)\."
+ASAN_OPTIONS=detect_leaks=0 run_tests window -R "^badinput\.shows\."
 exit $status
