@@ -31,7 +31,7 @@ stage() {
 # The main build and its whole suite; ctest's summary is kept for the end.
 main_suite() {
     mkdir -p build
-    if ! { cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
+    if ! { cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTICKGAME_TESTS=ON -DSTICKGAME_BENCH=ON &&
            cmake --build build -j "$jobs"; } >build/build.log 2>&1; then
         grep -E "error|Error" build/build.log | head -40 >&2
         echo "main: the build failed (whole log in build/build.log)" >&2
