@@ -92,7 +92,9 @@ TEST_F(Form1Test, ACloseRequestEndsTheLoopAfterTheCurrentPump) {
         {"SIGTERM", [] { std::raise(SIGTERM); }},
         {"SIGINT", [] { std::raise(SIGINT); }},
     };
-    for (const auto& [name, request] : requests) {
+    for (const auto& entry : requests) {
+        const char* name = entry.first;
+        const std::function<void()>& request = entry.second;
         if (form) { // a fresh window and form for each request
             TearDown();
             SetUp();
