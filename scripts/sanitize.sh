@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the whole test suite with AddressSanitizer and UndefinedBehavior-
-# Sanitizer in build-asan/ and runs it (leaks reported). Tests labelled e2e or
-# soak are left out: they run for minutes and gain nothing under ASan that the
-# main run does not check. The bad-input cases under valgrind are left out too
-# (valgrind cannot run an ASan program).
+# Sanitizer in build-asan/ and runs it (leaks reported). It builds with clang,
+# so the main build (g++) and this one keep the code warning-free with both.
+# Tests labelled e2e or soak are left out: they run for minutes and gain
+# nothing under ASan that the main run does not check. The bad-input cases
+# under valgrind are left out too (valgrind cannot run an ASan program).
 #
 # The bad-input cases that show a real window (badinput.shows.*) run with
 # leak checking off: at exit SDL unloads X11 libraries it opened itself, and
@@ -23,7 +24,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export SDL_RENDER_DRIVER=software
 export DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent/stickgame-asan"
 
-if ! { cmake -S . -B "$build" -DSTICKGAME_SANITIZE=ON -DSTICKGAME_BENCH=OFF \
+if ! { cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DSTICKGAME_SANITIZE=ON -DSTICKGAME_BENCH=OFF \
            -DCMAKE_BUILD_TYPE=RelWithDebInfo && cmake --build "$build" -j "$jobs"; } >"$log" 2>&1; then
     grep -E "error|Error" "$log" | head -40 >&2
     echo "sanitizers: the build failed (whole log in $log)" >&2
