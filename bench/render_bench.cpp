@@ -39,13 +39,22 @@ void Fail(benchmark::State& state, const char* what) {
     state.SkipWithError(what);
 }
 
+// The shipped atlas into `atlas`; false, with the run stopped, when it cannot be read.
+bool LoadAtlas(benchmark::State& state, std::vector<uint32_t>& atlas) {
+    atlas = bench::AtlasTexels();
+    if (atlas.empty()) {
+        Fail(state, "cannot read stick.bmp");
+        return false;
+    }
+    return true;
+}
+
 void BM_Raster_GameFrame(benchmark::State& state) {
     std::vector<uint32_t> pixels(static_cast<std::size_t>(bench::kTargetWidth) *
                                  bench::kTargetHeight);
     Surface target{pixels.data(), bench::kTargetWidth, bench::kTargetHeight, bench::kTargetWidth};
-    const std::vector<uint32_t> atlas = bench::AtlasTexels();
-    if (atlas.empty()) {
-        Fail(state, "cannot read stick.bmp");
+    std::vector<uint32_t> atlas;
+    if (!LoadAtlas(state, atlas)) {
         return;
     }
     const Texture texture{atlas.data(), bench::kAtlasSide, bench::kAtlasSide};
@@ -120,9 +129,8 @@ std::vector<SDL_Vertex> SdlVertices() {
 }
 
 void BM_SDL_GameFrame(benchmark::State& state) {
-    std::vector<uint32_t> texels = bench::AtlasTexels();
-    if (texels.empty()) {
-        Fail(state, "cannot read stick.bmp");
+    std::vector<uint32_t> texels;
+    if (!LoadAtlas(state, texels)) {
         return;
     }
     SdlScene scene;
@@ -169,9 +177,8 @@ void BM_Floor_GameFrame(benchmark::State& state) {
     std::vector<uint32_t> pixels(static_cast<std::size_t>(bench::kTargetWidth) *
                                  bench::kTargetHeight);
     Surface target{pixels.data(), bench::kTargetWidth, bench::kTargetHeight, bench::kTargetWidth};
-    const std::vector<uint32_t> atlas = bench::AtlasTexels();
-    if (atlas.empty()) {
-        Fail(state, "cannot read stick.bmp");
+    std::vector<uint32_t> atlas;
+    if (!LoadAtlas(state, atlas)) {
         return;
     }
     const auto quads = bench::FrameQuads();
@@ -210,8 +217,8 @@ struct RenderMeGame {
     DirectXObjects dx;
     std::unique_ptr<World> world = std::make_unique<World>();
 
-    // False with `problem` when a call of set-up fails.
-    bool SetUp(std::string& problem) {
+    // False, with the run stopped, when a call of set-up fails.
+    bool SetUp(benchmark::State& state) {
         using namespace platform;
         D3DPRESENT_PARAMETERS p;
         p.BackBufferFormat = D3DFMT_X8R8G8B8;
@@ -235,7 +242,8 @@ struct RenderMeGame {
                                              dx.VertexBuffer) == D3D_OK &&
             dx.D3DDevice->SetTexture(0, dx.Texture.get()) == D3D_OK;
         if (!made) {
-            problem = "set-up failed: " + dx.D3DX->LastError();
+            const std::string problem = "set-up failed: " + dx.D3DX->LastError();
+            Fail(state, problem.c_str());
             return false;
         }
         BuildIt(*world);
@@ -247,9 +255,7 @@ struct RenderMeGame {
 // redrawn where the player was and is.
 void BM_RenderMe_Walking(benchmark::State& state) {
     RenderMeGame game;
-    std::string problem;
-    if (!game.SetUp(problem)) {
-        Fail(state, problem.c_str());
+    if (!game.SetUp(state)) {
         return;
     }
     Entity& player = game.world->Entities[0];
@@ -266,9 +272,7 @@ BENCHMARK(BM_RenderMe_Walking)->Unit(benchmark::kMicrosecond);
 // RenderMe of a frame nothing changed in.
 void BM_RenderMe_Still(benchmark::State& state) {
     RenderMeGame game;
-    std::string problem;
-    if (!game.SetUp(problem)) {
-        Fail(state, problem.c_str());
+    if (!game.SetUp(state)) {
         return;
     }
     for (auto _ : state) {
