@@ -215,25 +215,27 @@ HRESULT Direct3DDevice8::Execute(const Command& command, const raster::Vertex* v
     const raster::Texture view =
         command.texture != nullptr ? command.texture->View() : raster::Texture{};
     const raster::Texture* texture = command.texture != nullptr ? &view : nullptr;
-    if (clip.x1 == 0 && clip.y1 == 0 && clip.x2 == width_ && clip.y2 == height_) {
-        return raster::DrawTriangleList(target, vertices, command.triangles, texture,
-                                        command.state);
-    }
     return raster::DrawTriangleListClipped(target, vertices, command.triangles, texture,
                                            command.state, clip);
 }
 
-// Draws everything recorded into the picture, in order, and forgets it; the
-// picture is then no longer the last frame's.
-HRESULT Direct3DDevice8::DrawRecorded() {
+// Carries out every recorded command inside `area`, in order; the first
+// failure is the result, and the rest still run.
+HRESULT Direct3DDevice8::ExecuteRecorded(const raster::Rect& area) {
     HRESULT result = D3D_OK;
     for (const Command& command : commands_) {
-        const HRESULT step =
-            Execute(command, recorded_.data() + command.firstVertex, WholeTarget());
+        const HRESULT step = Execute(command, recorded_.data() + command.firstVertex, area);
         if (Failed(step) && Succeeded(result)) {
             result = step;
         }
     }
+    return result;
+}
+
+// Draws everything recorded into the picture and forgets it; the picture is
+// then no longer the last frame's.
+HRESULT Direct3DDevice8::DrawRecorded() {
+    const HRESULT result = ExecuteRecorded(WholeTarget());
     Forget();
     lastValid_ = false;
     return result;
@@ -246,15 +248,8 @@ HRESULT Direct3DDevice8::DrawFrame() {
     if (lastValid_ && RepeatsLastFrame()) {
         area = ChangedArea();
     }
-    HRESULT result = D3D_OK;
-    if (area.x1 < area.x2 && area.y1 < area.y2) {
-        for (const Command& command : commands_) {
-            const HRESULT step = Execute(command, recorded_.data() + command.firstVertex, area);
-            if (Failed(step) && Succeeded(result)) {
-                result = step;
-            }
-        }
-    }
+    const bool changed = area.x1 < area.x2 && area.y1 < area.y2;
+    const HRESULT result = changed ? ExecuteRecorded(area) : D3D_OK;
     lastCommands_ = commands_; // within reserved capacity: no allocation
     lastVertices_ = recorded_;
     lastValid_ = Succeeded(result);

@@ -127,6 +127,7 @@ class Direct3DDevice8 {
     HRESULT Record(const Command& command);
     HRESULT Execute(const Command& command, const raster::Vertex* vertices,
                     const raster::Rect& clip);
+    HRESULT ExecuteRecorded(const raster::Rect& area);
     HRESULT DrawRecorded();
     HRESULT DrawFrame();
     bool RepeatsLastFrame() const;
