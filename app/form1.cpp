@@ -7,19 +7,19 @@
 #include "game/controls.h"
 #include "game/level.h"
 #include "game/physics.h"
-#include "platform/window/tick_count.h"
 
 #include <iostream>
 #include <utility>
 
+// The platform clock's tick count.
 uint32_t SystemClock::TickCount() {
-    return platform::TickCount();
+    return clock_.TickCount();
 }
 
-Form1::Form1(std::unique_ptr<platform::Window> window, std::string programFolder,
-             platform::PlatformOptions options)
-    : window_(std::move(window)), programFolder_(std::move(programFolder)), options_(options),
-      world_(std::make_unique<World>()) {
+Form1::Form1(platform::System& system, std::unique_ptr<platform::Window> window,
+             std::string programFolder, platform::PlatformOptions options)
+    : system_(system), window_(std::move(window)), programFolder_(std::move(programFolder)),
+      options_(options), clock_(system.Time()), world_(std::make_unique<World>()) {
     world_->Clock = &clock_;
     window_->SetCloseHandler([this] { Form_Unload(); });
 }
@@ -28,7 +28,7 @@ Form1::~Form1() = default;
 
 void Form1::Form_Load() {
     world_->Running = true;
-    Intialize(dx_, *window_, *this, programFolder_, options_);
+    Intialize(dx_, system_, *window_, *this, programFolder_, options_);
     BuildIt(*world_);
     ShowWithIcon();
     int64_t passes = 0;
@@ -48,7 +48,7 @@ void Form1::Form_Unload() {
 }
 
 void Form1::DXCallback(int32_t eventid) {
-    DirectXEvent8_DXCallback(dx_, *world_, eventid, window_.get(), kAppTitle);
+    DirectXEvent8_DXCallback(dx_, *world_, eventid, system_, window_.get(), kAppTitle);
 }
 
 // Shows the window with the stick figure from the atlas as its icon. A window

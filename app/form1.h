@@ -10,9 +10,9 @@
 
 #include "directx/directx_objects.h"
 #include "game/world.h"
-#include "platform/events/directx8.h"
+#include "platform/directx8/directx8.h"
 #include "platform/events/directx_event8.h"
-#include "platform/window/window.h"
+#include "platform/system/system.h"
 
 #include <cstdint>
 #include <functional>
@@ -25,15 +25,19 @@ constexpr const char* kAppTitle = "stickgame";
 // The platform's millisecond tick count, as the world's clock.
 class SystemClock final : public TickSource {
   public:
+    explicit SystemClock(platform::Clock& clock) : clock_(clock) {}
     uint32_t TickCount() override;
+
+  private:
+    platform::Clock& clock_;
 };
 
 class Form1 final : public platform::DirectXEvent8 {
   public:
-    // Takes the hidden window; the world starts zeroed. The atlas is read
-    // from `programFolder`.
-    Form1(std::unique_ptr<platform::Window> window, std::string programFolder,
-          platform::PlatformOptions options = {});
+    // Takes the hidden window of `system` (which must outlive the form); the
+    // world starts zeroed. The atlas is read from `programFolder`.
+    Form1(platform::System& system, std::unique_ptr<platform::Window> window,
+          std::string programFolder, platform::PlatformOptions options = {});
     ~Form1() override;
 
     // The load handler: set-up, the level, the window shown, then the loop
@@ -59,6 +63,7 @@ class Form1 final : public platform::DirectXEvent8 {
     // Shows the window, with the stick figure as its icon.
     void ShowWithIcon();
 
+    platform::System& system_;
     std::unique_ptr<platform::Window> window_;
     std::string programFolder_;
     platform::PlatformOptions options_;

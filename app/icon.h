@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/d3d8/texture.h"
-#include "platform/window/window.h"
+#include "platform/system/window.h"
 
 #include <string>
 

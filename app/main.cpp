@@ -4,8 +4,7 @@
 // the program with a report and a non-zero exit code.
 #include "app/form1.h"
 #include "app/report.h"
-#include "platform/window/program_folder.h"
-#include "platform/window/startup.h"
+#include "platform/system/system.h"
 
 #include <exception>
 #include <memory>
@@ -13,19 +12,19 @@
 namespace {
 
 // Makes Form1 and runs it; 0 when the player closed the window.
-int RunGame() {
+int RunGame(platform::System& system) {
     try {
         std::string error;
-        std::unique_ptr<platform::Window> window = platform::Window::Create(error);
+        std::unique_ptr<platform::Window> window = system.CreateMainWindow(error);
         if (!window) {
-            ReportFatal("the window could not be created: " + error);
+            ReportFatal(&system, "the window could not be created: " + error);
             return 1;
         }
-        Form1 form(std::move(window), platform::ProgramFolder());
+        Form1 form(system, std::move(window), system.ProgramFolder());
         form.Form_Load();
         return 0;
     } catch (const std::exception& e) {
-        ReportFatal(e.what());
+        ReportFatal(&system, e.what());
         return 1;
     }
 }
@@ -33,12 +32,13 @@ int RunGame() {
 } // namespace
 
 int main() {
-    const std::string problem = platform::StartPlatform();
-    if (!problem.empty()) {
-        ReportFatal(problem);
+    std::string problem;
+    std::unique_ptr<platform::System> system = platform::StartSystem(problem);
+    if (!system) {
+        ReportFatal(nullptr, problem);
         return 1;
     }
-    const int code = RunGame();
-    platform::StopPlatform();
+    const int code = RunGame(*system);
+    system.reset();
     return code;
 }

@@ -1,9 +1,6 @@
 #include "app/report.h"
 
 #include "app/form1.h"
-#include "platform/window/message_box.h"
-#include "platform/window/startup.h"
-#include "platform/window/stop_signals.h"
 
 #include <iostream>
 
@@ -39,15 +36,15 @@ std::string Wrapped(const std::string& message) {
 
 } // namespace
 
-void ReportFatal(const std::string& message) {
+void ReportFatal(platform::System* system, const std::string& message) {
     std::cerr << kAppTitle << ": " << message << std::endl;
-    if (!platform::HasDisplay()) {
+    if (system == nullptr || !system->HasDisplay()) {
         return;
     }
     // The program is ending: from here SIGINT and SIGTERM end it at once, even
     // while the box waits for its OK.
-    platform::ReleaseStopSignals();
-    const std::string problem = platform::ShowMessageBox(nullptr, kAppTitle, Wrapped(message));
+    system->ReleaseStopRequests();
+    const std::string problem = system->ShowMessageBox(nullptr, kAppTitle, Wrapped(message));
     if (!problem.empty()) {
         std::cerr << kAppTitle << ": the message box could not be shown: " << problem << std::endl;
     }

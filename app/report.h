@@ -2,7 +2,10 @@
 // display exists, a message box titled with the application's title.
 #pragma once
 
+#include "platform/system/system.h"
+
 #include <string>
 
-// Reports `message` as the program ends. Called by main only.
-void ReportFatal(const std::string& message);
+// Reports `message` as the program ends, on `system` (null: none started, so
+// stderr only). Called by main only.
+void ReportFatal(platform::System* system, const std::string& message);

@@ -10,7 +10,7 @@
 #include "platform/d3d8/vertex_buffer.h"
 #include "platform/dinput8/directinput8.h"
 #include "platform/dinput8/directinput_device8.h"
-#include "platform/events/directx8.h"
+#include "platform/directx8/directx8.h"
 
 #include <cstdint>
 #include <memory>

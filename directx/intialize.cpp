@@ -3,7 +3,6 @@
 #include "directx/check.h"
 #include "platform/d3d8/constants.h"
 #include "platform/dinput8/dinput8_types.h"
-#include "platform/window/program_folder.h"
 
 using namespace platform;
 
@@ -13,9 +12,9 @@ constexpr int32_t kAlphaBlendOn = -1; // true, as the old program passed it
 constexpr uint32_t kKeyBufferSize = 10000;
 constexpr uint32_t kColorKeyBlack = 0xFF000000;
 
-// Steps 1 to 9: the Direct3D device in the window and its fixed state.
-void CreateDevice(DirectXObjects& dx, Window& window, PlatformOptions options) {
-    dx.Dx = std::make_unique<DirectX8>(window, options);
+// The Direct3D device in the window and its fixed state.
+void CreateDevice(DirectXObjects& dx, System& system, Window& window, PlatformOptions options) {
+    dx.Dx = std::make_unique<DirectX8>(system, window, options);
     Check(dx.Dx->Direct3DCreate(dx.D3D), "DirectX8.Direct3DCreate", dx.Dx->LastError());
     Check(dx.D3D->GetAdapterDisplayMode(0, dx.DispMode), "Direct3D8.GetAdapterDisplayMode");
     dx.D3DWindow = D3DPRESENT_PARAMETERS{};
@@ -40,7 +39,7 @@ void CreateDevice(DirectXObjects& dx, Window& window, PlatformOptions options) {
           "Direct3DDevice8.SetTextureStageState(D3DTSS_MINFILTER)");
 }
 
-// Steps 10 to 17: the keyboard, acquired, signalling `sink` on every change.
+// The keyboard, acquired, signalling `sink` on every change.
 void CreateKeyboard(DirectXObjects& dx, Window& window, DirectXEvent8& sink) {
     Check(dx.Dx->DirectInputCreate(dx.DI), "DirectX8.DirectInputCreate", dx.Dx->LastError());
     Check(dx.DI->CreateDevice(GUID_SYSKEYBOARD, dx.DIDevice), "DirectInput8.CreateDevice");
@@ -59,8 +58,8 @@ void CreateKeyboard(DirectXObjects& dx, Window& window, DirectXEvent8& sink) {
     Check(dx.DIDevice->Acquire(), "DirectInputDevice8.Acquire");
 }
 
-// Steps 18 to 20: the atlas from the program's folder, the vertex buffer, and
-// the atlas bound to stage 0.
+// The atlas from the program's folder, the vertex buffer, and the atlas bound
+// to stage 0.
 void CreateResources(DirectXObjects& dx, const std::string& programFolder) {
     const std::string path = programFolder + kPathSeparator + kAtlasFile;
     Check(dx.D3DX->CreateTextureFromFileEx(dx.D3DDevice.get(), path, D3DX_DEFAULT, D3DX_DEFAULT, 1,
@@ -76,9 +75,17 @@ void CreateResources(DirectXObjects& dx, const std::string& programFolder) {
 
 } // namespace
 
-void Intialize(DirectXObjects& dx, Window& window, DirectXEvent8& sink,
+// The device, the keyboard, then the resources.
+void Intialize(DirectXObjects& dx, System& system, Window& window, DirectXEvent8& sink,
                const std::string& programFolder, PlatformOptions options) {
-    CreateDevice(dx, window, options);
+    CreateDevice(dx, system, window, options);
     CreateKeyboard(dx, window, sink);
+    CreateResources(dx, programFolder);
+}
+
+// The device, then the resources.
+void IntializeGraphics(DirectXObjects& dx, System& system, Window& window,
+                       const std::string& programFolder, PlatformOptions options) {
+    CreateDevice(dx, system, window, options);
     CreateResources(dx, programFolder);
 }

@@ -3,10 +3,15 @@
 #include "directx/check.h"
 #include "game/checked.h"
 #include "platform/dinput8/dinput8_types.h"
-#include "platform/window/message_box.h"
+#include "platform/system/key_codes.h"
 
 #include <exception>
 #include <iostream>
+
+// The game reads KeyDown at the keyboard's own codes.
+static_assert(::DIK_W == platform::DIK_W && ::DIK_A == platform::DIK_A &&
+              ::DIK_D == platform::DIK_D);
+static_assert(kKeyCodes == 256, "one KeyDown entry per byte of the keyboard state");
 
 namespace {
 
@@ -33,14 +38,15 @@ void CopyKeyState(World& world, const uint8_t (&state)[kKeyCodes]) {
 }
 
 void DirectXEvent8_DXCallback(DirectXObjects& dx, World& world, int32_t eventid,
-                              platform::Window* window, const char* title) {
+                              platform::System& system, platform::Window* window,
+                              const char* title) {
     if (eventid != dx.EventHandle) {
         return;
     }
     try {
         ReadKeys(dx, world);
     } catch (const std::exception&) {
-        const std::string problem = platform::ShowMessageBox(window, title, kKeyboardFailure);
+        const std::string problem = system.ShowMessageBox(window, title, kKeyboardFailure);
         if (!problem.empty()) {
             std::cerr << title << ": " << kKeyboardFailure << " (" << problem << ")\n";
         }

@@ -5,7 +5,7 @@
 
 #include "directx/directx_objects.h"
 #include "game/world.h"
-#include "platform/window/window.h"
+#include "platform/system/system.h"
 
 #include <cstdint>
 
@@ -18,8 +18,9 @@ void CopyKeyState(World& world, const uint8_t (&state)[kKeyCodes]);
 
 // For the event `eventid` (anything but dx.EventHandle is ignored): reads the
 // keyboard and sets KeyDown[k] for exactly the codes whose state byte is 0x80.
-// If the read fails, shows "its happened" in a modal box titled `title`,
-// owned by `window`, and leaves KeyDown as it was. Called from inside the
-// message pump, through the main window's DXCallback.
+// If the read fails, shows "its happened" in `system`'s modal box titled
+// `title`, owned by `window`, and leaves KeyDown as it was. Called from inside
+// the message pump, through the main window's DXCallback.
 void DirectXEvent8_DXCallback(DirectXObjects& dx, World& world, int32_t eventid,
-                              platform::Window* window, const char* title);
+                              platform::System& system, platform::Window* window,
+                              const char* title);

@@ -3,8 +3,24 @@
 #include "directx/check.h"
 #include "directx/intialize.h"
 #include "platform/d3d8/constants.h"
+#include "platform/raster/raster.h"
+
+#include <cstddef>
 
 using namespace platform;
+
+// The device reads the uploaded bytes as its own vertices: the game's layout
+// must be the rasterizer's, field for field.
+static_assert(sizeof(TLVertex) == sizeof(raster::Vertex) &&
+              sizeof(TLVertex) == kTransformedVertexSize);
+static_assert(offsetof(TLVertex, x) == offsetof(raster::Vertex, x) &&
+              offsetof(TLVertex, y) == offsetof(raster::Vertex, y) &&
+              offsetof(TLVertex, z) == offsetof(raster::Vertex, z) &&
+              offsetof(TLVertex, rhw) == offsetof(raster::Vertex, rhw) &&
+              offsetof(TLVertex, diffuse) == offsetof(raster::Vertex, diffuse) &&
+              offsetof(TLVertex, specular) == offsetof(raster::Vertex, specular) &&
+              offsetof(TLVertex, tu) == offsetof(raster::Vertex, u) &&
+              offsetof(TLVertex, tv) == offsetof(raster::Vertex, v));
 
 void RenderMe(DirectXObjects& dx, const World& world) {
     Direct3DDevice8& device = *dx.D3DDevice;

@@ -21,15 +21,15 @@ bool KnownPool(int32_t pool) {
 } // namespace
 
 Direct3DDevice8::Direct3DDevice8(DeviceWindow& window, int32_t width, int32_t height,
-                                 int32_t swapEffect, bool pacePresent)
+                                 int32_t swapEffect, Clock& clock, bool pacePresent)
     : window_(window), width_(width), height_(height),
-      back_(static_cast<size_t>(width) * static_cast<size_t>(height)), swapEffect_(swapEffect) {
+      picture_(static_cast<size_t>(width) * static_cast<size_t>(height)), swapEffect_(swapEffect) {
     commands_.reserve(kMaxRecordedCommands);
     recorded_.reserve(kMaxRecordedVertices);
     lastCommands_.reserve(kMaxRecordedCommands);
     lastVertices_.reserve(kMaxRecordedVertices);
     if (pacePresent) {
-        pacer_ = std::make_unique<Pacer>(kPresentRate, paceClock_);
+        pacer_ = std::make_unique<Pacer>(kPresentRate, clock);
     }
 }
 
@@ -167,7 +167,10 @@ HRESULT Direct3DDevice8::Present(const D3DRECT* source, const D3DRECT* dest, Dev
     HRESULT result = D3D_OK;
     if (window_.WantsFrame()) {
         result = DrawFrame();
-        if (Succeeded(result) && !window_.ShowFrame(back_.data(), width_, height_, width_)) {
+        const bool anyChanged = drawnArea_.x1 < drawnArea_.x2;
+        const FrameView frame{picture_.data(), width_,     height_,
+                              width_,          drewWhole_, {&drawnArea_, anyChanged ? 1u : 0u}};
+        if (Succeeded(result) && !window_.ShowFrame(frame)) {
             result = E_FAIL;
         }
     }
@@ -207,11 +210,11 @@ HRESULT Direct3DDevice8::Execute(const Command& command, const raster::Vertex* v
         if (x2 <= x1 || y2 <= y1) {
             return D3D_OK;
         }
-        raster::Surface part{back_.data() + static_cast<size_t>(y1) * width_ + x1, x2 - x1, y2 - y1,
+        raster::Surface part{picture_.data() + static_cast<size_t>(y1) * width_ + x1, x2 - x1, y2 - y1,
                              width_};
         return raster::Clear(part, command.color);
     }
-    raster::Surface target{back_.data(), width_, height_, width_};
+    raster::Surface target{picture_.data(), width_, height_, width_};
     const raster::Texture view =
         command.texture != nullptr ? command.texture->View() : raster::Texture{};
     const raster::Texture* texture = command.texture != nullptr ? &view : nullptr;
@@ -245,10 +248,12 @@ HRESULT Direct3DDevice8::DrawRecorded() {
 // frame's commands, else all of it. Keeps its commands as the last frame's.
 HRESULT Direct3DDevice8::DrawFrame() {
     raster::Rect area = WholeTarget();
-    if (lastValid_ && RepeatsLastFrame()) {
+    drewWhole_ = !(lastValid_ && RepeatsLastFrame());
+    if (!drewWhole_) {
         area = ChangedArea();
     }
     const bool changed = area.x1 < area.x2 && area.y1 < area.y2;
+    drawnArea_ = changed ? FrameRect{area.x1, area.y1, area.x2, area.y2} : FrameRect{};
     const HRESULT result = changed ? ExecuteRecorded(area) : D3D_OK;
     lastCommands_ = commands_; // within reserved capacity: no allocation
     lastVertices_ = recorded_;

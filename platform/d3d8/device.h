@@ -26,7 +26,12 @@
 //
 // Pacing: every speed of a game of that era was per loop pass, and Present
 // was what held the loop back. With pacing on, Present holds the loop to
-// kPresentRate passes a second on absolute deadlines, sleeping in between.
+// kPresentRate passes a second on absolute deadlines, sleeping in between on
+// the backend's clock.
+//
+// Showing: Present hands the window the picture together with what changed
+// since the frame it offered last (the redrawn rectangle, or the whole frame
+// after a full redraw), so a window may send only that to the screen.
 //
 // Called by the program only, on its one thread; it calls its window's
 // WantsFrame and ShowFrame from Present and nothing else. A texture must
@@ -37,7 +42,8 @@
 #include "platform/pace/pacer.h"
 #include "platform/raster/raster.h"
 #include "platform/types.h"
-#include "platform/window/device_window.h"
+#include "platform/system/clock.h"
+#include "platform/system/device_window.h"
 
 #include <cstdint>
 #include <memory>
@@ -65,8 +71,10 @@ struct D3DRECT {
 class Direct3DDevice8 {
   public:
     // Made by Direct3D8::CreateDevice, which has checked its arguments.
+    // `clock` (which must outlive the device) is what Present paces on when
+    // `pacePresent` is set.
     Direct3DDevice8(DeviceWindow& window, int32_t width, int32_t height, int32_t swapEffect,
-                    bool pacePresent);
+                    Clock& clock, bool pacePresent);
     ~Direct3DDevice8();
     Direct3DDevice8(const Direct3DDevice8&) = delete;
     Direct3DDevice8& operator=(const Direct3DDevice8&) = delete;
@@ -101,9 +109,10 @@ class Direct3DDevice8 {
     HRESULT Present(const D3DRECT* source, const D3DRECT* dest, DeviceWindow* window,
                     const void* dirtyRegion);
 
-    // The picture last drawn — the frame Present last showed — in X8R8G8B8
-    // rows of Width() pixels, for tests, screenshots and benchmarks.
-    const std::vector<uint32_t>& FrontBuffer() const { return back_; }
+    // The device's one picture, serving as back and front buffer: the frame
+    // Present last drew and showed, in X8R8G8B8 rows of Width() pixels, for
+    // tests, screenshots and benchmarks.
+    const std::vector<uint32_t>& Picture() const { return picture_; }
     int32_t Width() const { return width_; }
     int32_t Height() const { return height_; }
     int32_t SwapEffect() const { return swapEffect_; }
@@ -139,7 +148,7 @@ class Direct3DDevice8 {
     DeviceWindow& window_;
     int32_t width_;
     int32_t height_;
-    std::vector<uint32_t> back_; // the picture: drawn into, and shown
+    std::vector<uint32_t> picture_; // drawn into, and shown
     int32_t swapEffect_;
     std::vector<Command> commands_;
     std::vector<raster::Vertex> recorded_;
@@ -152,7 +161,8 @@ class Direct3DDevice8 {
     Direct3DVertexBuffer8* stream_ = nullptr;
     uint32_t stride_ = 0;
     bool inScene_ = false;
-    SteadyPaceClock paceClock_;
+    bool drewWhole_ = true;   // the last DrawFrame redrew everything
+    FrameRect drawnArea_{};   // else the area it redrew (empty: none)
     std::unique_ptr<Pacer> pacer_;
 };
 

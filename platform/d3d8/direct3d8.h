@@ -8,7 +8,8 @@
 
 #include "platform/d3d8/constants.h"
 #include "platform/types.h"
-#include "platform/window/device_window.h"
+#include "platform/system/clock.h"
+#include "platform/system/device_window.h"
 
 #include <cstdint>
 #include <memory>
@@ -44,8 +45,9 @@ struct D3DPRESENT_PARAMETERS {
 class Direct3D8 {
   public:
     // `desktop` is the display mode the windowed device shares; `pacePresent`
-    // makes every device's Present hold the loop to kPresentRate passes a second.
-    explicit Direct3D8(const D3DDISPLAYMODE& desktop, bool pacePresent = true);
+    // makes every device's Present hold the loop to kPresentRate passes a
+    // second on `clock`, which must outlive every device.
+    Direct3D8(const D3DDISPLAYMODE& desktop, Clock& clock, bool pacePresent);
 
     // The current display mode of `adapter` (only adapter 0 exists).
     HRESULT GetAdapterDisplayMode(uint32_t adapter, D3DDISPLAYMODE& mode) const;
@@ -60,6 +62,7 @@ class Direct3D8 {
 
   private:
     D3DDISPLAYMODE desktop_;
+    Clock& clock_;
     bool pacePresent_;
 };
 

@@ -14,7 +14,7 @@ HRESULT DirectInput8::CreateDevice(const std::string& guid,
     if (guid != GUID_SYSKEYBOARD) {
         return DIERR_DEVICENOTREG;
     }
-    auto device = std::make_unique<DirectInputDevice8>(window_, events_);
+    auto device = std::make_unique<DirectInputDevice8>(window_, window_, events_);
     if (!window_.AddKeyListener(device.get())) {
         return E_OUTOFMEMORY;
     }

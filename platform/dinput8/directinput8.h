@@ -6,8 +6,8 @@
 
 #include "platform/dinput8/directinput_device8.h"
 #include "platform/events/event_registry.h"
+#include "platform/system/window.h"
 #include "platform/types.h"
-#include "platform/window/window.h"
 
 namespace platform {
 

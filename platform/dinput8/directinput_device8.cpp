@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "platform/dinput8/key_codes.h"
-
 namespace platform {
 
 namespace {
@@ -18,12 +16,13 @@ bool OneOf(int32_t flags, int32_t first, int32_t second) {
 
 } // namespace
 
-DirectInputDevice8::DirectInputDevice8(Window& window, EventRegistry& events)
-    : window_(window), events_(events) {}
+DirectInputDevice8::DirectInputDevice8(KeySource& keys, const DeviceWindow& window,
+                                       EventRegistry& events)
+    : keys_(keys), window_(window), events_(events) {}
 
 // Stops hearing the window's keys.
 DirectInputDevice8::~DirectInputDevice8() {
-    window_.RemoveKeyListener(this);
+    keys_.RemoveKeyListener(this);
 }
 
 // Keeps the buffer size of a whole-device record.
@@ -46,7 +45,7 @@ HRESULT DirectInputDevice8::SetCommonDataFormat(int32_t format) {
 
 // Checks and keeps the cooperative level.
 HRESULT DirectInputDevice8::SetCooperativeLevel(DeviceWindow* window, int32_t flags) {
-    const bool ownWindow = window != nullptr && window == static_cast<DeviceWindow*>(&window_);
+    const bool ownWindow = window != nullptr && window == &window_;
     const bool exclusiveBackground =
         (flags & DISCL_EXCLUSIVE) != 0 && (flags & DISCL_BACKGROUND) != 0;
     if (!ownWindow || (flags & ~kKnownFlags) != 0 ||
@@ -90,7 +89,7 @@ HRESULT DirectInputDevice8::GetDeviceStateKeyboard(uint8_t (&state)[256]) {
     if (!acquired_) {
         return DIERR_NOTACQUIRED;
     }
-    std::memcpy(state, keys_, sizeof keys_);
+    std::memcpy(state, state_, sizeof state_);
     return DI_OK;
 }
 
@@ -101,20 +100,19 @@ void DirectInputDevice8::LoseInput() {
 }
 
 // Records a key going down or up; signals only a real change.
-void DirectInputDevice8::KeyChanged(int32_t scancode, bool down) {
-    const uint8_t code = KeyCodeOf(scancode);
-    const uint8_t byte = down ? kKeyHeld : 0;
-    if (code == 0 || keys_[code] == byte) {
+void DirectInputDevice8::KeyChanged(const KeyEvent& event) {
+    const uint8_t byte = event.down ? kKeyHeld : 0;
+    if (event.code == 0 || state_[event.code] == byte) {
         return;
     }
-    keys_[code] = byte;
+    state_[event.code] = byte;
     Changed();
 }
 
 // Lets go of every held key, with one signal if any was held.
-void DirectInputDevice8::FocusLost() {
+void DirectInputDevice8::FocusLost(Clock::TimePoint /*time*/) {
     bool anyHeld = false;
-    for (uint8_t& key : keys_) {
+    for (uint8_t& key : state_) {
         anyHeld = anyHeld || key != 0;
         key = 0;
     }

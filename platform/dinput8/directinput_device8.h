@@ -1,7 +1,7 @@
 // The system keyboard as a DirectInput 8 device.
 //
 // The device keeps the state of all 256 key codes, fed by the window's message
-// pump (it is the window's KeyListener). While acquired, every change of that
+// pump (it is a KeyListener of the window's KeySource). While acquired, every change of that
 // state - a key going down or up, or every held key let go when the window
 // loses the focus - signals the device's event, so the event's sink runs
 // inside the pump right after the state shows the change. Auto-repeats and
@@ -19,17 +19,18 @@
 
 #include "platform/dinput8/dinput8_types.h"
 #include "platform/events/event_registry.h"
+#include "platform/system/device_window.h"
+#include "platform/system/key_source.h"
 #include "platform/types.h"
-#include "platform/window/key_listener.h"
-#include "platform/window/window.h"
 
 namespace platform {
 
 class DirectInputDevice8 final : public KeyListener {
   public:
-    // Made by DirectInput8::CreateDevice, which registers it with the window.
-    // The window and the registry must outlive the device.
-    DirectInputDevice8(Window& window, EventRegistry& events);
+    // Made by DirectInput8::CreateDevice, which registers it with `keys`, the
+    // key source of `window`. The key source, the window and the registry
+    // must outlive the device.
+    DirectInputDevice8(KeySource& keys, const DeviceWindow& window, EventRegistry& events);
     ~DirectInputDevice8() override;
     DirectInputDevice8(const DirectInputDevice8&) = delete;
     DirectInputDevice8& operator=(const DirectInputDevice8&) = delete;
@@ -76,15 +77,16 @@ class DirectInputDevice8 final : public KeyListener {
     int32_t EventHandle() const { return eventHandle_; }
 
     // KeyListener, called by the window's message pump.
-    void KeyChanged(int32_t scancode, bool down) override;
-    void FocusLost() override;
+    void KeyChanged(const KeyEvent& event) override;
+    void FocusLost(Clock::TimePoint time) override;
 
   private:
     void Changed();
 
-    Window& window_;
+    KeySource& keys_;
+    const DeviceWindow& window_;
     EventRegistry& events_;
-    uint8_t keys_[256] = {};
+    uint8_t state_[256] = {};
     bool formatSet_ = false;
     bool acquired_ = false;
     bool lost_ = false;

@@ -17,10 +17,14 @@
 
 #include "platform/image/full_path.h"
 #include "platform/image/image.h"
+#include "platform/system/read_file.h"
 
-namespace platform::image {
+namespace platform {
 
 namespace {
+
+using image::FullPath;
+using image::kMaxFileSize;
 
 // strerror_r comes in two kinds; these pick its text out of either.
 [[maybe_unused]] const char* ErrorText(const char* result, const char* /*buffer*/) {
@@ -143,8 +147,10 @@ HRESULT ReadAll(const OpenFile& file, const std::string& path, std::vector<uint8
     return S_OK;
 }
 
+} // namespace
+
 // Opens, checks and reads the whole file into `bytes`.
-HRESULT ReadFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& message) {
+HRESULT ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& message) {
     if (path.empty()) {
         return Fail(E_INVALIDARG, path, "no file name given", message);
     }
@@ -177,7 +183,7 @@ HRESULT ReadFile(const std::string& path, std::vector<uint8_t>& bytes, std::stri
     return S_OK;
 }
 
-} // namespace
+namespace image {
 
 // The path made absolute, NUL bytes shown as \0.
 std::string FullPath(const std::string& path) {
@@ -199,7 +205,7 @@ std::string FullPath(const std::string& path) {
 // Reads the file whole and decodes it.
 HRESULT LoadImageFile(const std::string& path, Image& out, std::string& message) {
     std::vector<uint8_t> bytes;
-    HRESULT result = ReadFile(path, bytes, message);
+    HRESULT result = ReadWholeFile(path, bytes, message);
     if (Failed(result)) {
         return result;
     }
@@ -211,4 +217,6 @@ HRESULT LoadImageFile(const std::string& path, Image& out, std::string& message)
     return S_OK;
 }
 
-} // namespace platform::image
+} // namespace image
+
+} // namespace platform

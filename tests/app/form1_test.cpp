@@ -1,57 +1,31 @@
-// The main window's load handler and loop, on a headless window: keys arrive
+// The main window's load handler and loop, on the null backend: keys arrive
 // only through the pump, a close ends the loop after the current pump, a
 // failed set-up never shows the window, and a pass allocates nothing.
 #include "allocation_counter.h"
 #include "app/form1.h"
-#include "tests/platform/window/headless.h"
+#include "platform/null/null_system.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
-#include <functional>
 
 namespace {
 
-class Form1Test : public platform::testing::HeadlessTest {
+class Form1Test : public ::testing::Test {
   protected:
-    void SetUp() override {
-        HeadlessTest::SetUp();
-        windowId = window->WindowId();
-        raw = window.get();
-    }
-
-    // Form1 on the headless window, unpaced, reading the atlas from `folder`.
+    // Form1 on the null window, reading the atlas from `folder`; paced on the
+    // fake clock, so each pass takes 2.5 ms of its time and no real time.
     void MakeForm(const std::string& folder = ASSETS_DIR) {
-        form = std::make_unique<Form1>(std::move(window), folder, platform::PlatformOptions{false});
+        auto window = system.MakeWindow();
+        raw = window.get();
+        form = std::make_unique<Form1>(system, std::move(window), folder);
     }
 
-    void PushClose() { PushWindowEvent(SDL_WINDOWEVENT_CLOSE); }
+    void PushClose() { ASSERT_TRUE(raw->RequestClose()); }
+    void PushKey(uint8_t code, bool down) { ASSERT_TRUE(raw->PressKey(code, down)); }
 
-    // HeadlessTest's helpers need the window, which Form1 now owns.
-    void PushWindowEvent(SDL_WindowEventID id) {
-        SDL_Event event{};
-        event.type = SDL_WINDOWEVENT;
-        event.window.windowID = windowId;
-        event.window.event = static_cast<Uint8>(id);
-        Push(event);
-    }
-    void PushKey(SDL_Scancode scancode, bool down) {
-        SDL_Event event{};
-        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        event.key.windowID = windowId;
-        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.scancode = scancode;
-        Push(event);
-    }
-
-    void TearDown() override {
-        form.reset();
-        HeadlessTest::TearDown();
-    }
-
-    uint32_t windowId = 0;
-    platform::Window* raw = nullptr;
+    platform::NullSystem system;
+    platform::NullWindow* raw = nullptr;
     std::unique_ptr<Form1> form;
 };
 
@@ -72,7 +46,7 @@ TEST_F(Form1Test, AKeyReachesThePlayerOnlyThroughThePumpAndTheHandler) {
             PushClose();
         }
     });
-    PushKey(SDL_SCANCODE_D, true);
+    PushKey(DIK_D, true);
     EXPECT_FALSE(world.KeyDown[DIK_D]);
     form->Form_Load();
     EXPECT_EQ(lastPass, 3);
@@ -80,45 +54,28 @@ TEST_F(Form1Test, AKeyReachesThePlayerOnlyThroughThePumpAndTheHandler) {
     EXPECT_EQ(world.Entities[0].Direction, 1);
 }
 
+// Every kind of close request (button, quit, signals) reaches the window as
+// one; the SDL backend's tests show each of them does.
 TEST_F(Form1Test, ACloseRequestEndsTheLoopAfterTheCurrentPump) {
-    const std::pair<const char*, std::function<void()>> requests[] = {
-        {"close button", [this] { PushClose(); }},
-        {"quit",
-         [this] {
-             SDL_Event quit{};
-             quit.type = SDL_QUIT;
-             Push(quit);
-         }},
-        {"SIGTERM", [] { std::raise(SIGTERM); }},
-        {"SIGINT", [] { std::raise(SIGINT); }},
-    };
-    for (const auto& entry : requests) {
-        const char* name = entry.first;
-        const std::function<void()>& request = entry.second;
-        if (form) { // a fresh window and form for each request
-            TearDown();
-            SetUp();
+    MakeForm();
+    World& world = form->GameWorld();
+    int64_t passes = 0;
+    float yAtClose = 0;
+    form->SetPassHook([&](int64_t pass) {
+        passes = pass;
+        if (pass == 5) {
+            PushClose();
         }
-        MakeForm();
-        World& world = form->GameWorld();
-        int64_t passes = 0;
-        float yAtClose = 0;
-        form->SetPassHook([&](int64_t pass) {
-            passes = pass;
-            if (pass == 5) {
-                request();
-            }
-            if (pass == 6) {
-                yAtClose = world.Entities[0].Y;
-            }
-        });
-        form->Form_Load();
-        EXPECT_EQ(passes, 6) << name << ": one more pass, whose pump handled the close";
-        EXPECT_FALSE(world.Running) << name;
-        EXPECT_EQ(world.Entities[0].Y, 100.0f + 6 * 0.5f) << name << ": six passes of gravity";
-        EXPECT_EQ(world.Entities[0].Y, yAtClose) << name;
-        EXPECT_FALSE(raw->IsOpen()) << name;
-    }
+        if (pass == 6) {
+            yAtClose = world.Entities[0].Y;
+        }
+    });
+    form->Form_Load();
+    EXPECT_EQ(passes, 6) << "one more pass, whose pump handled the close";
+    EXPECT_FALSE(world.Running);
+    EXPECT_EQ(world.Entities[0].Y, 100.0f + 6 * 0.5f) << "six passes of gravity";
+    EXPECT_EQ(world.Entities[0].Y, yAtClose);
+    EXPECT_FALSE(raw->IsOpen());
 }
 
 TEST_F(Form1Test, AFailedSetUpNeverShowsTheWindow) {
@@ -126,7 +83,7 @@ TEST_F(Form1Test, AFailedSetUpNeverShowsTheWindow) {
     std::filesystem::create_directories(folder);
     MakeForm(folder.string());
     EXPECT_THROW(form->Form_Load(), GameError);
-    EXPECT_EQ(SDL_GetWindowFlags(raw->Handle()) & SDL_WINDOW_SHOWN, 0u);
+    EXPECT_FALSE(raw->Shown());
     EXPECT_EQ(form->GameWorld().EntityCount, 0) << "the level was never built";
     std::filesystem::remove_all(folder);
 }
@@ -136,8 +93,8 @@ TEST_F(Form1Test, ThePlayedLoopAllocatesNothing) {
     int64_t allocations = -1;
     form->SetPassHook([&](int64_t pass) {
         if (pass % 50 == 0) { // keys keep changing: the handler runs too
-            PushKey(SDL_SCANCODE_D, pass % 100 == 0);
-            PushKey(SDL_SCANCODE_W, pass % 150 == 0);
+            PushKey(DIK_D, pass % 100 == 0);
+            PushKey(DIK_W, pass % 150 == 0);
         }
         if (pass == 100) {
             AllocationCounter::Start();
@@ -150,7 +107,7 @@ TEST_F(Form1Test, ThePlayedLoopAllocatesNothing) {
     form->Form_Load();
     EXPECT_EQ(allocations, 0) << "allocations in a thousand passes";
     EXPECT_NE(form->GameWorld().Entities[0].Direction, 0) << "the player walked";
-    EXPECT_TRUE(SDL_GetWindowFlags(raw->Handle()) & SDL_WINDOW_SHOWN || !raw->IsOpen());
+    EXPECT_TRUE(raw->Shown() || !raw->IsOpen());
 }
 
 TEST_F(Form1Test, AKeyboardLostMidGameSaysSoAndPlayGoesOn) {
@@ -159,7 +116,7 @@ TEST_F(Form1Test, AKeyboardLostMidGameSaysSoAndPlayGoesOn) {
     float xAtLoss = 0;
     form->SetPassHook([&](int64_t pass) {
         if (pass == 10) {
-            PushKey(SDL_SCANCODE_D, true);
+            PushKey(DIK_D, true);
         }
         if (pass == 20) {
             xAtLoss = world.Entities[0].X;
@@ -170,8 +127,8 @@ TEST_F(Form1Test, AKeyboardLostMidGameSaysSoAndPlayGoesOn) {
         }
     });
     form->Form_Load();
-    EXPECT_EQ(raw->MessagesShown(), 1);
-    EXPECT_EQ(raw->LastMessageText(), "its happened");
+    EXPECT_EQ(system.MessagesShown(), 1);
+    EXPECT_EQ(system.LastMessageText(), "its happened");
     EXPECT_TRUE(world.KeyDown[DIK_D]) << "the table kept its last reading";
     EXPECT_GT(world.Entities[0].X, xAtLoss) << "the game went on";
 }
@@ -182,11 +139,11 @@ TEST_F(Form1Test, LosingTheFocusLetsGoOfEveryHeldKey) {
     float xAtFocusLoss = 0;
     form->SetPassHook([&](int64_t pass) {
         if (pass == 10) {
-            PushKey(SDL_SCANCODE_A, true);
-            PushKey(SDL_SCANCODE_W, true);
+            PushKey(DIK_A, true);
+            PushKey(DIK_W, true);
         }
         if (pass == 20) {
-            PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+            ASSERT_TRUE(raw->LoseFocus());
         }
         if (pass == 21) {
             xAtFocusLoss = world.Entities[0].X;

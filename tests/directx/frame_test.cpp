@@ -76,7 +76,7 @@ class FrameTest : public testing_support::GameSetupTest {
     }
 
     uint32_t Pixel(int x, int y) const {
-        return dx.D3DDevice->FrontBuffer()[static_cast<size_t>(y) * kWidth + x];
+        return dx.D3DDevice->Picture()[static_cast<size_t>(y) * kWidth + x];
     }
 
     // The colour of the block quad `entity` at pixel (x, y): its cell sampled

@@ -1,4 +1,4 @@
-// A headless window with the game's whole set-up done on it: the objects
+// The game's whole set-up done on the null backend's window: the objects
 // Intialize makes, the world, and a sink that passes keyboard notifications
 // to the game's handler.
 #pragma once
@@ -7,7 +7,9 @@
 #include "directx/intialize.h"
 #include "directx/keyboard_handler.h"
 #include "game/world.h"
-#include "tests/platform/window/headless.h"
+#include "platform/null/null_system.h"
+
+#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -15,12 +17,13 @@ namespace testing_support {
 
 class HandlerSink final : public platform::DirectXEvent8 {
   public:
-    HandlerSink(DirectXObjects& dx, World& world, platform::Window& window)
-        : dx_(dx), world_(world), window_(window) {}
+    HandlerSink(DirectXObjects& dx, World& world, platform::System& system,
+                platform::Window& window)
+        : dx_(dx), world_(world), system_(system), window_(window) {}
 
     void DXCallback(int32_t eventid) override {
         ++calls;
-        DirectXEvent8_DXCallback(dx_, world_, eventid, &window_, "stickgame");
+        DirectXEvent8_DXCallback(dx_, world_, eventid, system_, &window_, "stickgame");
     }
 
     int calls = 0;
@@ -28,29 +31,27 @@ class HandlerSink final : public platform::DirectXEvent8 {
   private:
     DirectXObjects& dx_;
     World& world_;
+    platform::System& system_;
     platform::Window& window_;
 };
 
-class GameSetupTest : public platform::testing::HeadlessTest {
+class GameSetupTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        HeadlessTest::SetUp();
-        sink = std::make_unique<HandlerSink>(dx, *world, *window);
-    }
-
-    void TearDown() override {
-        dx = DirectXObjects{};
-        HeadlessTest::TearDown();
-    }
+    void TearDown() override { dx = DirectXObjects{}; }
 
     // Intialize from `folder` (the assets folder by default), Present unpaced.
     void SetUpGame(const std::string& folder = ASSETS_DIR) {
-        Intialize(dx, *window, *sink, folder, platform::PlatformOptions{false});
+        Intialize(dx, system, *window, sink, folder, platform::PlatformOptions{false});
     }
 
+    // A key going down or up, seen by the next pump.
+    void PushKey(uint8_t code, bool down) { ASSERT_TRUE(window->PressKey(code, down)); }
+
+    platform::NullSystem system;
+    std::unique_ptr<platform::NullWindow> window = system.MakeWindow();
     std::unique_ptr<World> world = std::make_unique<World>();
     DirectXObjects dx;
-    std::unique_ptr<HandlerSink> sink;
+    HandlerSink sink{dx, *world, system, *window};
 };
 
 } // namespace testing_support

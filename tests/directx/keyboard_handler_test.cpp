@@ -1,4 +1,5 @@
 #include "game_setup.h"
+#include "platform/system/key_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -17,25 +18,25 @@ class KeyboardHandlerTest : public GameSetupTest {
 } // namespace
 
 TEST_F(KeyboardHandlerTest, AKeyReachesKeyDownThroughThePump) {
-    PushKey(SDL_SCANCODE_D, true);
+    PushKey(DIK_D, true);
     EXPECT_FALSE(world->KeyDown[DIK_D]) << "not before the pump";
     window->PumpMessages();
     EXPECT_TRUE(world->KeyDown[DIK_D]);
-    EXPECT_EQ(sink->calls, 1);
-    PushKey(SDL_SCANCODE_W, true);
-    PushKey(SDL_SCANCODE_D, false);
+    EXPECT_EQ(sink.calls, 1);
+    PushKey(DIK_W, true);
+    PushKey(DIK_D, false);
     window->PumpMessages();
     EXPECT_TRUE(world->KeyDown[DIK_W]);
     EXPECT_FALSE(world->KeyDown[DIK_D]);
 }
 
 TEST_F(KeyboardHandlerTest, ANotificationForAnotherHandleChangesNothing) {
-    PushKey(SDL_SCANCODE_A, true);
+    PushKey(DIK_A, true);
     window->PumpMessages();
     world->KeyDown[DIK_A] = false;
-    DirectXEvent8_DXCallback(dx, *world, dx.EventHandle + 1, window.get(), "stickgame");
+    DirectXEvent8_DXCallback(dx, *world, dx.EventHandle + 1, system, window.get(), "stickgame");
     EXPECT_FALSE(world->KeyDown[DIK_A]);
-    DirectXEvent8_DXCallback(dx, *world, dx.EventHandle, window.get(), "stickgame");
+    DirectXEvent8_DXCallback(dx, *world, dx.EventHandle, system, window.get(), "stickgame");
     EXPECT_TRUE(world->KeyDown[DIK_A]);
 }
 
@@ -59,23 +60,24 @@ TEST(CopyKeyState, OnlyExactly0x80CountsAsHeld) {
 }
 
 TEST_F(KeyboardHandlerTest, AFailedReadShowsItsHappenedOnceAndKeepsTheTable) {
-    PushKey(SDL_SCANCODE_W, true);
+    PushKey(DIK_W, true);
     window->PumpMessages();
     ASSERT_TRUE(world->KeyDown[DIK_W]);
     dx.DIDevice->LoseInput(); // signals once; the read in the handler fails
     window->PumpMessages();
-    EXPECT_EQ(window->MessagesShown(), 1);
-    EXPECT_EQ(window->LastMessageText(), "its happened");
-    EXPECT_EQ(window->LastMessageTitle(), "stickgame");
+    EXPECT_EQ(system.MessagesShown(), 1);
+    EXPECT_EQ(system.LastMessageText(), "its happened");
+    EXPECT_EQ(system.LastMessageTitle(), "stickgame");
+    EXPECT_EQ(system.LastMessageOwner(), window.get());
     EXPECT_TRUE(world->KeyDown[DIK_W]) << "the table is unchanged";
 
-    DirectXEvent8_DXCallback(dx, *world, dx.EventHandle, window.get(), "stickgame");
-    EXPECT_EQ(window->MessagesShown(), 2) << "once per failing notification";
+    DirectXEvent8_DXCallback(dx, *world, dx.EventHandle, system, window.get(), "stickgame");
+    EXPECT_EQ(system.MessagesShown(), 2) << "once per failing notification";
     EXPECT_TRUE(world->KeyDown[DIK_W]);
 
     ASSERT_EQ(dx.DIDevice->Acquire(), 0);
-    PushKey(SDL_SCANCODE_W, false);
+    PushKey(DIK_W, false);
     window->PumpMessages();
     EXPECT_FALSE(world->KeyDown[DIK_W]) << "reading again once re-acquired";
-    EXPECT_EQ(window->MessagesShown(), 2);
+    EXPECT_EQ(system.MessagesShown(), 2);
 }

@@ -13,7 +13,8 @@ TEST_F(GameSetupTest, LeavesTheAtlasBoundBlendingOnAndTheKeyboardAcquired) {
     EXPECT_TRUE(dx.D3DDevice->RasterState().blendEnable);
     EXPECT_EQ(dx.D3DDevice->Width(), 640);
     EXPECT_EQ(dx.D3DDevice->Height(), 480);
-    EXPECT_EQ(dx.VertexBuffer->Length(), 19200u);
+    EXPECT_EQ(dx.VertexBuffer->Length(), kVertexBufferBytes);
+    EXPECT_EQ(kVertexBufferBytes, 19200u) << "600 vertices of 32 bytes";
     EXPECT_TRUE(dx.DIDevice->Acquired());
     EXPECT_EQ(dx.DIDevice->CooperativeFlags(), 2 | 8) << "non-exclusive, background";
     EXPECT_EQ(dx.DIDevice->BufferSize(), 10000u);

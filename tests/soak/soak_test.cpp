@@ -1,9 +1,12 @@
-// A long headless run of the real loop: a seeded random stream of key presses
-// and releases goes through SDL's queue, the message pump and the keyboard
-// handler, and after every pass the tables must still obey their rules.
+// A long run of the real loop on the null backend, paced on its fake clock
+// (so the walk animates as in play, at full speed): a seeded random stream of
+// key presses and releases goes through the window's queue, the message pump
+// and the keyboard handler, and after every pass the tables must still obey
+// their rules.
 #include "app/form1.h"
+#include "platform/null/null_system.h"
+#include "platform/system/key_codes.h"
 #include "tests/app/allocation_counter.h"
-#include "tests/platform/window/headless.h"
 
 #include <gtest/gtest.h>
 
@@ -52,19 +55,19 @@ std::string PlayerQuadProblem(World& world, const TLVertex (&start)[6]) {
     return std::isfinite(p.Y) && std::isfinite(p.JumpSpeed) ? "" : "position not finite";
 }
 
-class SoakTest : public platform::testing::HeadlessTest {};
-
 } // namespace
 
-TEST_F(SoakTest, AMillionRandomPassesKeepTheTablesWhole) {
+TEST(SoakTest, AMillionRandomPassesKeepTheTablesWhole) {
     const int64_t total = SoakPasses();
-    const uint32_t windowId = window->WindowId();
-    Form1 form(std::move(window), ASSETS_DIR, platform::PlatformOptions{false});
+    platform::NullSystem system;
+    std::unique_ptr<platform::NullWindow> owned = system.MakeWindow();
+    platform::NullWindow& window = *owned;
+    Form1 form(system, std::move(owned), ASSETS_DIR);
     World& world = form.GameWorld();
 
     std::mt19937 random(20261218);
-    const SDL_Scancode keys[] = {SDL_SCANCODE_W, SDL_SCANCODE_A,     SDL_SCANCODE_D,
-                                 SDL_SCANCODE_S, SDL_SCANCODE_SPACE, SDL_SCANCODE_LEFT};
+    const uint8_t keys[] = {platform::DIK_W, platform::DIK_A,     platform::DIK_D,
+                            platform::DIK_S, platform::DIK_SPACE, platform::DIK_LEFT};
     std::uniform_int_distribution<int> pick(0, 5);
     std::bernoulli_distribution press(0.5);
     std::uniform_int_distribution<int> gap(1, 400); // passes between key changes
@@ -93,19 +96,12 @@ TEST_F(SoakTest, AMillionRandomPassesKeepTheTablesWhole) {
             ADD_FAILURE() << "pass " << pass << ": " << problem;
         }
         if (pass == nextKey) {
-            SDL_Event event{};
             const bool down = press(random);
-            event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-            event.key.windowID = windowId;
-            event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-            event.key.keysym.scancode = keys[pick(random)];
-            SDL_PushEvent(&event);
+            window.PressKey(keys[pick(random)], down);
             nextKey = pass + gap(random);
         }
         if (pass == total) {
-            SDL_Event quit{};
-            quit.type = SDL_QUIT;
-            SDL_PushEvent(&quit);
+            window.RequestClose();
         }
     });
     form.Form_Load();

@@ -1,4 +1,4 @@
-#include "fake_window.h"
+#include "every_frame.h"
 #include "platform/d3d8/constants.h"
 #include "platform/d3d8/d3dx8.h"
 #include "platform/d3d8/device.h"
@@ -16,8 +16,10 @@ using namespace platform;
 namespace {
 
 struct LoaderFixture : ::testing::Test {
-    FakeWindow window;
-    Direct3D8 d3d{D3DDISPLAYMODE{640, 480, 60, D3DFMT_X8R8G8B8}, false};
+    NullSystem system;
+    std::unique_ptr<NullWindow> shownWindow = EveryFrameWindow(system);
+    NullWindow& window = *shownWindow;
+    Direct3D8 d3d{D3DDISPLAYMODE{640, 480, 60, D3DFMT_X8R8G8B8}, system.Time(), false};
     std::unique_ptr<Direct3DDevice8> device;
     D3DX8 d3dx;
     std::unique_ptr<Direct3DTexture8> texture;

@@ -1,4 +1,4 @@
-#include "fake_window.h"
+#include "every_frame.h"
 #include "platform/d3d8/constants.h"
 #include "platform/d3d8/device.h"
 #include "platform/d3d8/direct3d8.h"
@@ -14,6 +14,9 @@ using namespace platform;
 
 namespace {
 
+// The game's vertex buffer: 600 vertices.
+constexpr uint32_t kGameBufferBytes = 600 * kTransformedVertexSize;
+
 constexpr D3DDISPLAYMODE kDesktop{1920, 1080, 60, D3DFMT_X8R8G8B8};
 
 // The parameters the game passes: a windowed device taking the window's size.
@@ -26,8 +29,10 @@ D3DPRESENT_PARAMETERS GameParameters() {
 }
 
 struct DeviceFixture : ::testing::Test {
-    FakeWindow window;
-    Direct3D8 d3d{kDesktop, false};
+    NullSystem system;
+    std::unique_ptr<NullWindow> shownWindow = EveryFrameWindow(system);
+    NullWindow& window = *shownWindow;
+    Direct3D8 d3d{kDesktop, system.Time(), false};
     std::unique_ptr<Direct3DDevice8> device;
     std::unique_ptr<Direct3DVertexBuffer8> buffer;
 
@@ -37,7 +42,7 @@ struct DeviceFixture : ::testing::Test {
                                    p, device),
                   D3D_OK);
         ASSERT_EQ(
-            device->CreateVertexBuffer(19200, 0, kTransformedVertexFormat, D3DPOOL_DEFAULT, buffer),
+            device->CreateVertexBuffer(kGameBufferBytes, 0, kTransformedVertexFormat, D3DPOOL_DEFAULT, buffer),
             D3D_OK);
     }
 };
@@ -45,7 +50,8 @@ struct DeviceFixture : ::testing::Test {
 } // namespace
 
 TEST(Direct3D8, ReportsTheDesktopModeOfAdapterZeroOnly) {
-    Direct3D8 d3d(kDesktop, false);
+    NullSystem system;
+    Direct3D8 d3d(kDesktop, system.Time(), false);
     D3DDISPLAYMODE mode;
     ASSERT_EQ(d3d.GetAdapterDisplayMode(0, mode), D3D_OK);
     EXPECT_EQ(mode.Width, 1920u);
@@ -83,8 +89,10 @@ TEST(Direct3D8, CreateDeviceTakesTheClientSizeAndRefusesWhatAWindowCannotTake) {
          D3DCREATE_SOFTWARE_VERTEXPROCESSING | 0x1000},
         {"no window", none, 0, D3DDEVTYPE_HAL, D3DCREATE_SOFTWARE_VERTEXPROCESSING, false},
     };
-    FakeWindow window;
-    Direct3D8 d3d(kDesktop, false);
+    NullSystem system;
+    std::unique_ptr<NullWindow> shownWindow = EveryFrameWindow(system);
+    NullWindow& window = *shownWindow;
+    Direct3D8 d3d(kDesktop, system.Time(), false);
     for (const Case& c : refused) {
         D3DPRESENT_PARAMETERS p = GameParameters();
         c.change(p);
@@ -153,19 +161,19 @@ TEST_F(DeviceFixture, RefusesStatesAndValuesItDoesNotKnowAndKeepsItsState) {
 }
 
 TEST_F(DeviceFixture, FillIsBoundsCheckedAndCopiesNothingOnFailure) {
-    std::vector<unsigned char> bytes(19201, 0xAB);
-    EXPECT_EQ(D3DVertexBuffer8SetData(buffer.get(), 0, 19200, 0, bytes.data()), D3D_OK);
-    std::vector<unsigned char> zeros(19201, 0);
+    std::vector<unsigned char> bytes(kGameBufferBytes + 1, 0xAB);
+    EXPECT_EQ(D3DVertexBuffer8SetData(buffer.get(), 0, kGameBufferBytes, 0, bytes.data()), D3D_OK);
+    std::vector<unsigned char> zeros(kGameBufferBytes + 1, 0);
     struct Case {
         uint32_t offset, size, flags;
     };
-    for (const Case c : {Case{1, 19200, 0}, Case{0, 19201, 0}, Case{19200, 1, 0},
+    for (const Case c : {Case{1, kGameBufferBytes, 0}, Case{0, kGameBufferBytes + 1, 0}, Case{kGameBufferBytes, 1, 0},
                          Case{0xFFFFFFFF, 2, 0}, Case{0, 16, 1}}) {
         EXPECT_EQ(D3DVertexBuffer8SetData(buffer.get(), c.offset, c.size, c.flags, zeros.data()),
                   D3DERR_INVALIDCALL)
             << c.offset << "+" << c.size;
     }
-    EXPECT_EQ(std::memcmp(buffer->Vertices(), bytes.data(), 19200), 0) << "nothing was copied";
+    EXPECT_EQ(std::memcmp(buffer->Vertices(), bytes.data(), kGameBufferBytes), 0) << "nothing was copied";
     EXPECT_EQ(D3DVertexBuffer8SetData(nullptr, 0, 0, 0, zeros.data()), D3DERR_INVALIDCALL);
 }
 
@@ -198,13 +206,13 @@ TEST_F(DeviceFixture, ClearAndPresentShowTheFrameInTheWindow) {
     const D3DRECT rect{0, 0, 1, 1};
     EXPECT_EQ(device->Present(&rect, nullptr, nullptr, nullptr), D3DERR_INVALIDCALL);
     ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
-    ASSERT_EQ(window.framesShown, 1);
-    EXPECT_EQ(window.lastFrame[0] & 0xFFFFFF, 0x123456u);
-    EXPECT_EQ(window.lastFrame[640 * 479 + 639] & 0xFFFFFF, 0xFF0000u);
-    EXPECT_EQ(window.lastFrame[640 * 469 + 629] & 0xFFFFFF, 0x123456u);
-    EXPECT_EQ(device->FrontBuffer(), window.lastFrame);
+    ASSERT_EQ(window.FramesShown(), 1);
+    EXPECT_EQ(window.LastFrame()[0] & 0xFFFFFF, 0x123456u);
+    EXPECT_EQ(window.LastFrame()[640 * 479 + 639] & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(window.LastFrame()[640 * 469 + 629] & 0xFFFFFF, 0x123456u);
+    EXPECT_EQ(device->Picture(), window.LastFrame());
 
-    window.showSucceeds = false;
+    window.SetRefuseFrames(true);
     EXPECT_LT(device->Present(nullptr, nullptr, nullptr, nullptr), 0) << "a frame not shown fails";
 }
 
@@ -235,29 +243,31 @@ TEST_F(DeviceFixture, DrawsOnlyTheFramesTheWindowWantsWithTheSamePixels) {
         ASSERT_EQ(device->EndScene(), D3D_OK);
     };
 
-    window.wantsFrames = false;
+    window.SetWantsFrames(NullWindow::WantsFrames::kNoFrames);
     frame(1);
     EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
-    EXPECT_EQ(window.framesShown, 0) << "a frame nobody would see is not drawn";
+    EXPECT_EQ(window.FramesShown(), 0) << "a frame nobody would see is not drawn";
 
-    window.wantsFrames = true;
+    window.SetWantsFrames(NullWindow::WantsFrames::kEveryFrame);
     for (const int draws : {1, 300}) { // 300 draws outgrow what a frame records
         frame(draws);
         ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
-        const auto& shown = window.lastFrame;
+        const auto& shown = window.LastFrame();
         EXPECT_EQ(shown[35 * 640 + 25] & 0xFFFFFF, 0xFF0000u) << draws << " draws";
         EXPECT_EQ(shown[105 * 640 + 105] & 0xFFFFFF, 0x0000FFu) << draws << " draws";
         EXPECT_EQ(shown[30 * 640 + 30] & 0xFFFFFF, 0x0000FFu) << "the square's right edge is out";
     }
-    EXPECT_EQ(window.framesShown, 2);
+    EXPECT_EQ(window.FramesShown(), 2);
 }
 
 // A frame that repeats the last one with one square moved is redrawn only
 // around the square, and comes out exactly as a full redraw on a fresh device.
 TEST(Direct3DDevice8Redraw, RedrawingWhatChangedGivesTheFullFramesPixels) {
     struct Drawer {
-        FakeWindow window;
-        Direct3D8 d3d{kDesktop, false};
+        NullSystem system;
+        std::unique_ptr<NullWindow> shownWindow = EveryFrameWindow(system);
+        NullWindow& window = *shownWindow;
+        Direct3D8 d3d{kDesktop, system.Time(), false};
         std::unique_ptr<Direct3DDevice8> device;
         std::unique_ptr<Direct3DVertexBuffer8> buffer;
 
@@ -266,7 +276,7 @@ TEST(Direct3DDevice8Redraw, RedrawingWhatChangedGivesTheFullFramesPixels) {
             EXPECT_EQ(d3d.CreateDevice(0, D3DDEVTYPE_HAL, &window,
                                        D3DCREATE_SOFTWARE_VERTEXPROCESSING, p, device),
                       D3D_OK);
-            EXPECT_EQ(device->CreateVertexBuffer(19200, 0, kTransformedVertexFormat,
+            EXPECT_EQ(device->CreateVertexBuffer(kGameBufferBytes, 0, kTransformedVertexFormat,
                                                  D3DPOOL_DEFAULT, buffer),
                       D3D_OK);
             device->SetVertexShader(kTransformedVertexFormat);
@@ -288,7 +298,7 @@ TEST(Direct3DDevice8Redraw, RedrawingWhatChangedGivesTheFullFramesPixels) {
             EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 4), D3D_OK);
             device->EndScene();
             EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
-            return device->FrontBuffer();
+            return device->Picture();
         }
     };
     Drawer playing;

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/dinput8/directinput8.h"
-#include "platform/dinput8/key_codes.h"
-#include "tests/platform/window/headless.h"
+#include "platform/null/null_system.h"
+#include "platform/system/key_codes.h"
 
 namespace platform {
 namespace {
@@ -26,11 +26,9 @@ class ReadingSink final : public DirectXEvent8 {
     uint8_t seen[256] = {};
 };
 
-class KeyboardTest : public testing::HeadlessTest {
+class KeyboardTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        HeadlessTest::SetUp();
-        ASSERT_NE(window, nullptr);
         input = std::make_unique<DirectInput8>(*window, events);
         ASSERT_EQ(input->CreateDevice(GUID_SYSKEYBOARD, keyboard), DI_OK);
         sink.device = keyboard.get();
@@ -55,9 +53,13 @@ class KeyboardTest : public testing::HeadlessTest {
     void TearDown() override {
         keyboard.reset();
         input.reset();
-        HeadlessTest::TearDown();
     }
 
+    // A key going down or up, seen by the next pump.
+    void PushKey(uint8_t code, bool down) { ASSERT_TRUE(window->PressKey(code, down)); }
+
+    NullSystem system;
+    std::unique_ptr<NullWindow> window = system.MakeWindow();
     EventRegistry events;
     std::unique_ptr<DirectInput8> input;
     std::unique_ptr<DirectInputDevice8> keyboard;
@@ -101,15 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return "Flags" + std::to_string(info.param.flags & 0xFF); });
 
 // Any window but the one whose keys the device hears is refused.
-class OtherWindow final : public DeviceWindow {
-  public:
-    void ClientSize(int32_t& width, int32_t& height) const override { width = height = 1; }
-    bool WantsFrame() const override { return true; }
-    bool ShowFrame(const uint32_t*, int32_t, int32_t, int32_t) override { return true; }
-};
-
 TEST_F(KeyboardTest, CooperativeLevelNeedsTheDevicesWindow) {
-    OtherWindow other;
+    const std::unique_ptr<NullWindow> otherWindow = system.MakeWindow();
+    NullWindow& other = *otherWindow;
     const int32_t flags = DISCL_NONEXCLUSIVE | DISCL_BACKGROUND;
     EXPECT_EQ(keyboard->SetCooperativeLevel(nullptr, flags), DIERR_INVALIDPARAM);
     EXPECT_EQ(keyboard->SetCooperativeLevel(&other, flags), DIERR_INVALIDPARAM);
@@ -146,7 +142,7 @@ TEST_F(KeyboardTest, StateIsReadableOnlyWhileAcquired) {
 // already sees the key held when it is called.
 TEST_F(KeyboardTest, KeyPressSignalsThroughThePump) {
     SetUpLikeTheGame();
-    PushKey(SDL_SCANCODE_W, true);
+    PushKey(DIK_W, true);
     EXPECT_EQ(sink.calls, 0);
     EXPECT_EQ(Read(DIK_W), 0);
     window->PumpMessages();
@@ -156,19 +152,18 @@ TEST_F(KeyboardTest, KeyPressSignalsThroughThePump) {
     EXPECT_EQ(sink.seen[DIK_W], kKeyHeld);
     EXPECT_EQ(Read(DIK_W), kKeyHeld);
 
-    PushKey(SDL_SCANCODE_W, false);
+    PushKey(DIK_W, false);
     window->PumpMessages();
     EXPECT_EQ(sink.calls, 2);
     EXPECT_EQ(sink.seen[DIK_W], 0);
 }
 
 // Only a change of state signals.
-TEST_F(KeyboardTest, RepeatsAndStrayReleasesDoNotSignal) {
+TEST_F(KeyboardTest, RepeatedPressesAndStrayReleasesDoNotSignal) {
     SetUpLikeTheGame();
-    PushKey(SDL_SCANCODE_A, true);
-    PushKey(SDL_SCANCODE_A, true, /*repeat=*/true);
-    PushKey(SDL_SCANCODE_A, true); // a press reported twice
-    PushKey(SDL_SCANCODE_D, false);
+    PushKey(DIK_A, true);
+    PushKey(DIK_A, true); // a press reported twice
+    PushKey(DIK_D, false);
     window->PumpMessages();
     EXPECT_EQ(sink.calls, 1);
     EXPECT_EQ(Read(DIK_A), kKeyHeld);
@@ -177,16 +172,16 @@ TEST_F(KeyboardTest, RepeatsAndStrayReleasesDoNotSignal) {
 
 TEST_F(KeyboardTest, FocusLossReleasesHeldKeysWithOneSignal) {
     SetUpLikeTheGame();
-    PushKey(SDL_SCANCODE_A, true);
-    PushKey(SDL_SCANCODE_W, true);
+    PushKey(DIK_A, true);
+    PushKey(DIK_W, true);
     window->PumpMessages();
     ASSERT_EQ(sink.calls, 2);
-    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    ASSERT_TRUE(window->LoseFocus());
     window->PumpMessages();
     EXPECT_EQ(sink.calls, 3);
     EXPECT_EQ(sink.seen[DIK_A], 0);
     EXPECT_EQ(sink.seen[DIK_W], 0);
-    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    ASSERT_TRUE(window->LoseFocus());
     window->PumpMessages();
     EXPECT_EQ(sink.calls, 3) << "nothing was held the second time";
 }
@@ -198,7 +193,7 @@ TEST_F(KeyboardTest, LostInputFailsTheReadUntilReacquired) {
     keyboard->LoseInput();
     EXPECT_EQ(sink.calls, 1);
     EXPECT_EQ(sink.lastResult, DIERR_INPUTLOST);
-    PushKey(SDL_SCANCODE_D, true);
+    PushKey(DIK_D, true);
     window->PumpMessages();
     EXPECT_EQ(sink.calls, 1) << "an unacquired device signalled";
     ASSERT_EQ(keyboard->Acquire(), DI_OK);

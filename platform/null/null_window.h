@@ -1,0 +1,102 @@
+// The null backend's window: nothing on screen. It keeps the last frame shown
+// and what changed in it, takes key events, focus loss and close requests
+// from the test (delivered by the next PumpMessages, as a real pump would),
+// and decides which frames it wants by its setting:
+//   kAtRefreshRate  one per display refresh on the system's clock, as a real
+//                   window does (the default; 60 Hz unless told otherwise)
+//   kEveryFrame     every frame offered
+//   kNoFrames       none (the device then draws nothing)
+// Nothing it does allocates after it is made.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/pace/fixed_rate_grid.h"
+#include "platform/system/clock.h"
+#include "platform/system/window.h"
+
+namespace platform {
+
+class NullWindow final : public Window {
+  public:
+    enum class WantsFrames { kAtRefreshRate, kEveryFrame, kNoFrames };
+
+    // The most events queued between two pumps.
+    static constexpr int32_t kMaxQueuedEvents = 64;
+
+    // A window on `clock`, which must outlive it.
+    explicit NullWindow(Clock& clock);
+
+    void Show() override { shown_ = true; }
+    bool SetIcon(const uint32_t* argb, int32_t width, int32_t height) override;
+    void SetCloseHandler(std::function<void()> handler) override;
+    void PumpMessages() override;
+    bool IsOpen() const override { return open_; }
+    const std::string& LastError() const override { return lastError_; }
+    bool AddKeyListener(KeyListener* listener) override;
+    void RemoveKeyListener(KeyListener* listener) override;
+    bool WantsFrame() const override;
+    bool ShowFrame(const FrameView& frame) override;
+
+    // Test controls. Each event is stamped with the clock's time now and
+    // handled by the next PumpMessages; false when the queue is full.
+    bool PressKey(uint8_t code, bool down);
+    bool LoseFocus();
+    bool RequestClose();
+    void SetWantsFrames(WantsFrames wants) { wants_ = wants; }
+    void SetRefreshRate(int32_t hertz) { refreshes_.SetRate(hertz); }
+    // While set, ShowFrame fails with "the frame was refused".
+    void SetRefuseFrames(bool refuse) { refuseFrames_ = refuse; }
+
+    // What happened to it.
+    bool Shown() const { return shown_; }
+    int64_t FramesOffered() const { return framesOffered_; }
+    int64_t FramesShown() const { return framesShown_; }
+    // The last frame shown (pitch = width; empty before the first frame),
+    // and whether it was whole or what changed in it.
+    const std::vector<uint32_t>& LastFrame() const { return lastFrame_; }
+    int32_t LastWidth() const { return lastWidth_; }
+    int32_t LastHeight() const { return lastHeight_; }
+    bool LastWhole() const { return lastWhole_; }
+    const std::vector<FrameRect>& LastChanged() const { return lastChanged_; }
+    int32_t IconWidth() const { return iconWidth_; }
+
+  private:
+    enum class EventKind { kKey, kFocusLost, kClose };
+    struct Event {
+        EventKind kind;
+        KeyEvent key;
+    };
+
+    bool Queue(const Event& event);
+    void Deliver(const Event& event);
+    bool Fail(const std::string& what);
+
+    Clock& clock_;
+    WantsFrames wants_ = WantsFrames::kAtRefreshRate;
+    FixedRateGrid refreshes_;
+    bool open_ = true;
+    bool closing_ = false;
+    bool shown_ = false;
+    bool refuseFrames_ = false;
+    std::string lastError_;
+    std::function<void()> closeHandler_;
+    std::array<KeyListener*, kMaxKeyListeners> listeners_{};
+    std::array<Event, kMaxQueuedEvents> queue_{};
+    int32_t queued_ = 0;
+    int64_t framesOffered_ = 0;
+    int64_t framesShown_ = 0;
+    std::vector<uint32_t> lastFrame_;
+    int32_t lastWidth_ = 0;
+    int32_t lastHeight_ = 0;
+    bool lastWhole_ = false;
+    bool skipped_ = false;
+    std::vector<FrameRect> lastChanged_;
+    int32_t iconWidth_ = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,43 @@
+// The desktop backend of the platform contract, on SDL2: SDL's video and
+// events started for the run, the window (SdlWindow), SDL's message box, its
+// base path as the program's folder, its display modes, and the machine's
+// steady clock.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/system/system.h"
+
+namespace platform {
+
+// std::chrono::steady_clock and std::this_thread::sleep_until.
+class SteadyClock final : public Clock {
+  public:
+    TimePoint Now() override;
+    void SleepUntil(TimePoint deadline) override;
+};
+
+class SdlSystem final : public System {
+  public:
+    // Called by StartSystem, and by tests, once StartPlatform succeeded.
+    // Undoes it (StopPlatform) when destroyed.
+    SdlSystem() = default;
+    ~SdlSystem() override;
+    SdlSystem(const SdlSystem&) = delete;
+    SdlSystem& operator=(const SdlSystem&) = delete;
+
+    std::unique_ptr<Window> CreateMainWindow(std::string& error) override;
+    Clock& Time() override { return clock_; }
+    std::string ProgramFolder() override;
+    bool DesktopMode(const Window& window, DisplayMode& mode, std::string& error) override;
+    std::string ShowMessageBox(Window* owner, const std::string& title,
+                               const std::string& text) override;
+    bool HasDisplay() const override;
+    void ReleaseStopRequests() override;
+
+  private:
+    SteadyClock clock_;
+};
+
+} // namespace platform

@@ -1,0 +1,99 @@
+// The platform contract: every service of the host system that the stand-in
+// for the old operating system and graphics API uses, and nothing else.
+//
+// A new backend implements, in a folder of its own beside sdl/ and null/:
+//   System           (this file)   windows, message boxes, the program's
+//                                  folder, the display mode, its Clock, and
+//                                  the run's start (StartSystem) and end
+//   Window           (window.h)    show, icon, close request, the message
+//                                  pump; as a DeviceWindow (device_window.h)
+//                                  WantsFrame and ShowFrame with the changed
+//                                  rectangles; as a KeySource (key_source.h)
+//                                  the keyboard devices' listeners, which it
+//                                  calls with set-1 key codes (key_codes.h),
+//                                  each event stamped on its Clock
+//   Clock            (clock.h)     a monotonic Now, SleepUntil a deadline
+//   ReadWholeFile    (read_file.h) one whole file; the desktop's POSIX reader
+//                                  is platform/image/file.cpp
+// Everything above the contract (the DirectX 8 objects in d3d8/, dinput8/,
+// events/, directx8/, the pacer in pace/, the rasterizer, the image
+// decoders) runs unchanged on any backend and never names one.
+//
+// Threads and blocking: every call is made on the main thread. Three calls
+// may block: Clock::SleepUntil (the pacer, inside Present, until the next
+// pass is due), ShowMessageBox (until the player presses OK) and
+// ReadWholeFile (while the disk answers). Everything else returns at once;
+// in particular the message pump only handles what is already queued, and
+// ShowFrame never waits for the display.
+//
+// Backends here: sdl/ (the desktop, SDL2) and null/ (no display: frames kept,
+// message boxes recorded, a fake clock), which every test and benchmark uses.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/system/clock.h"
+#include "platform/system/window.h"
+
+namespace platform {
+
+#ifdef _WIN32
+constexpr char kPathSeparator = '\\';
+#else
+constexpr char kPathSeparator = '/';
+#endif
+
+// The desktop's display mode: its size in pixels and refresh rate in hertz
+// (0 when the system does not say).
+struct DisplayMode {
+    int32_t width = 0, height = 0, refreshRate = 0;
+};
+
+class System {
+  public:
+    virtual ~System() = default;
+
+    // Called by main once, before set-up. The hidden main window, or null
+    // with `error` saying what the system refused.
+    virtual std::unique_ptr<Window> CreateMainWindow(std::string& error) = 0;
+
+    // Called at set-up, and by any object that times something.
+    virtual Clock& Time() = 0;
+
+    // Called at set-up to find the files shipped next to the program: the
+    // folder of the executable itself (not the working directory), without a
+    // trailing separator. Throws std::runtime_error naming the system's reason
+    // when it cannot say.
+    virtual std::string ProgramFolder() = 0;
+
+    // Called by DirectX8::Direct3DCreate: the mode of the display `window`
+    // (one this system made) is on. False with `error` when the system cannot
+    // tell.
+    virtual bool DesktopMode(const Window& window, DisplayMode& mode, std::string& error) = 0;
+
+    // A modal message box with one OK button: shows `text` under `title`,
+    // owned by `owner` (may be null), and blocks until the player presses OK.
+    // Called on the main thread, e.g. by an event sink inside the message
+    // pump. Returns "" when shown, or the reason it could not be.
+    virtual std::string ShowMessageBox(Window* owner, const std::string& title,
+                                       const std::string& text) = 0;
+
+    // Whether windows and message boxes reach a person (false for the null
+    // backend and for SDL's headless drivers).
+    virtual bool HasDisplay() const = 0;
+
+    // Called by the fatal report before its message box: from then on a stop
+    // request from outside the program (SIGINT, SIGTERM) ends it at once,
+    // even while the box waits for its OK.
+    virtual void ReleaseStopRequests() = 0;
+};
+
+// Called by main once. Starts the backend the program is linked with (the
+// window system, the stop requests); the run ends when the System is
+// destroyed, after every window. Null with `error`, a sentence saying what
+// failed, when there is no display to run on. Never blocks waiting for one.
+std::unique_ptr<System> StartSystem(std::string& error);
+
+} // namespace platform

@@ -1,0 +1,103 @@
+// The null backend itself: what tests read from it must be what happened.
+#include "platform/null/null_system.h"
+#include "platform/system/key_codes.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace platform {
+namespace {
+
+class Listener final : public KeyListener {
+  public:
+    void KeyChanged(const KeyEvent& event) override {
+        codes.push_back(event.down ? event.code : -event.code);
+        times.push_back(event.time);
+    }
+    void FocusLost(Clock::TimePoint time) override {
+        codes.push_back(0);
+        times.push_back(time);
+    }
+    std::vector<int32_t> codes; // pressed, released negated, 0 for focus loss
+    std::vector<Clock::TimePoint> times;
+};
+
+// The kept frame drops the padding at the end of each source row, and says
+// what changed.
+TEST(NullWindow, KeepsTheLastFrameShownAndWhatChanged) {
+    NullSystem system;
+    auto window = system.MakeWindow();
+    const std::vector<uint32_t> pixels = {1, 2, 0xDEAD, 3, 4, 0xDEAD}; // 2 x 2, pitch 3
+    const FrameRect changed[] = {{1, 0, 2, 1}};
+    ASSERT_TRUE(window->ShowFrame({pixels.data(), 2, 2, 3, false, changed}))
+        << window->LastError();
+    EXPECT_EQ(window->LastFrame(), (std::vector<uint32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(window->LastWidth(), 2);
+    EXPECT_FALSE(window->LastWhole());
+    ASSERT_EQ(window->LastChanged().size(), 1u);
+    EXPECT_EQ(window->LastChanged()[0].x1, 1);
+    EXPECT_FALSE(window->ShowFrame({nullptr, 2, 2, 3, true, {}}));
+    EXPECT_NE(window->LastError().find("bad frame"), std::string::npos);
+}
+
+// Events reach the listeners only in the pump, in order, stamped with the
+// time they were queued; a close request runs the handler once.
+TEST(NullWindow, DeliversQueuedEventsInThePump) {
+    NullSystem system;
+    auto window = system.MakeWindow();
+    Listener listener;
+    ASSERT_TRUE(window->AddKeyListener(&listener));
+    int closes = 0;
+    window->SetCloseHandler([&] { ++closes; });
+    const Clock::TimePoint first = system.TestClock().Now();
+    ASSERT_TRUE(window->PressKey(DIK_W, true));
+    system.TestClock().Advance(std::chrono::milliseconds(3));
+    ASSERT_TRUE(window->LoseFocus());
+    ASSERT_TRUE(window->RequestClose());
+    ASSERT_TRUE(window->RequestClose());
+    EXPECT_TRUE(listener.codes.empty());
+    window->PumpMessages();
+    EXPECT_EQ(listener.codes, (std::vector<int32_t>{DIK_W, 0}));
+    EXPECT_EQ(listener.times,
+              (std::vector<Clock::TimePoint>{first, first + std::chrono::milliseconds(3)}));
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(window->IsOpen());
+}
+
+// At the refresh rate, the window wants a frame once per refresh of the
+// fake clock; the other settings want all or none.
+TEST(NullWindow, WantsFramesAsSet) {
+    NullSystem system;
+    auto window = system.MakeWindow();
+    const uint32_t pixel = 0;
+    EXPECT_TRUE(window->WantsFrame());
+    ASSERT_TRUE(window->ShowFrame({&pixel, 1, 1, 1, true, {}}));
+    EXPECT_FALSE(window->WantsFrame());
+    system.TestClock().Advance(std::chrono::milliseconds(17));
+    EXPECT_TRUE(window->WantsFrame());
+    window->SetWantsFrames(NullWindow::WantsFrames::kNoFrames);
+    EXPECT_FALSE(window->WantsFrame());
+    window->SetWantsFrames(NullWindow::WantsFrames::kEveryFrame);
+    ASSERT_TRUE(window->ShowFrame({&pixel, 1, 1, 1, true, {}}));
+    EXPECT_TRUE(window->WantsFrame());
+    window->SetRefuseFrames(true);
+    EXPECT_FALSE(window->ShowFrame({&pixel, 1, 1, 1, true, {}}));
+}
+
+TEST(NullSystem, RecordsMessageBoxesAndReportsWhatItWasGiven) {
+    NullSystem system;
+    auto window = system.MakeWindow();
+    EXPECT_EQ(system.ShowMessageBox(window.get(), "Form1", "its happened"), "");
+    EXPECT_EQ(system.MessagesShown(), 1);
+    EXPECT_EQ(system.LastMessageTitle(), "Form1");
+    EXPECT_EQ(system.LastMessageText(), "its happened");
+    EXPECT_EQ(system.LastMessageOwner(), window.get());
+    EXPECT_FALSE(system.HasDisplay());
+    system.SetProgramFolder("/opt/game");
+    EXPECT_EQ(system.ProgramFolder(), "/opt/game");
+    EXPECT_EQ(system.Time().TickCount(), 1'000'000u) << "1000 s of fake uptime";
+}
+
+} // namespace
+} // namespace platform

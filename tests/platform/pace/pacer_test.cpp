@@ -1,0 +1,82 @@
+#include <chrono>
+#include <gtest/gtest.h>
+#include <string>
+
+#include "platform/null/fake_clock.h"
+#include "platform/pace/pacer.h"
+
+namespace platform {
+namespace {
+
+using std::chrono::nanoseconds;
+using TimePoint = Clock::TimePoint;
+
+struct RateCase {
+    int32_t rate;
+};
+
+class PacerRate : public ::testing::TestWithParam<RateCase> {};
+
+// Ten seconds of passes take exactly ten seconds, whatever the rounding of
+// one period; every pass but the first sleeps once.
+TEST_P(PacerRate, LongRunRateIsExact) {
+    FakeClock clock;
+    Pacer pacer(GetParam().rate, clock);
+    const TimePoint start = clock.Now();
+    const int passes = GetParam().rate * 10;
+    for (int i = 0; i <= passes; ++i) {
+        pacer.Wait();
+    }
+    EXPECT_EQ(clock.Now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(clock.Sleeps(), passes);
+    EXPECT_EQ(clock.PastDeadlineSleeps(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, PacerRate,
+                         ::testing::Values(RateCase{400}, RateCase{3}, RateCase{7}, RateCase{60}),
+                         [](const auto& info) { return "Rate" + std::to_string(info.param.rate); });
+
+// After a stall the late pass runs at once, then the schedule starts from
+// there: every following pass waits a full period (no catch-up burst).
+TEST(Pacer, NoBurstAfterStall) {
+    FakeClock clock;
+    Pacer pacer(400, clock);
+    for (int i = 0; i < 10; ++i) {
+        pacer.Wait();
+    }
+    clock.Advance(std::chrono::seconds(1));
+    const int64_t sleepsBefore = clock.Sleeps();
+    pacer.Wait();
+    EXPECT_EQ(clock.Sleeps(), sleepsBefore);
+    const TimePoint resumed = clock.Now();
+    for (int i = 1; i <= 5; ++i) {
+        pacer.Wait();
+        EXPECT_EQ(clock.Sleeps(), sleepsBefore + i);
+        EXPECT_EQ(clock.Now() - resumed, nanoseconds(2'500'000) * i);
+    }
+}
+
+// A pass or two late keeps the schedule: the next passes come on the old grid.
+TEST(Pacer, SmallLatenessKeepsSchedule) {
+    FakeClock clock;
+    Pacer pacer(400, clock);
+    const TimePoint start = clock.Now();
+    pacer.Wait();
+    pacer.Wait();                               // at 2.5 ms
+    clock.Advance(start + nanoseconds(9'000'000) - clock.Now()); // due at 5 ms, 4 ms late
+    pacer.Wait();
+    EXPECT_EQ(clock.Now(), start + nanoseconds(9'000'000));
+    pacer.Wait(); // due at 7.5 ms, already past: no sleep
+    pacer.Wait(); // due at 10 ms
+    EXPECT_EQ(clock.Now(), start + nanoseconds(10'000'000));
+}
+
+TEST(Pacer, RefusesRateThatIsNotPositive) {
+    FakeClock clock;
+    for (const int32_t rate : {0, -400}) {
+        EXPECT_THROW(Pacer(rate, clock), std::invalid_argument) << rate;
+    }
+}
+
+} // namespace
+} // namespace platform

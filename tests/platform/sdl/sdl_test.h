@@ -1,0 +1,60 @@
+// The SDL backend under SDL's dummy video driver, for its own tests: a fresh
+// start of SDL for each test, a window on a fake clock, and helpers that push
+// events at the window the way the system would.
+#pragma once
+
+#include <SDL.h>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+#include "platform/null/fake_clock.h"
+#include "platform/sdl/sdl_window.h"
+#include "platform/system/system.h"
+
+namespace platform::testing {
+
+class SdlTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(setenv("SDL_VIDEODRIVER", "dummy", 1), 0);
+        std::string error;
+        system = StartSystem(error);
+        ASSERT_NE(system, nullptr) << error;
+        window = SdlWindow::Create(clock, error);
+        ASSERT_NE(window, nullptr) << error;
+        window->PumpMessages(); // whatever SDL says about a new window
+    }
+
+    void TearDown() override {
+        window.reset();
+        system.reset();
+    }
+
+    void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+
+    void PushKey(SDL_Scancode scancode, bool down, bool repeat = false) {
+        SDL_Event event{};
+        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.windowID = window->WindowId();
+        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.key.repeat = repeat ? 1 : 0;
+        event.key.keysym.scancode = scancode;
+        Push(event);
+    }
+
+    void PushWindowEvent(SDL_WindowEventID id) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = window->WindowId();
+        event.window.event = static_cast<Uint8>(id);
+        Push(event);
+    }
+
+    FakeClock clock;
+    std::unique_ptr<System> system;
+    std::unique_ptr<SdlWindow> window;
+};
+
+} // namespace platform::testing
