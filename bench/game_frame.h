@@ -1,68 +1,64 @@
-// The game's frame as benchmark input: the shipped 256x256 atlas and the 180
-// vertices of quads 0 to 29 as the level leaves them before the first key press. Shared by every
-// frame benchmark so they all draw the same picture.
+// The game's frame as benchmark input: the shipped atlas and the 180 vertices
+// of quads 0 to 29 as BuildIt leaves them before the first key press. Shared
+// by every frame benchmark so they all draw the same picture.
 #pragma once
 
+#include "directx/render_me.h"
+#include "game/level.h"
+#include "game/world.h"
 #include "platform/image/image.h"
 #include "platform/raster/raster.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace bench {
 
 constexpr int32_t kAtlasSide = 256;
-constexpr int32_t kCell = 64;
 constexpr int32_t kTargetWidth = 640;
 constexpr int32_t kTargetHeight = 480;
-constexpr int32_t kQuads = 30;
-constexpr float kHalfSize = 25.0f;
+constexpr int32_t kQuads = static_cast<int32_t>(kDrawnTriangles / 2);
 
 // One quad of the frame: its centre and the top-left of its atlas cell.
 struct FrameQuad {
     float cx, cy, u, v;
-    bool empty; // all six vertices zero
+    bool empty; // no entity: all six vertices zero
 };
 
-// Quads 0 to 29: the player, nine blocks on a diagonal, nine blocks on a
-// steeper diagonal, and eleven unused all-zero quads.
+// The level as the game builds it.
+inline std::unique_ptr<World> BuiltLevel() {
+    auto world = std::make_unique<World>();
+    BuildIt(*world);
+    return world;
+}
+
+// Quads 0 to 29: the entities BuildIt made, then unused all-zero quads.
 inline std::array<FrameQuad, kQuads> FrameQuads() {
+    const std::unique_ptr<World> world = BuiltLevel();
     std::array<FrameQuad, kQuads> quads{};
-    quads[0] = {0.0f, 100.0f, 0.0f, 0.0f, false};
-    for (int i = 1; i <= 9; ++i) {
-        quads[i] = {50.0f * i, 50.0f * i, 0.0f, 0.5f, false};
-    }
-    for (int i = 10; i <= 18; ++i) {
-        const float k = static_cast<float>(i - 9);
-        quads[i] = {20.0f * k, 50.0f * k, 0.0f, 0.75f, false};
-    }
-    for (int i = 19; i < kQuads; ++i) {
-        quads[i] = {0.0f, 0.0f, 0.0f, 0.0f, true};
+    for (int32_t i = 0; i < kQuads; ++i) {
+        if (i >= world->EntityCount) {
+            quads[static_cast<size_t>(i)] = {0.0f, 0.0f, 0.0f, 0.0f, true};
+            continue;
+        }
+        const TLVertex& topLeft = world->Vertices[6 * i];
+        quads[static_cast<size_t>(i)] = {world->Entities[i].X, world->Entities[i].Y, topLeft.tu,
+                                         topLeft.tv, false};
     }
     return quads;
 }
 
-// The 180 vertices, six per quad: TL, TR, BL, TR, BR, BL.
+// The 180 vertices RenderMe draws, in the rasterizer's layout (the same
+// bytes: render_me.cpp ties the two layouts together).
 inline std::vector<platform::raster::Vertex> FrameVertices() {
-    using platform::raster::Vertex;
-    std::vector<Vertex> out;
-    for (const FrameQuad& q : FrameQuads()) {
-        if (q.empty) {
-            out.insert(out.end(), 6, Vertex{});
-            continue;
-        }
-        auto at = [&](float dx, float dy, float du, float dv) {
-            return Vertex{q.cx + dx, q.cy + dy, 0.0f, 1.0f, 0x00FFFFFFu, 0u, q.u + du, q.v + dv};
-        };
-        const Vertex tl = at(-kHalfSize, -kHalfSize, 0, 0),
-                     tr = at(kHalfSize, -kHalfSize, 0.25f, 0);
-        const Vertex bl = at(-kHalfSize, kHalfSize, 0, 0.25f);
-        const Vertex br = at(kHalfSize, kHalfSize, 0.25f, 0.25f);
-        out.insert(out.end(), {tl, tr, bl, tr, br, bl});
-    }
+    const std::unique_ptr<World> world = BuiltLevel();
+    std::vector<platform::raster::Vertex> out(3 * kDrawnTriangles);
+    std::memcpy(out.data(), world->Vertices.data(), out.size() * sizeof(platform::raster::Vertex));
     return out;
 }
 

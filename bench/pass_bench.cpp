@@ -1,52 +1,37 @@
-// The game's own loop, headless (SDL's dummy video driver) and unpaced. The
-// headless window takes frames at a display's rate, as a real one does, so
-// most passes only record their frame and these are the costs of play
-// averaged over drawn and undrawn frames (render_bench draws every frame):
+// The game's own loop on the null backend, paced on its fake clock: every
+// pass takes 2.5 ms of fake time and no real time, and the null window takes
+// frames at 60 Hz of that time, as a real display does, so about one pass in
+// seven draws its frame and the rest only record it. These are the costs of
+// play averaged over drawn and undrawn frames (render_bench draws every
+// frame):
 //   BM_RenderMe      one RenderMe of the built level on the software device
 //                    (Clear, fill, DrawPrimitive of 60 triangles, EndScene,
 //                    Present);
 //   BM_Pass          one whole pass: Physics, Controlme, RenderMe, the pump,
 //                    with D held so the player walks and animates;
-//   BM_FirstFrame    from nothing to the first frame shown: SDL started, the
-//                    window made, set-up, the level, one pass.
+//   BM_FirstFrame    from nothing to the first frame shown: the window made,
+//                    set-up, the level, one pass.
 #include "app/form1.h"
 #include "directx/render_me.h"
 #include "game/controls.h"
 #include "game/level.h"
 #include "game/physics.h"
-#include "platform/window/program_folder.h"
-#include "platform/window/startup.h"
+#include "platform/null/null_system.h"
+#include "platform/system/key_codes.h"
 
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
-#include <stdexcept>
 
 namespace {
 
-// A headless platform, and Form1 on it with set-up done and the level built.
-class HeadlessGame {
+// Form1 on the null backend with set-up done and the level built.
+class NullGame {
   public:
-    HeadlessGame() {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        const std::string problem = platform::StartPlatform();
-        if (!problem.empty()) {
-            throw std::runtime_error(problem);
-        }
-        std::string error;
-        auto window = platform::Window::Create(error);
-        if (!window) {
-            throw std::runtime_error(error);
-        }
-        windowId_ = window->WindowId();
-        form_ = std::make_unique<Form1>(std::move(window), ASSETS_DIR,
-                                        platform::PlatformOptions{false});
-    }
-    ~HeadlessGame() {
-        form_.reset();
-        platform::StopPlatform();
+    NullGame() {
+        auto window = system_.MakeWindow();
+        window_ = window.get();
+        form_ = std::make_unique<Form1>(system_, std::move(window), ASSETS_DIR);
     }
 
     // Runs the load handler for `passes` passes, with D pressed at the start.
@@ -57,24 +42,20 @@ class HeadlessGame {
                 form_->GameWorld().Running = false;
             }
         });
-        SDL_Event key{};
-        key.type = SDL_KEYDOWN;
-        key.key.windowID = windowId_;
-        key.key.state = SDL_PRESSED;
-        key.key.keysym.scancode = SDL_SCANCODE_D;
-        SDL_PushEvent(&key);
+        window_->PressKey(platform::DIK_D, true);
         form_->Form_Load();
     }
 
     Form1& Form() { return *form_; }
 
   private:
-    uint32_t windowId_ = 0;
+    platform::NullSystem system_;
+    platform::NullWindow* window_ = nullptr;
     std::unique_ptr<Form1> form_;
 };
 
 void BM_RenderMe(benchmark::State& state) {
-    HeadlessGame game;
+    NullGame game;
     game.Play(1);
     for (auto _ : state) {
         RenderMe(game.Form().Objects(), game.Form().GameWorld());
@@ -83,7 +64,7 @@ void BM_RenderMe(benchmark::State& state) {
 BENCHMARK(BM_RenderMe)->Unit(benchmark::kMicrosecond);
 
 void BM_Pass(benchmark::State& state) {
-    HeadlessGame game;
+    NullGame game;
     game.Play(1);
     World& world = game.Form().GameWorld();
     world.KeyDown[DIK_D] = true;
@@ -98,9 +79,9 @@ BENCHMARK(BM_Pass)->Unit(benchmark::kMicrosecond);
 
 void BM_FirstFrame(benchmark::State& state) {
     for (auto _ : state) {
-        HeadlessGame game;
+        NullGame game;
         game.Play(1);
-        benchmark::DoNotOptimize(game.Form().Objects().D3DDevice->FrontBuffer().data());
+        benchmark::DoNotOptimize(game.Form().Objects().D3DDevice->Picture().data());
     }
 }
 BENCHMARK(BM_FirstFrame)->Unit(benchmark::kMillisecond);

@@ -13,10 +13,11 @@
 // the same picture.
 #include "bench/game_frame.h"
 #include "directx/directx_objects.h"
+#include "directx/intialize.h"
 #include "directx/render_me.h"
 #include "game/level.h"
 #include "game/sprite.h"
-#include "platform/d3d8/constants.h"
+#include "platform/null/null_system.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -157,9 +158,9 @@ BENCHMARK(BM_SDL_GameFrame)->Unit(benchmark::kMicrosecond);
 
 // Copies the visible part of one 50x50 square from the top-left of its cell.
 void CopySquare(const bench::FrameQuad& q, const std::vector<uint32_t>& atlas, Surface& target) {
-    const int32_t left = static_cast<int32_t>(q.cx - bench::kHalfSize);
-    const int32_t top = static_cast<int32_t>(q.cy - bench::kHalfSize);
-    const int32_t side = static_cast<int32_t>(2 * bench::kHalfSize);
+    const int32_t left = static_cast<int32_t>(q.cx - kHalfSize);
+    const int32_t top = static_cast<int32_t>(q.cy - kHalfSize);
+    const int32_t side = static_cast<int32_t>(2 * kHalfSize);
     const int32_t x0 = std::max(left, 0), x1 = std::min(left + side, target.width);
     const int32_t y0 = std::max(top, 0), y1 = std::min(top + side, target.height);
     const int32_t cellX = static_cast<int32_t>(q.u * bench::kAtlasSide);
@@ -198,51 +199,22 @@ void BM_Floor_GameFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_Floor_GameFrame)->Unit(benchmark::kMicrosecond);
 
-// A window that wants every frame, as if the display refreshed 400 times a
-// second: RenderMe then draws every frame it is given.
-class EveryFrameWindow final : public platform::DeviceWindow {
-  public:
-    void ClientSize(int32_t& width, int32_t& height) const override {
-        width = bench::kTargetWidth;
-        height = bench::kTargetHeight;
-    }
-    bool WantsFrame() const override { return true; }
-    bool ShowFrame(const uint32_t*, int32_t, int32_t, int32_t) override { return true; }
-};
-
-// The game's objects for RenderMe, made as set-up makes them, on that window.
+// The game's objects for RenderMe, made by the graphics half of set-up on a
+// null window that wants every frame (as if the display refreshed 400 times
+// a second): RenderMe then draws every frame it is given.
 struct RenderMeGame {
-    EveryFrameWindow window;
-    platform::Direct3D8 d3d{{640, 480, 60, platform::D3DFMT_X8R8G8B8}, false};
+    platform::NullSystem system;
+    std::unique_ptr<platform::NullWindow> window = system.MakeWindow();
     DirectXObjects dx;
     std::unique_ptr<World> world = std::make_unique<World>();
 
     // False, with the run stopped, when a call of set-up fails.
     bool SetUp(benchmark::State& state) {
-        using namespace platform;
-        D3DPRESENT_PARAMETERS p;
-        p.BackBufferFormat = D3DFMT_X8R8G8B8;
-        p.SwapEffect = D3DSWAPEFFECT_FLIP;
-        p.Windowed = 1;
-        dx.D3DX = std::make_unique<D3DX8>();
-        const bool made =
-            d3d.CreateDevice(0, D3DDEVTYPE_HAL, &window, D3DCREATE_SOFTWARE_VERTEXPROCESSING, p,
-                             dx.D3DDevice) == D3D_OK &&
-            dx.D3DDevice->SetVertexShader(kTransformedVertexFormat) == D3D_OK &&
-            dx.D3DDevice->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA) == D3D_OK &&
-            dx.D3DDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA) == D3D_OK &&
-            dx.D3DDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, -1) == D3D_OK &&
-            dx.D3DDevice->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_ANISOTROPIC) == 0 &&
-            dx.D3DDevice->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_ANISOTROPIC) == 0 &&
-            dx.D3DX->CreateTextureFromFileEx(dx.D3DDevice.get(), STICK_BMP, D3DX_DEFAULT,
-                                             D3DX_DEFAULT, 1, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED,
-                                             D3DX_FILTER_POINT, D3DX_FILTER_POINT, 0xFF000000,
-                                             nullptr, nullptr, dx.Texture) == D3D_OK &&
-            dx.D3DDevice->CreateVertexBuffer(19200, 0, kTransformedVertexFormat, D3DPOOL_DEFAULT,
-                                             dx.VertexBuffer) == D3D_OK &&
-            dx.D3DDevice->SetTexture(0, dx.Texture.get()) == D3D_OK;
-        if (!made) {
-            const std::string problem = "set-up failed: " + dx.D3DX->LastError();
+        window->SetWantsFrames(platform::NullWindow::WantsFrames::kEveryFrame);
+        try {
+            IntializeGraphics(dx, system, *window, ASSETS_DIR, platform::PlatformOptions{false});
+        } catch (const std::exception& e) {
+            const std::string problem = std::string("set-up failed: ") + e.what();
             Fail(state, problem.c_str());
             return false;
         }

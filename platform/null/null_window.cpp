@@ -153,23 +153,36 @@ bool NullWindow::ShowFrame(const FrameView& frame) {
     }
     ++framesShown_;
     const size_t count = static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height);
-    if (lastFrame_.size() != count) {
-        lastFrame_.assign(count, 0);
-    }
-    for (int32_t row = 0; row < frame.height; ++row) {
-        std::memcpy(&lastFrame_[static_cast<size_t>(row) * static_cast<size_t>(frame.width)],
-                    frame.pixels + static_cast<ptrdiff_t>(row) * frame.pitch,
-                    static_cast<size_t>(frame.width) * sizeof(uint32_t));
-    }
-    lastWidth_ = frame.width;
-    lastHeight_ = frame.height;
-    lastWhole_ = frame.whole || skipped_ || frame.changed.size() > kMaxChangedKept;
+    lastWhole_ = frame.whole || skipped_ || frame.changed.size() > kMaxChangedKept ||
+                 lastFrame_.size() != count || frame.width != lastWidth_;
     skipped_ = false;
     lastChanged_.clear();
-    if (!lastWhole_) {
-        lastChanged_.assign(frame.changed.begin(), frame.changed.end());
+    if (lastWhole_) {
+        lastFrame_.assign(count, 0); // within capacity once the size is known
+        lastWidth_ = frame.width;
+        lastHeight_ = frame.height;
+        Copy(frame, FrameRect{0, 0, frame.width, frame.height});
+        return true;
+    }
+    for (const FrameRect& rect : frame.changed) {
+        lastChanged_.push_back(rect);
+        Copy(frame, rect);
     }
     return true;
+}
+
+// Copies one rectangle of the frame (clamped to it) into the kept picture.
+void NullWindow::Copy(const FrameView& frame, const FrameRect& rect) {
+    const int32_t x1 = std::clamp(rect.x1, 0, frame.width);
+    const int32_t x2 = std::clamp(rect.x2, 0, frame.width);
+    const int32_t y1 = std::clamp(rect.y1, 0, frame.height);
+    const int32_t y2 = std::clamp(rect.y2, 0, frame.height);
+    for (int32_t row = y1; row < y2 && x1 < x2; ++row) {
+        std::memcpy(&lastFrame_[static_cast<size_t>(row) * static_cast<size_t>(frame.width) +
+                                static_cast<size_t>(x1)],
+                    frame.pixels + static_cast<ptrdiff_t>(row) * frame.pitch + x1,
+                    static_cast<size_t>(x2 - x1) * sizeof(uint32_t));
+    }
 }
 
 bool NullWindow::Fail(const std::string& what) {

@@ -1,5 +1,7 @@
-// The null backend's window: nothing on screen. It keeps the last frame shown
-// and what changed in it, takes key events, focus loss and close requests
+// The null backend's window: nothing on screen. It keeps the picture it was
+// shown, updated as a real screen would be: whole when the frame is whole,
+// else only in the changed rectangles (so a test that compares it with the
+// device's picture checks those rectangles). It takes key events, focus loss and close requests
 // from the test (delivered by the next PumpMessages, as a real pump would),
 // and decides which frames it wants by its setting:
 //   kAtRefreshRate  one per display refresh on the system's clock, as a real
@@ -56,8 +58,8 @@ class NullWindow final : public Window {
     bool Shown() const { return shown_; }
     int64_t FramesOffered() const { return framesOffered_; }
     int64_t FramesShown() const { return framesShown_; }
-    // The last frame shown (pitch = width; empty before the first frame),
-    // and whether it was whole or what changed in it.
+    // The picture shown so far (pitch = width; empty before the first
+    // frame), and whether the last frame was whole or what changed in it.
     const std::vector<uint32_t>& LastFrame() const { return lastFrame_; }
     int32_t LastWidth() const { return lastWidth_; }
     int32_t LastHeight() const { return lastHeight_; }
@@ -73,6 +75,7 @@ class NullWindow final : public Window {
     };
 
     bool Queue(const Event& event);
+    void Copy(const FrameView& frame, const FrameRect& rect);
     void Deliver(const Event& event);
     bool Fail(const std::string& what);
 

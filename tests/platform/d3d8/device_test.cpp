@@ -261,7 +261,8 @@ TEST_F(DeviceFixture, DrawsOnlyTheFramesTheWindowWantsWithTheSamePixels) {
 }
 
 // A frame that repeats the last one with one square moved is redrawn only
-// around the square, and comes out exactly as a full redraw on a fresh device.
+// around the square, and comes out exactly as a full redraw on a fresh device;
+// the window, told only that rectangle, ends up with the same picture.
 TEST(Direct3DDevice8Redraw, RedrawingWhatChangedGivesTheFullFramesPixels) {
     struct Drawer {
         NullSystem system;
@@ -307,5 +308,7 @@ TEST(Direct3DDevice8Redraw, RedrawingWhatChangedGivesTheFullFramesPixels) {
         const std::vector<uint32_t> incremental = playing.Frame(at[0], at[1]);
         Drawer fresh;
         EXPECT_EQ(incremental, fresh.Frame(at[0], at[1])) << "square at " << at[0] << "," << at[1];
+        EXPECT_EQ(playing.window.LastFrame(), incremental)
+            << "the changed rectangles Present named cover every changed pixel";
     }
 }

@@ -23,20 +23,23 @@ class Listener final : public KeyListener {
     std::vector<Clock::TimePoint> times;
 };
 
-// The kept frame drops the padding at the end of each source row, and says
-// what changed.
-TEST(NullWindow, KeepsTheLastFrameShownAndWhatChanged) {
+// The kept picture drops the padding at the end of each source row; after a
+// whole frame, a frame that names what changed updates only that.
+TEST(NullWindow, KeepsThePictureShownUpdatingOnlyWhatChanged) {
     NullSystem system;
     auto window = system.MakeWindow();
-    const std::vector<uint32_t> pixels = {1, 2, 0xDEAD, 3, 4, 0xDEAD}; // 2 x 2, pitch 3
-    const FrameRect changed[] = {{1, 0, 2, 1}};
-    ASSERT_TRUE(window->ShowFrame({pixels.data(), 2, 2, 3, false, changed}))
-        << window->LastError();
+    window->SetWantsFrames(NullWindow::WantsFrames::kEveryFrame);
+    const std::vector<uint32_t> first = {1, 2, 0xDEAD, 3, 4, 0xDEAD}; // 2 x 2, pitch 3
+    ASSERT_TRUE(window->ShowFrame({first.data(), 2, 2, 3, false, {}})) << window->LastError();
+    EXPECT_TRUE(window->LastWhole()) << "the first frame is whole whatever it says";
     EXPECT_EQ(window->LastFrame(), (std::vector<uint32_t>{1, 2, 3, 4}));
-    EXPECT_EQ(window->LastWidth(), 2);
+    const std::vector<uint32_t> second = {5, 6, 7, 8};
+    const FrameRect changed[] = {{1, 0, 2, 1}};
+    ASSERT_TRUE(window->ShowFrame({second.data(), 2, 2, 2, false, changed}));
     EXPECT_FALSE(window->LastWhole());
     ASSERT_EQ(window->LastChanged().size(), 1u);
-    EXPECT_EQ(window->LastChanged()[0].x1, 1);
+    EXPECT_EQ(window->LastFrame(), (std::vector<uint32_t>{1, 6, 3, 4}));
+    EXPECT_EQ(window->FramesShown(), 2);
     EXPECT_FALSE(window->ShowFrame({nullptr, 2, 2, 3, true, {}}));
     EXPECT_NE(window->LastError().find("bad frame"), std::string::npos);
 }
