@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs clang-tidy (checks in .clang-tidy) and cppcheck over the game's own
-# code. Usage: scripts/static-checks.sh BUILD_DIR   (a configured build folder
+# Checks the include rules of the layout, then runs clang-tidy (checks in
+# .clang-tidy) and cppcheck over the game's own code. Usage: scripts/static-checks.sh BUILD_DIR   (a configured build folder
 # holding compile_commands.json). Prints only findings; exits non-zero on any.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -12,6 +12,36 @@ status=0
 if [[ ! -f "$build/compile_commands.json" ]]; then
     echo "static checks: $build/compile_commands.json is missing (configure first)" >&2
     exit 1
+fi
+
+# Prints the #include lines under the folders given that match a pattern.
+includes() {
+    local pattern=$1
+    shift
+    grep -rnE "^#include [\"<]($pattern)" "$@" --include='*.h' --include='*.cpp' || true
+}
+
+# The include rules: game/ and platform/ include neither app/ nor directx/;
+# platform/ includes no game/; SDL only in the SDL backend and the image
+# decoders; nothing above the platform contract names a backend.
+include_rules() {
+    local broken
+    broken=$({
+        includes 'app/|directx/' game platform
+        includes 'game/' platform
+        includes 'SDL' game app directx platform | grep -vE '^platform/(sdl|image)/'
+        includes 'platform/(sdl|null)/' game app directx platform | grep -vE '^platform/(sdl|null)/'
+        grep -rlE 'SDL_' platform | grep -vE '^platform/(sdl|image)/'
+    })
+    if [[ -n $broken ]]; then
+        echo "$broken" >&2
+        echo "static checks: an include crosses a rule of the layout (see the lines above)" >&2
+        return 1
+    fi
+}
+
+if ! include_rules; then
+    status=1
 fi
 
 log=$(mktemp)

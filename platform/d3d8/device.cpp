@@ -210,8 +210,8 @@ HRESULT Direct3DDevice8::Execute(const Command& command, const raster::Vertex* v
         if (x2 <= x1 || y2 <= y1) {
             return D3D_OK;
         }
-        raster::Surface part{picture_.data() + static_cast<size_t>(y1) * width_ + x1, x2 - x1, y2 - y1,
-                             width_};
+        raster::Surface part{picture_.data() + static_cast<size_t>(y1) * width_ + x1, x2 - x1,
+                             y2 - y1, width_};
         return raster::Clear(part, command.color);
     }
     raster::Surface target{picture_.data(), width_, height_, width_};

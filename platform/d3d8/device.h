@@ -41,9 +41,9 @@
 #include "platform/d3d8/constants.h"
 #include "platform/pace/pacer.h"
 #include "platform/raster/raster.h"
-#include "platform/types.h"
 #include "platform/system/clock.h"
 #include "platform/system/device_window.h"
+#include "platform/types.h"
 
 #include <cstdint>
 #include <memory>
@@ -161,8 +161,8 @@ class Direct3DDevice8 {
     Direct3DVertexBuffer8* stream_ = nullptr;
     uint32_t stride_ = 0;
     bool inScene_ = false;
-    bool drewWhole_ = true;   // the last DrawFrame redrew everything
-    FrameRect drawnArea_{};   // else the area it redrew (empty: none)
+    bool drewWhole_ = true; // the last DrawFrame redrew everything
+    FrameRect drawnArea_{}; // else the area it redrew (empty: none)
     std::unique_ptr<Pacer> pacer_;
 };
 

@@ -7,9 +7,9 @@
 #pragma once
 
 #include "platform/d3d8/constants.h"
-#include "platform/types.h"
 #include "platform/system/clock.h"
 #include "platform/system/device_window.h"
+#include "platform/types.h"
 
 #include <cstdint>
 #include <memory>

@@ -41,9 +41,9 @@ struct DeviceFixture : ::testing::Test {
         ASSERT_EQ(d3d.CreateDevice(0, D3DDEVTYPE_HAL, &window, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
                                    p, device),
                   D3D_OK);
-        ASSERT_EQ(
-            device->CreateVertexBuffer(kGameBufferBytes, 0, kTransformedVertexFormat, D3DPOOL_DEFAULT, buffer),
-            D3D_OK);
+        ASSERT_EQ(device->CreateVertexBuffer(kGameBufferBytes, 0, kTransformedVertexFormat,
+                                             D3DPOOL_DEFAULT, buffer),
+                  D3D_OK);
     }
 };
 
@@ -167,13 +167,14 @@ TEST_F(DeviceFixture, FillIsBoundsCheckedAndCopiesNothingOnFailure) {
     struct Case {
         uint32_t offset, size, flags;
     };
-    for (const Case c : {Case{1, kGameBufferBytes, 0}, Case{0, kGameBufferBytes + 1, 0}, Case{kGameBufferBytes, 1, 0},
-                         Case{0xFFFFFFFF, 2, 0}, Case{0, 16, 1}}) {
+    for (const Case c : {Case{1, kGameBufferBytes, 0}, Case{0, kGameBufferBytes + 1, 0},
+                         Case{kGameBufferBytes, 1, 0}, Case{0xFFFFFFFF, 2, 0}, Case{0, 16, 1}}) {
         EXPECT_EQ(D3DVertexBuffer8SetData(buffer.get(), c.offset, c.size, c.flags, zeros.data()),
                   D3DERR_INVALIDCALL)
             << c.offset << "+" << c.size;
     }
-    EXPECT_EQ(std::memcmp(buffer->Vertices(), bytes.data(), kGameBufferBytes), 0) << "nothing was copied";
+    EXPECT_EQ(std::memcmp(buffer->Vertices(), bytes.data(), kGameBufferBytes), 0)
+        << "nothing was copied";
     EXPECT_EQ(D3DVertexBuffer8SetData(nullptr, 0, 0, 0, zeros.data()), D3DERR_INVALIDCALL);
 }
 

@@ -62,7 +62,7 @@ TEST(Pacer, SmallLatenessKeepsSchedule) {
     Pacer pacer(400, clock);
     const TimePoint start = clock.Now();
     pacer.Wait();
-    pacer.Wait();                               // at 2.5 ms
+    pacer.Wait();                                                // at 2.5 ms
     clock.Advance(start + nanoseconds(9'000'000) - clock.Now()); // due at 5 ms, 4 ms late
     pacer.Wait();
     EXPECT_EQ(clock.Now(), start + nanoseconds(9'000'000));

@@ -29,7 +29,8 @@ TEST_F(SdlWindowFrames, ASixtyHertzWindowOfferedFourHundredFramesASecondTakesSix
         ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK)
             << window->LastError();
     }
-    EXPECT_EQ(clock.Now() - start, std::chrono::milliseconds(1000) - std::chrono::microseconds(2500))
+    EXPECT_EQ(clock.Now() - start,
+              std::chrono::milliseconds(1000) - std::chrono::microseconds(2500))
         << "the passes ran on the 2.5 ms grid";
     EXPECT_EQ(window->FramesOffered(), 60) << "frames drawn and offered";
     EXPECT_EQ(window->FramesShown(), 60);
