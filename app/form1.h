@@ -1,11 +1,48 @@
-// Form1: the program's one window object. It owns the SDL window, the world
-// and every object of the graphics and input API for the whole run. Its load
-// handler runs the game — set-up, the level, then the loop until the window
-// is closed; its unload handler ends the loop. It hears the keyboard's change
-// event as a DirectXEvent8.
+// Form1: the program's one window object, and where a newcomer starts.
+//
+// The run. main starts the backend the program is linked with (StartSystem:
+// the desktop's SDL backend; tests and benchmarks use the null one), makes
+// the hidden main window and hands both to Form1, whose load handler is the
+// whole game: Intialize sets up the graphics and input objects (the device
+// in the window, the keyboard with its change event, the atlas, the vertex
+// buffer), BuildIt lays out the level, the window is shown, and the loop runs
+// until Running is cleared. Each pass, in this order:
+//   Physics      gravity, the jump and landing on blocks      (game/physics)
+//   Controlme    W, A and D applied to the player's quad      (game/controls)
+//   RenderMe     the 180 vertices drawn and presented         (directx/render_me)
+//   PumpMessages key events, focus loss, the close request    (the backend's window)
+// Keys reach the game only inside the pump: the keyboard device
+// (platform/dinput8) hears the window's key events, signals its event, and
+// DXCallback copies the whole keyboard state into KeyDown, which the next
+// pass reads. A close request runs Form_Unload inside the pump, so the loop
+// ends after the pass whose pump saw it.
+//
+// Pacing. The game's speeds are per pass; Present holds the loop to 400
+// passes a second on absolute deadlines of the backend's clock, sleeping in
+// between, and after a stall restarts the schedule instead of hurrying
+// (platform/pace: one FixedRateGrid drives the pacer, another the window).
+//
+// Drawing on demand. Clear and DrawPrimitive only record; Present asks the
+// window whether a frame finished now would be seen (at most one per display
+// refresh) and rasterizes only then, so about one pass in seven draws on a
+// 60 Hz display. When a frame repeats the last one's commands with some
+// triangles moved, the device redraws only the rectangle around their old
+// and new places (platform/d3d8/device), and tells the window that rectangle.
+//
+// Errors. Every API call's result is checked (directx/check): a failure
+// raises the program's one GameError, which nothing in the loop catches; main
+// reports it on stderr and in a message box, and exits non-zero
+// (app/report). The one exception is the keyboard handler: a failed read
+// shows "its happened" and play goes on.
+//
+// Where things live: game/ the world and its rules; directx/ the program's
+// use of the API; platform/ the API on the platform contract
+// (platform/system/system.h says what a backend implements); app/ this shell.
 //
 // Everything runs on the main thread: key notifications and the close request
-// arrive inside the loop's message pump, between passes.
+// arrive inside the loop's message pump, between passes. Form1 owns the
+// window, the world and every API object for the whole run; it hears the
+// keyboard's change event as a DirectXEvent8.
 #pragma once
 
 #include "directx/directx_objects.h"

@@ -8,7 +8,7 @@ using namespace platform;
 
 namespace {
 
-constexpr int32_t kAlphaBlendOn = -1; // true, as the old program passed it
+constexpr int32_t kAlphaBlendOn = -1; // true, written with every bit set
 constexpr uint32_t kKeyBufferSize = 10000;
 constexpr uint32_t kColorKeyBlack = 0xFF000000;
 
