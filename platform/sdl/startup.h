@@ -1,18 +1,19 @@
-// Starting and stopping SDL's video and event subsystems, once per run.
+// Starting and stopping SDL's video and event subsystems, once per run: the
+// SDL backend's StartSystem and SdlSystem's end.
 #pragma once
 
 #include <string>
 
 namespace platform {
 
-// Called by main before any window exists. Starts SDL video and events, and
+// Called by StartSystem before any window exists. Starts SDL video and events, and
 // catches SIGINT and SIGTERM as close requests (stop_signals.h). Returns "" on success, or a
 // sentence saying what failed (for stderr, then exit non-zero). Never blocks
 // waiting for a display. A headless driver counts as no display unless
 // SDL_VIDEODRIVER asks for it by name (as the tests do).
 std::string StartPlatform();
 
-// Called by main after every window is gone. Undoes StartPlatform.
+// Called by ~SdlSystem after every window is gone. Undoes StartPlatform.
 void StopPlatform();
 
 // After a successful StartPlatform: true when SDL drives a real display,

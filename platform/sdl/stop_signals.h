@@ -7,7 +7,7 @@
 // installed without it, which is why the platform uses these instead.)
 //
 // The note is process-wide, as a signal is: this file holds the one global
-// of the window layer.
+// of the SDL backend.
 #pragma once
 
 #include <string>
@@ -17,10 +17,11 @@ namespace platform {
 // Called by StartPlatform. Returns "" or what sigaction refused.
 std::string CatchStopSignals();
 
-// Called by StopPlatform: the handlers that were there before come back.
+// Called by StopPlatform, and by SdlSystem::ReleaseStopRequests before the
+// fatal report: the handlers that were there before come back.
 void ReleaseStopSignals();
 
-// Called by Window::PumpMessages. True when SIGINT or SIGTERM arrived since
+// Called by SdlWindow::PumpMessages. True when SIGINT or SIGTERM arrived since
 // the last call.
 bool TakeStopSignal();
 
