@@ -15,7 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/image/full_path.h"
+#include "platform/image/file.h"
 #include "platform/image/image.h"
 
 namespace platform::image {
@@ -143,8 +143,10 @@ HRESULT ReadAll(const OpenFile& file, const std::string& path, std::vector<uint8
     return S_OK;
 }
 
+} // namespace
+
 // Opens, checks and reads the whole file into `bytes`.
-HRESULT ReadFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& message) {
+HRESULT ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& message) {
     if (path.empty()) {
         return Fail(E_INVALIDARG, path, "no file name given", message);
     }
@@ -177,8 +179,6 @@ HRESULT ReadFile(const std::string& path, std::vector<uint8_t>& bytes, std::stri
     return S_OK;
 }
 
-} // namespace
-
 // The path made absolute, NUL bytes shown as \0.
 std::string FullPath(const std::string& path) {
     std::string shown;
@@ -194,21 +194,6 @@ std::string FullPath(const std::string& path) {
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(shown, error);
     return error ? shown : absolute.string();
-}
-
-// Reads the file whole and decodes it.
-HRESULT LoadImageFile(const std::string& path, Image& out, std::string& message) {
-    std::vector<uint8_t> bytes;
-    HRESULT result = ReadFile(path, bytes, message);
-    if (Failed(result)) {
-        return result;
-    }
-    std::string reason;
-    result = DecodeImage(bytes, out, reason);
-    if (Failed(result)) {
-        return Fail(result, path, reason, message);
-    }
-    return S_OK;
 }
 
 } // namespace platform::image

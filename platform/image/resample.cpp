@@ -34,9 +34,8 @@ bool SideFits(int32_t side) {
     return side >= 1 && side <= kMaxTextureSize;
 }
 
-// Refuses a malformed source, an unusable target size or an unknown filter.
-HRESULT CheckArguments(const Image& source, int32_t width, int32_t height, uint32_t filter,
-                       std::string& reason) {
+// Refuses a malformed source or an unusable target size.
+HRESULT CheckArguments(const Image& source, int32_t width, int32_t height, std::string& reason) {
     if (!SideFits(source.width) || !SideFits(source.height) ||
         source.pixels.size() != static_cast<size_t>(source.width) * source.height) {
         return Refuse(reason, "source picture of " + std::to_string(source.width) + " x " +
@@ -47,10 +46,6 @@ HRESULT CheckArguments(const Image& source, int32_t width, int32_t height, uint3
         return Refuse(reason, "target size " + std::to_string(width) + " x " +
                                   std::to_string(height) + " is outside 1 to " +
                                   std::to_string(kMaxTextureSize));
-    }
-    if (filter != kFilterNone && filter != kFilterPoint && filter != kFilterLinear) {
-        return Refuse(reason, "filter " + std::to_string(filter) +
-                                  " is not supported (none 1, point 2 and linear 3 are)");
     }
     return S_OK;
 }
@@ -136,9 +131,9 @@ void Copy(const Image& source, Image& out) {
 } // namespace
 
 // Scales `source` to width x height with the given filter.
-HRESULT ResampleImage(const Image& source, int32_t width, int32_t height, uint32_t filter,
+HRESULT ResampleImage(const Image& source, int32_t width, int32_t height, ScaleFilter filter,
                       Image& out, std::string& reason) {
-    const HRESULT result = CheckArguments(source, width, height, filter, reason);
+    const HRESULT result = CheckArguments(source, width, height, reason);
     if (Failed(result)) {
         return result;
     }
@@ -147,12 +142,16 @@ HRESULT ResampleImage(const Image& source, int32_t width, int32_t height, uint32
         scaled.width = width;
         scaled.height = height;
         scaled.pixels.assign(static_cast<size_t>(width) * height, 0u);
-        if (filter == kFilterNone) {
+        switch (filter) {
+        case ScaleFilter::None:
             Copy(source, scaled);
-        } else if (filter == kFilterPoint) {
+            break;
+        case ScaleFilter::Point:
             Point(source, scaled);
-        } else {
+            break;
+        case ScaleFilter::Linear:
             Linear(source, scaled);
+            break;
         }
     } catch (const std::bad_alloc&) {
         reason = "out of memory for a " + std::to_string(width) + " x " + std::to_string(height) +

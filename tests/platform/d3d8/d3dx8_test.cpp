@@ -115,6 +115,7 @@ TEST_F(LoaderFixture, RefusesArgumentsItCannotHonour) {
         uint32_t filter = D3DX_FILTER_POINT;
         int32_t width = D3DX_DEFAULT;
         PALETTEENTRY* palette = nullptr;
+        uint32_t mipFilter = D3DX_FILTER_POINT;
     };
     const Case cases[] = {
         {"a full mip chain", 0},
@@ -123,11 +124,12 @@ TEST_F(LoaderFixture, RefusesArgumentsItCannotHonour) {
         {"triangle filter", 1, 0, D3DFMT_UNKNOWN, 4},
         {"width beyond the device", 1, 0, D3DFMT_UNKNOWN, D3DX_FILTER_POINT, 8192},
         {"palette out", 1, 0, D3DFMT_UNKNOWN, D3DX_FILTER_POINT, D3DX_DEFAULT, palette},
+        {"box mip filter", 1, 0, D3DFMT_UNKNOWN, D3DX_FILTER_POINT, D3DX_DEFAULT, nullptr, 5},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(d3dx.CreateTextureFromFileEx(device.get(), path, c.width, D3DX_DEFAULT,
                                                c.mipLevels, c.usage, c.format, D3DPOOL_MANAGED,
-                                               c.filter, D3DX_FILTER_POINT, 0xFF000000, nullptr,
+                                               c.filter, c.mipFilter, 0xFF000000, nullptr,
                                                c.palette, texture),
                   D3DERR_INVALIDCALL)
             << c.name;
