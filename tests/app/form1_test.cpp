@@ -134,6 +134,7 @@ TEST_F(Form1Test, AFailedSetUpNeverShowsTheWindow) {
 TEST_F(Form1Test, ThePlayedLoopAllocatesNothing) {
     MakeForm();
     int64_t allocations = -1;
+    bool shownInPlay = false;
     form->SetPassHook([&](int64_t pass) {
         if (pass % 50 == 0) { // keys keep changing: the handler runs too
             PushKey(SDL_SCANCODE_D, pass % 100 == 0);
@@ -144,13 +145,14 @@ TEST_F(Form1Test, ThePlayedLoopAllocatesNothing) {
         }
         if (pass == 1100) {
             allocations = AllocationCounter::Stop();
+            shownInPlay = (SDL_GetWindowFlags(raw->Handle()) & SDL_WINDOW_SHOWN) != 0;
             PushClose();
         }
     });
     form->Form_Load();
     EXPECT_EQ(allocations, 0) << "allocations in a thousand passes";
     EXPECT_NE(form->GameWorld().Entities[0].Direction, 0) << "the player walked";
-    EXPECT_TRUE(SDL_GetWindowFlags(raw->Handle()) & SDL_WINDOW_SHOWN || !raw->IsOpen());
+    EXPECT_TRUE(shownInPlay) << "the window was shown while the game ran";
 }
 
 TEST_F(Form1Test, AKeyboardLostMidGameSaysSoAndPlayGoesOn) {
