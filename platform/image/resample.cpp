@@ -23,6 +23,17 @@ struct Tap {
     uint32_t weight; // 0 to 256
 };
 
+// Where texel (x, y) lies in a picture `width` texels wide; x, y and width
+// are never negative here (sides are checked first, loops count up from 0).
+size_t TexelIndex(int32_t x, int32_t y, int32_t width) {
+    return static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+}
+
+// How many texels a width x height picture holds (both sides checked first).
+size_t TexelCount(int32_t width, int32_t height) {
+    return TexelIndex(0, height, width);
+}
+
 // Sets `reason` and returns the invalid-call code.
 HRESULT Refuse(std::string& reason, std::string text) {
     reason = std::move(text);
@@ -37,7 +48,7 @@ bool SideFits(int32_t side) {
 // Refuses a malformed source or an unusable target size.
 HRESULT CheckArguments(const Image& source, int32_t width, int32_t height, std::string& reason) {
     if (!SideFits(source.width) || !SideFits(source.height) ||
-        source.pixels.size() != static_cast<size_t>(source.width) * source.height) {
+        source.pixels.size() != TexelCount(source.width, source.height)) {
         return Refuse(reason, "source picture of " + std::to_string(source.width) + " x " +
                                   std::to_string(source.height) + " with " +
                                   std::to_string(source.pixels.size()) + " texels is malformed");
@@ -82,15 +93,15 @@ void Point(const Image& source, Image& out) {
         const int32_t sy = PointIndex(y, source.height, out.height);
         for (int32_t x = 0; x < out.width; ++x) {
             const int32_t sx = PointIndex(x, source.width, out.width);
-            out.pixels[static_cast<size_t>(y) * out.width + x] =
-                source.pixels[static_cast<size_t>(sy) * source.width + sx];
+            out.pixels[TexelIndex(x, y, out.width)] =
+                source.pixels[TexelIndex(sx, sy, source.width)];
         }
     }
 }
 
 // The texel of `image` at column x, row y.
 uint32_t At(const Image& image, int32_t x, int32_t y) {
-    return image.pixels[static_cast<size_t>(y) * image.width + x];
+    return image.pixels[TexelIndex(x, y, image.width)];
 }
 
 // Fills `out` by bilinear sampling between texel centres.
@@ -113,7 +124,7 @@ void Linear(const Image& source, Image& out) {
                 const uint32_t sum = top[c] * (256 - row.weight) + bottom[c] * row.weight;
                 texel |= ((sum + 32768u) >> 16) << (8 * c);
             }
-            out.pixels[static_cast<size_t>(y) * out.width + x] = texel;
+            out.pixels[TexelIndex(x, y, out.width)] = texel;
         }
     }
 }
@@ -141,7 +152,7 @@ HRESULT ResampleImage(const Image& source, int32_t width, int32_t height, ScaleF
     try {
         scaled.width = width;
         scaled.height = height;
-        scaled.pixels.assign(static_cast<size_t>(width) * height, 0u);
+        scaled.pixels.assign(TexelCount(width, height), 0u);
         switch (filter) {
         case ScaleFilter::None:
             Copy(source, scaled);
