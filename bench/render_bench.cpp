@@ -80,14 +80,18 @@ struct SdlScene {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     ~SdlScene() {
-        if (texture)
+        if (texture) {
             SDL_DestroyTexture(texture);
-        if (renderer)
+        }
+        if (renderer) {
             SDL_DestroyRenderer(renderer);
-        if (atlas)
+        }
+        if (atlas) {
             SDL_FreeSurface(atlas);
-        if (target)
+        }
+        if (target) {
             SDL_FreeSurface(target);
+        }
     }
 };
 
@@ -95,19 +99,23 @@ struct SdlScene {
 const char* MakeSdlScene(SdlScene& scene, std::vector<uint32_t>& texels) {
     scene.target = SDL_CreateRGBSurfaceWithFormat(0, bench::kTargetWidth, bench::kTargetHeight, 32,
                                                   SDL_PIXELFORMAT_ARGB8888);
-    if (!scene.target)
+    if (!scene.target) {
         return "SDL_CreateRGBSurfaceWithFormat (target) failed";
+    }
     scene.renderer = SDL_CreateSoftwareRenderer(scene.target);
-    if (!scene.renderer)
+    if (!scene.renderer) {
         return "SDL_CreateSoftwareRenderer failed";
+    }
     scene.atlas =
         SDL_CreateRGBSurfaceWithFormatFrom(texels.data(), bench::kAtlasSide, bench::kAtlasSide, 32,
                                            bench::kAtlasSide * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (!scene.atlas)
+    if (!scene.atlas) {
         return "SDL_CreateRGBSurfaceWithFormatFrom (atlas) failed";
+    }
     scene.texture = SDL_CreateTextureFromSurface(scene.renderer, scene.atlas);
-    if (!scene.texture)
+    if (!scene.texture) {
         return "SDL_CreateTextureFromSurface failed";
+    }
     if (SDL_SetTextureBlendMode(scene.texture, SDL_BLENDMODE_BLEND) != 0) {
         return "SDL_SetTextureBlendMode failed";
     }
@@ -207,7 +215,10 @@ class EveryFrameWindow final : public platform::DeviceWindow {
         height = bench::kTargetHeight;
     }
     bool WantsFrame() const override { return true; }
-    bool ShowFrame(const uint32_t*, int32_t, int32_t, int32_t) override { return true; }
+    bool ShowFrame(const uint32_t* /*pixels*/, int32_t /*width*/, int32_t /*height*/,
+                   int32_t /*pitch*/) override {
+        return true;
+    }
 };
 
 // The game's objects for RenderMe, made as set-up makes them, on that window.
@@ -315,9 +326,9 @@ int main(int argc, char** argv) {
     const bool repetitionsGiven = std::any_of(args.begin(), args.end(), [](const char* a) {
         return std::strncmp(a, "--benchmark_repetitions", 23) == 0;
     });
-    static char repetitions[] = "--benchmark_repetitions=10";
-    static char aggregates[] = "--benchmark_report_aggregates_only=true";
     if (!repetitionsGiven) {
+        static char repetitions[] = "--benchmark_repetitions=10";
+        static char aggregates[] = "--benchmark_report_aggregates_only=true";
         args.push_back(repetitions);
         args.push_back(aggregates);
     }

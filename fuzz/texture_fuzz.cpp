@@ -45,8 +45,8 @@ bool PowerOfTwo(int32_t value) {
 // Makes a texture of one input; refusals are fine, faults are not.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     namespace image = platform::image;
-    constexpr image::ScaleFilter kFilters[] = {image::ScaleFilter::Point,
-                                               image::ScaleFilter::Linear, image::ScaleFilter::None};
+    constexpr image::ScaleFilter kFilters[] = {
+        image::ScaleFilter::Point, image::ScaleFilter::Linear, image::ScaleFilter::None};
     const image::TextureRequest request{.filter = kFilters[size % 3], .colorKey = 0xFF000000u};
     image::TextureImage texture;
     std::string reason;

@@ -86,9 +86,8 @@ HRESULT D3DX8::CreateTextureFromFileEx(Direct3DDevice8* device, const std::strin
     if (device == nullptr) {
         return Fail(D3DERR_INVALIDCALL, file + ": no device");
     }
-    image::TextureRequest request{.colorKey = colorKey,
-                                  .width = WantedSide(width),
-                                  .height = WantedSide(height)};
+    image::TextureRequest request{
+        .colorKey = colorKey, .width = WantedSide(width), .height = WantedSide(height)};
     if (const char* problem = FindArgumentProblem(width, height, mipLevels, usage, format, pool,
                                                   filter, mipFilter, palette, request.filter)) {
         return Fail(D3DERR_INVALIDCALL, file + ": " + problem);

@@ -52,9 +52,9 @@ HRESULT MakeTextureImage(std::span<const uint8_t> bytes, const TextureRequest& r
     const int32_t fileWidth = picture.width;
     const int32_t fileHeight = picture.height;
     ApplyColorKey(picture, request.colorKey);
-    result = ResampleImage(picture, TextureSide(request.width, fileWidth),
-                           TextureSide(request.height, fileHeight), request.filter, picture,
-                           reason);
+    result =
+        ResampleImage(picture, TextureSide(request.width, fileWidth),
+                      TextureSide(request.height, fileHeight), request.filter, picture, reason);
     if (Failed(result)) {
         return result;
     }

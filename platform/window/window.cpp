@@ -362,7 +362,8 @@ bool Window::Draw() {
         return Fail(SdlFailure("SDL_GetRendererOutputSize"));
     }
     const PixelRect box = Letterbox(outputWidth, outputHeight, textureWidth_, textureHeight_);
-    const bool bars = box.x > 0 || box.y > 0 || box.width < outputWidth || box.height < outputHeight;
+    const bool bars =
+        box.x > 0 || box.y > 0 || box.width < outputWidth || box.height < outputHeight;
     if (bars) { // the picture covers everything else, so only bars need clearing
         if (SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE) != 0) {
             return Fail(SdlFailure("SDL_SetRenderDrawColor"));
