@@ -16,6 +16,10 @@ if [[ ! -f "$build/compile_commands.json" ]]; then
     echo "static checks: $build/compile_commands.json is missing (configure first)" >&2
     exit 1
 fi
+if ! grep -q "/bench/render_bench.cpp\"" "$build/compile_commands.json"; then
+    echo "static checks: $build has no benchmarks to check (configure it with the test preset)" >&2
+    exit 1
+fi
 
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
