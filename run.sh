@@ -4,6 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTICKGAME_TESTS=OFF -DSTICKGAME_BENCH=OFF >/dev/null
+cmake --preset run >/dev/null
 cmake --build build -j "$(nproc)" >/dev/null
 exec build/stickgame "$@"

@@ -3,6 +3,8 @@
 #   install    the packages that are missing (scripts/install-deps.sh --test)
 #   main       build/ with the normal compiler, the whole CTest suite (which
 #              replays the fuzz seed corpus as fuzz.corpus)
+# Each build folder comes from a preset in CMakePresets.json: test (build/),
+# asan (build-asan/) and fuzz (build-fuzz/); run.sh uses run (build/).
 #   static     clang-tidy and cppcheck (scripts/static-checks.sh)
 #   sanitize   build-asan/ with ASan and UBSan, its suite (scripts/sanitize.sh)
 #   fuzz       a minute of libFuzzer on the texture loader (scripts/fuzz.sh)
@@ -31,13 +33,12 @@ stage() {
 # The main build and its whole suite; ctest's summary is kept for the end.
 main_suite() {
     mkdir -p build
-    if ! { cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTICKGAME_TESTS=ON -DSTICKGAME_BENCH=ON &&
-           cmake --build build -j "$jobs"; } >build/build.log 2>&1; then
+    if ! { cmake --preset test && cmake --build --preset test -j "$jobs"; } >build/build.log 2>&1; then
         grep -E "error|Error" build/build.log | head -40 >&2
         echo "main: the build failed (whole log in build/build.log)" >&2
         return 1
     fi
-    ctest --test-dir build --output-on-failure -j "$jobs" >build/ctest.log 2>&1
+    ctest --preset test -j "$jobs" >build/ctest.log 2>&1
     local code=$?
     grep -vE "^ *([0-9]+/[0-9]+ Test +#[0-9]+: .* Passed |Start +[0-9]+: )" build/ctest.log | tail -n 40
     return $code

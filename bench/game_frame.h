@@ -65,14 +65,15 @@ inline std::vector<platform::raster::Vertex> FrameVertices() {
 // The shipped atlas as the game loads it (black keyed out), A8R8G8B8, rows
 // packed; empty when it cannot be read.
 inline std::vector<uint32_t> AtlasTexels() {
-    platform::image::Image atlas;
+    platform::image::TextureImage atlas;
     std::string message;
-    if (platform::image::LoadTextureImage(STICK_BMP, platform::image::kFilterPoint, 0xFF000000,
-                                          atlas, message) != platform::D3D_OK ||
-        atlas.width != kAtlasSide || atlas.height != kAtlasSide) {
+    const platform::image::TextureRequest game{.filter = platform::image::ScaleFilter::Point,
+                                               .colorKey = 0xFF000000};
+    if (platform::image::LoadTextureImage(STICK_BMP, game, atlas, message) != platform::D3D_OK ||
+        atlas.picture.width != kAtlasSide || atlas.picture.height != kAtlasSide) {
         return {};
     }
-    return atlas.pixels;
+    return atlas.picture.pixels;
 }
 
 // The device's state for the game: source-alpha blending, linear filtering.

@@ -81,14 +81,18 @@ struct SdlScene {
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     ~SdlScene() {
-        if (texture)
+        if (texture) {
             SDL_DestroyTexture(texture);
-        if (renderer)
+        }
+        if (renderer) {
             SDL_DestroyRenderer(renderer);
-        if (atlas)
+        }
+        if (atlas) {
             SDL_FreeSurface(atlas);
-        if (target)
+        }
+        if (target) {
             SDL_FreeSurface(target);
+        }
     }
 };
 
@@ -96,19 +100,23 @@ struct SdlScene {
 const char* MakeSdlScene(SdlScene& scene, std::vector<uint32_t>& texels) {
     scene.target = SDL_CreateRGBSurfaceWithFormat(0, bench::kTargetWidth, bench::kTargetHeight, 32,
                                                   SDL_PIXELFORMAT_ARGB8888);
-    if (!scene.target)
+    if (!scene.target) {
         return "SDL_CreateRGBSurfaceWithFormat (target) failed";
+    }
     scene.renderer = SDL_CreateSoftwareRenderer(scene.target);
-    if (!scene.renderer)
+    if (!scene.renderer) {
         return "SDL_CreateSoftwareRenderer failed";
+    }
     scene.atlas =
         SDL_CreateRGBSurfaceWithFormatFrom(texels.data(), bench::kAtlasSide, bench::kAtlasSide, 32,
                                            bench::kAtlasSide * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (!scene.atlas)
+    if (!scene.atlas) {
         return "SDL_CreateRGBSurfaceWithFormatFrom (atlas) failed";
+    }
     scene.texture = SDL_CreateTextureFromSurface(scene.renderer, scene.atlas);
-    if (!scene.texture)
+    if (!scene.texture) {
         return "SDL_CreateTextureFromSurface failed";
+    }
     if (SDL_SetTextureBlendMode(scene.texture, SDL_BLENDMODE_BLEND) != 0) {
         return "SDL_SetTextureBlendMode failed";
     }
@@ -287,9 +295,9 @@ int main(int argc, char** argv) {
     const bool repetitionsGiven = std::any_of(args.begin(), args.end(), [](const char* a) {
         return std::strncmp(a, "--benchmark_repetitions", 23) == 0;
     });
-    static char repetitions[] = "--benchmark_repetitions=10";
-    static char aggregates[] = "--benchmark_report_aggregates_only=true";
     if (!repetitionsGiven) {
+        static char repetitions[] = "--benchmark_repetitions=10";
+        static char aggregates[] = "--benchmark_report_aggregates_only=true";
         args.push_back(repetitions);
         args.push_back(aggregates);
     }

@@ -1,9 +1,11 @@
-// One fuzz input: the bytes of a texture file, taken the way the texture
-// loader takes them. The bytes are decoded, black is keyed out and the picture
-// is scaled to the next powers of two, with the filter picked by the input's
-// length so that all three filters are reached. Any picture that comes out
-// must be well formed; anything refused must say why. A broken promise aborts,
-// which the fuzzer (or the corpus replay) reports as a crash.
+// One fuzz input: the bytes of a texture file, made into a texture by the
+// very call the texture loader makes on a file's bytes (MakeTextureImage):
+// decoded, black keyed out, scaled to the next powers of two, with the filter
+// picked by the input's length so that all three filters are reached. Any
+// texture that comes out must be well formed and sized from the file's
+// picture; anything refused must say why, and never because the loader could
+// not scale a picture it had decoded. A broken promise aborts, which the
+// fuzzer (or the corpus replay) reports as a crash.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -40,27 +42,28 @@ bool PowerOfTwo(int32_t value) {
 
 } // namespace
 
-// Decodes, keys and resamples one input; refusals are fine, faults are not.
+// Makes a texture of one input; refusals are fine, faults are not.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     namespace image = platform::image;
-    Image picture;
+    constexpr image::ScaleFilter kFilters[] = {
+        image::ScaleFilter::Point, image::ScaleFilter::Linear, image::ScaleFilter::None};
+    const image::TextureRequest request{.filter = kFilters[size % 3], .colorKey = 0xFF000000u};
+    image::TextureImage texture;
     std::string reason;
-    platform::HRESULT result =
-        image::DecodeImage(std::span<const uint8_t>(data, size), picture, reason);
+    const platform::HRESULT result =
+        image::MakeTextureImage(std::span<const uint8_t>(data, size), request, texture, reason);
     if (platform::Failed(result)) {
         Expect(!reason.empty(), "a refused file gave no reason");
+        Expect(result != platform::D3DERR_INVALIDCALL, "a decoded picture could not be scaled");
         return 0;
     }
-    Expect(WellFormed(picture), "the decoded picture is malformed");
-    image::ApplyColorKey(picture, 0xFF000000u);
-    const int32_t width = image::NextPowerOfTwo(picture.width);
-    const int32_t height = image::NextPowerOfTwo(picture.height);
-    constexpr uint32_t kFilters[] = {image::kFilterPoint, image::kFilterLinear, image::kFilterNone};
-    const uint32_t filter = kFilters[size % 3];
-    Image texture;
-    result = image::ResampleImage(picture, width, height, filter, texture, reason);
-    Expect(platform::Succeeded(result), "a decoded picture could not be resampled");
-    Expect(WellFormed(texture) && PowerOfTwo(texture.width) && PowerOfTwo(texture.height),
+    const Image& picture = texture.picture;
+    Expect(WellFormed(picture) && PowerOfTwo(picture.width) && PowerOfTwo(picture.height),
            "the texture is not a well-formed power-of-two picture");
+    Expect(texture.fileWidth >= 1 && texture.fileWidth <= picture.width &&
+               picture.width == image::NextPowerOfTwo(texture.fileWidth) &&
+               texture.fileHeight >= 1 && texture.fileHeight <= picture.height &&
+               picture.height == image::NextPowerOfTwo(texture.fileHeight),
+           "the texture's sides are not the file's rounded up to powers of two");
     return 0;
 }

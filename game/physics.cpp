@@ -5,15 +5,19 @@
 namespace {
 
 constexpr float kFloorLine = 460.0f;
-constexpr float kBandTop = 45.0f;    // a block's top edge less the player's half size
-constexpr float kBandBottom = 50.0f; // ... and 5 pixels below it
+// How far the player's centre is above a block's centre (y grows downward):
+// kFeetOnTop with its feet on the block's top edge (the two half sizes), and
+// kLandingDepth with its feet 5 pixels into the block, the deepest a landing
+// is caught.
+constexpr float kFeetOnTop = 50.0f;
+constexpr float kLandingDepth = 45.0f;
 constexpr double kFallStep = 0.5;
 constexpr double kJumpDecay = 0.006;
 
 // Whether the block at `block` holds up a player centred on (X, Y).
 bool RestsOn(const Entity& block, float X, float Y) {
     return Finite(block.X + kHalfSize) > X && Finite(block.X - kHalfSize) < X &&
-           Finite(block.Y - kBandTop) > Y && Finite(block.Y - kBandBottom) < Y;
+           Finite(block.Y - kLandingDepth) > Y && Finite(block.Y - kFeetOnTop) < Y;
 }
 
 // Whether the player is held up this pass by the floor or any block.

@@ -27,6 +27,7 @@ void Animation(World& world, int16_t i) {
     Entity& entity = world.Entities[i];
     const uint32_t elapsed = now - static_cast<uint32_t>(entity.LastTick);
     if (elapsed > kFrameInterval) {
+        // The frame's start is the moment it advanced: a second, fresh reading, not `now`.
         entity.LastTick = static_cast<int32_t>(ReadTicks(world));
         entity.Frame = CheckedAdd(entity.Frame, 1);
     }

@@ -12,7 +12,9 @@ namespace platform {
 
 using HRESULT = int32_t;
 
-constexpr HRESULT ToResult(uint32_t bits) { return static_cast<HRESULT>(bits); }
+constexpr HRESULT ToResult(uint32_t bits) {
+    return static_cast<HRESULT>(bits);
+}
 
 constexpr HRESULT S_OK = 0;
 constexpr HRESULT D3D_OK = 0;
@@ -30,7 +32,11 @@ constexpr HRESULT DIERR_NOTACQUIRED = ToResult(0x8007000C);
 constexpr HRESULT DIERR_INPUTLOST = ToResult(0x8007001E);
 constexpr HRESULT DIERR_DEVICENOTREG = ToResult(0x80040154);
 
-constexpr bool Failed(HRESULT result) { return result < 0; }
-constexpr bool Succeeded(HRESULT result) { return result >= 0; }
+constexpr bool Failed(HRESULT result) {
+    return result < 0;
+}
+constexpr bool Succeeded(HRESULT result) {
+    return result >= 0;
+}
 
 } // namespace platform

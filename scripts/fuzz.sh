@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the texture fuzzer with clang in build-fuzz/ and fuzzes it for a
-# bounded time from the committed seeds, growing a scratch copy of them (the
-# committed corpus is never changed). Usage: scripts/fuzz.sh [SECONDS] [extra
-# libFuzzer flags]; 60 seconds by default. A crash, leak, timeout or
+# Builds the texture fuzzer with clang in build-fuzz/ (the fuzz preset) and
+# fuzzes it for a bounded time from the committed seeds, growing a scratch
+# copy of them (the committed corpus is never changed). Usage: scripts/fuzz.sh
+# [SECONDS] [extra libFuzzer flags]; 60 seconds by default. A crash, leak, timeout or
 # over-large allocation fails the run and its input is kept in
 # build-fuzz/artifacts/.
 set -uo pipefail
@@ -13,9 +13,7 @@ build=build-fuzz
 log=$build/build.log
 mkdir -p "$build"
 
-if ! { cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DSTICKGAME_FUZZ=ON \
-           -DSTICKGAME_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
-       cmake --build "$build" -j "$(nproc)" --target texture_fuzz; } >"$log" 2>&1; then
+if ! { cmake --preset fuzz && cmake --build --preset fuzz -j "$(nproc)"; } >"$log" 2>&1; then
     grep -E "error|Error" "$log" | head -40 >&2
     echo "fuzz: the build failed (whole log in $log)" >&2
     exit 1

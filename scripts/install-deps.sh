@@ -13,7 +13,7 @@ packages=(
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(libgtest-dev libgmock-dev googletest libbenchmark-dev
                libx11-dev xvfb xdotool x11-utils imagemagick desktop-file-utils
-               clang libclang-rt-14-dev clang-tidy cppcheck valgrind)
+               clang libclang-rt-14-dev clang-tidy clang-format cppcheck valgrind)
 fi
 
 missing=()

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the whole test suite with AddressSanitizer and UndefinedBehavior-
-# Sanitizer in build-asan/ and runs it (leaks reported). It builds with clang,
+# Sanitizer in build-asan/ (the asan preset) and runs it (leaks reported). It builds with clang,
 # so the main build (g++) and this one keep the code warning-free with both.
 # Tests labelled e2e or soak are left out: they run for minutes and gain
 # nothing under ASan that the main run does not check. The bad-input cases
@@ -24,8 +24,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export SDL_RENDER_DRIVER=software
 export DBUS_SESSION_BUS_ADDRESS="unix:path=/nonexistent/stickgame-asan"
 
-if ! { cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DSTICKGAME_SANITIZE=ON -DSTICKGAME_BENCH=OFF \
-           -DCMAKE_BUILD_TYPE=RelWithDebInfo && cmake --build "$build" -j "$jobs"; } >"$log" 2>&1; then
+if ! { cmake --preset asan && cmake --build --preset asan -j "$jobs"; } >"$log" 2>&1; then
     grep -E "error|Error" "$log" | head -40 >&2
     echo "sanitizers: the build failed (whole log in $log)" >&2
     exit 1
@@ -35,7 +34,7 @@ status=0
 run_tests() {
     local out=$build/ctest-$1.log
     shift
-    if ctest --test-dir "$build" -j "$jobs" --output-on-failure "$@" >"$out" 2>&1; then
+    if ctest --preset asan -j "$jobs" "$@" >"$out" 2>&1; then
         grep -E "tests passed" "$out"
     else
         grep -vE "^ *([0-9]+/[0-9]+ Test +#[0-9]+: .* Passed |Start +[0-9]+: )" "$out" | tail -n 80

@@ -10,19 +10,37 @@ namespace platform {
 
 namespace {
 
+// True for a side that asks for the file's own.
 bool TakesFileSize(int32_t side) {
     return side == D3DX_DEFAULT || side == 0;
 }
 
-bool KnownFilter(uint32_t filter) {
-    return filter == D3DX_FILTER_NONE || filter == D3DX_FILTER_POINT ||
-           filter == D3DX_FILTER_LINEAR;
+// The picture filter a D3DX filter value names; false for one this loader lacks.
+bool ToScaleFilter(uint32_t filter, image::ScaleFilter& out) {
+    switch (filter) {
+    case D3DX_FILTER_NONE:
+        out = image::ScaleFilter::None;
+        return true;
+    case D3DX_FILTER_POINT:
+        out = image::ScaleFilter::Point;
+        return true;
+    case D3DX_FILTER_LINEAR:
+        out = image::ScaleFilter::Linear;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Texture sides of D3DX_DEFAULT and 0 take the file's own.
+int32_t WantedSide(int32_t side) {
+    return TakesFileSize(side) ? 0 : side;
 }
 
 // Why the arguments cannot make a texture here, or nullptr.
 const char* FindArgumentProblem(int32_t width, int32_t height, int32_t mipLevels, uint32_t usage,
                                 int32_t format, int32_t pool, uint32_t filter, uint32_t mipFilter,
-                                const PALETTEENTRY* palette) {
+                                const PALETTEENTRY* palette, image::ScaleFilter& scale) {
     if ((!TakesFileSize(width) && (width < 1 || width > image::kMaxTextureSize)) ||
         (!TakesFileSize(height) && (height < 1 || height > image::kMaxTextureSize))) {
         return "texture size out of range";
@@ -39,7 +57,8 @@ const char* FindArgumentProblem(int32_t width, int32_t height, int32_t mipLevels
     if (pool < D3DPOOL_DEFAULT || pool > D3DPOOL_SYSTEMMEM) {
         return "unknown memory pool";
     }
-    if (!KnownFilter(filter) || !KnownFilter(mipFilter)) {
+    image::ScaleFilter mipScale = image::ScaleFilter::None;
+    if (!ToScaleFilter(filter, scale) || !ToScaleFilter(mipFilter, mipScale)) {
         return "unsupported filter";
     }
     if (palette != nullptr) {
@@ -48,18 +67,15 @@ const char* FindArgumentProblem(int32_t width, int32_t height, int32_t mipLevels
     return nullptr;
 }
 
-// The side a texture gets: the requested one, or the file's, as a power of two.
-int32_t TextureSide(int32_t requested, int32_t fileSide) {
-    return image::NextPowerOfTwo(TakesFileSize(requested) ? fileSide : requested);
-}
-
 } // namespace
 
+// Records what went wrong and hands back the code.
 HRESULT D3DX8::Fail(HRESULT result, std::string message) {
     lastError_ = std::move(message);
     return result;
 }
 
+// Checks the call, then loads, keys and scales the file into a texture.
 HRESULT D3DX8::CreateTextureFromFileEx(Direct3DDevice8* device, const std::string& file,
                                        int32_t width, int32_t height, int32_t mipLevels,
                                        uint32_t usage, int32_t format, int32_t pool,
@@ -70,29 +86,23 @@ HRESULT D3DX8::CreateTextureFromFileEx(Direct3DDevice8* device, const std::strin
     if (device == nullptr) {
         return Fail(D3DERR_INVALIDCALL, file + ": no device");
     }
+    image::TextureRequest request{
+        .colorKey = colorKey, .width = WantedSide(width), .height = WantedSide(height)};
     if (const char* problem = FindArgumentProblem(width, height, mipLevels, usage, format, pool,
-                                                  filter, mipFilter, palette)) {
+                                                  filter, mipFilter, palette, request.filter)) {
         return Fail(D3DERR_INVALIDCALL, file + ": " + problem);
     }
-    image::Image picture;
+    image::TextureImage loaded;
     std::string message;
-    HRESULT result = image::LoadImageFile(file, picture, message);
+    const HRESULT result = image::LoadTextureImage(file, request, loaded, message);
     if (Failed(result)) {
-        return Fail(result, message);
-    }
-    const int32_t fileWidth = picture.width;
-    const int32_t fileHeight = picture.height;
-    image::ApplyColorKey(picture, colorKey);
-    result = image::ResampleImage(picture, TextureSide(width, fileWidth),
-                                  TextureSide(height, fileHeight), filter, picture, message);
-    if (Failed(result)) {
-        return Fail(result, file + ": " + message);
+        return Fail(result, std::move(message));
     }
     if (info != nullptr) {
-        *info = D3DXIMAGE_INFO{static_cast<uint32_t>(fileWidth), static_cast<uint32_t>(fileHeight),
-                               1, 1, D3DFMT_A8R8G8B8};
+        *info = D3DXIMAGE_INFO{static_cast<uint32_t>(loaded.fileWidth),
+                               static_cast<uint32_t>(loaded.fileHeight), 1, 1, D3DFMT_A8R8G8B8};
     }
-    texture = std::make_unique<Direct3DTexture8>(std::move(picture), D3DFMT_A8R8G8B8, pool);
+    texture = std::make_unique<Direct3DTexture8>(std::move(loaded.picture), D3DFMT_A8R8G8B8, pool);
     return D3D_OK;
 }
 

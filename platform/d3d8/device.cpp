@@ -210,8 +210,10 @@ HRESULT Direct3DDevice8::Execute(const Command& command, const raster::Vertex* v
         if (x2 <= x1 || y2 <= y1) {
             return D3D_OK;
         }
-        raster::Surface part{picture_.data() + static_cast<size_t>(y1) * width_ + x1, x2 - x1,
-                             y2 - y1, width_};
+        // The clip lies inside the picture, so x1 and y1 are not negative.
+        const size_t first =
+            static_cast<size_t>(y1) * static_cast<size_t>(width_) + static_cast<size_t>(x1);
+        raster::Surface part{picture_.data() + first, x2 - x1, y2 - y1, width_};
         return raster::Clear(part, command.color);
     }
     raster::Surface target{picture_.data(), width_, height_, width_};

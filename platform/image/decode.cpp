@@ -118,12 +118,15 @@ HRESULT CopyOut(SDL_Surface* argb, bool opaque, Image& out, std::string& reason)
     try {
         image.width = argb->w;
         image.height = argb->h;
-        image.pixels.resize(static_cast<size_t>(argb->w) * static_cast<size_t>(argb->h));
+        // The header vouched for the sides (1 to kMaxTextureSize) and SDL's
+        // pitch of a surface it made is positive, so none of these is negative.
+        const auto width = static_cast<size_t>(argb->w);
+        const auto pitch = static_cast<size_t>(argb->pitch);
+        image.pixels.resize(width * static_cast<size_t>(argb->h));
         const auto* rows = static_cast<const uint8_t*>(argb->pixels);
-        for (int y = 0; y < argb->h; ++y) {
-            std::memcpy(image.pixels.data() + static_cast<size_t>(y) * argb->w,
-                        rows + static_cast<size_t>(y) * argb->pitch,
-                        static_cast<size_t>(argb->w) * sizeof(uint32_t));
+        for (size_t y = 0; y < static_cast<size_t>(argb->h); ++y) {
+            std::memcpy(image.pixels.data() + y * width, rows + y * pitch,
+                        width * sizeof(uint32_t));
         }
         for (uint32_t& texel : image.pixels) {
             if (opaque) {

@@ -15,7 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/image/full_path.h"
+#include "platform/image/file.h"
 #include "platform/image/image.h"
 #include "platform/system/read_file.h"
 
@@ -200,21 +200,6 @@ std::string FullPath(const std::string& path) {
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(shown, error);
     return error ? shown : absolute.string();
-}
-
-// Reads the file whole and decodes it.
-HRESULT LoadImageFile(const std::string& path, Image& out, std::string& message) {
-    std::vector<uint8_t> bytes;
-    HRESULT result = ReadWholeFile(path, bytes, message);
-    if (Failed(result)) {
-        return result;
-    }
-    std::string reason;
-    result = DecodeImage(bytes, out, reason);
-    if (Failed(result)) {
-        return Fail(result, path, reason, message);
-    }
-    return S_OK;
 }
 
 } // namespace image

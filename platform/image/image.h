@@ -2,7 +2,8 @@
 // colour and resampling it to the size a texture needs.
 //
 // The texture loader of the graphics API calls LoadTextureImage once per
-// texture, at set-up; nothing here runs per frame. Every call is safe from any
+// texture, at set-up; the fuzzer calls MakeTextureImage, the same sequence on
+// bytes in memory; nothing here runs per frame. Every call is safe from any
 // thread. Failures return a negative result code and a plain sentence saying
 // what was wrong; the output picture is left untouched on failure.
 #pragma once
@@ -30,42 +31,64 @@ constexpr int32_t kMaxTextureSize = 4096;
 // kMaxTextureSize x kMaxTextureSize (64 MiB) with ample room for headers.
 constexpr int64_t kMaxFileSize = int64_t{80} * 1024 * 1024;
 
-// Filters of the texture loader, with the old API's values.
-constexpr uint32_t kFilterNone = 1;   // copy to the top-left; the rest transparent black
-constexpr uint32_t kFilterPoint = 2;  // nearest texel
-constexpr uint32_t kFilterLinear = 3; // bilinear between texel centres
+// How a picture is scaled to a texture's size.
+enum class ScaleFilter {
+    None,   // copy to the top-left; the rest transparent black
+    Point,  // nearest texel
+    Linear, // bilinear between texel centres
+};
 
-// Called by the texture loader. Reads the whole file at `path` (a regular file
-// of at most kMaxFileSize bytes) and decodes it with DecodeImage. On failure
-// `message` is "<full path>: <reason>" and the code says what kind of failure:
+// What a texture is made with: the scaling filter, the colour key, and the
+// sides wanted (0 takes the picture's own); each side is then rounded up to a
+// power of two.
+struct TextureRequest {
+    ScaleFilter filter = ScaleFilter::Point;
+    uint32_t colorKey = 0; // texels equal to it become transparent black; 0 keys nothing
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+// A texture's picture and the size of the picture the file held.
+struct TextureImage {
+    Image picture;
+    int32_t fileWidth = 0, fileHeight = 0;
+};
+
+// Called by the graphics API's create-from-file call, once per texture. Reads
+// the whole file at `path` (a regular file of at most kMaxFileSize bytes) and
+// makes its texture with MakeTextureImage. On failure `message` is
+// "<full path>: <reason>" and the code says what kind of failure:
 // E_FILENOTFOUND, E_ACCESSDENIED, E_OUTOFMEMORY, D3DXERR_INVALIDDATA,
-// E_INVALIDARG (an unusable path) or E_FAIL (a failed read).
-HRESULT LoadImageFile(const std::string& path, Image& out, std::string& message);
+// E_INVALIDARG (an unusable path), E_FAIL (a failed read) or
+// D3DERR_INVALIDCALL (a side that cannot be a texture's).
+HRESULT LoadTextureImage(const std::string& path, const TextureRequest& request, TextureImage& out,
+                         std::string& message);
 
-// Called by LoadImageFile, and by anything that holds an image in memory.
+// Called by LoadTextureImage on the file's bytes: the one way a texture is
+// made. DecodeImage, then ApplyColorKey with the request's key, then
+// ResampleImage to the wanted sides rounded up to powers of two. On failure
+// `reason` names what was wrong (no path) and `out` is left untouched.
+HRESULT MakeTextureImage(std::span<const uint8_t> bytes, const TextureRequest& request,
+                         TextureImage& out, std::string& reason);
+
+// Called by MakeTextureImage, and by anything that holds an image in memory.
 // Recognises BMP, PNG, JPEG and TGA from the bytes themselves, checks the
 // picture's size in its header (1 to kMaxTextureSize each way) and its layout,
 // then decodes it. On failure `reason` names what was wrong (no path).
 HRESULT DecodeImage(std::span<const uint8_t> bytes, Image& out, std::string& reason);
 
-// Called by the texture loader after keying. Scales `source` to width x
-// height (1 to kMaxTextureSize each) with one of the filters above; any other
-// filter value is refused with D3DERR_INVALIDCALL. `out` may be `source`.
-HRESULT ResampleImage(const Image& source, int32_t width, int32_t height, uint32_t filter,
+// Called by MakeTextureImage after keying. Scales `source` to width x height
+// (1 to kMaxTextureSize each; other sides are refused with
+// D3DERR_INVALIDCALL) with `filter`. `out` may be `source`.
+HRESULT ResampleImage(const Image& source, int32_t width, int32_t height, ScaleFilter filter,
                       Image& out, std::string& reason);
 
-// Called by the texture loader before resampling. Texels equal to `key` (all
+// Called by MakeTextureImage before resampling. Texels equal to `key` (all
 // 32 bits) become transparent black 0x00000000. A key of 0 keys nothing.
 void ApplyColorKey(Image& image, uint32_t key);
 
 // The smallest power of two not below `value`: 1 for values below 2, 0 for
 // values above 2^30 (no such power fits in 32 bits).
 int32_t NextPowerOfTwo(int32_t value);
-
-// Called by the texture loader's create-from-file call: LoadImageFile, then
-// ApplyColorKey with `colorKey`, then ResampleImage to the next powers of two
-// with `filter`. Failures as LoadImageFile, "<full path>: <reason>".
-HRESULT LoadTextureImage(const std::string& path, uint32_t filter, uint32_t colorKey, Image& out,
-                         std::string& message);
 
 } // namespace platform::image

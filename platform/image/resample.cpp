@@ -23,6 +23,17 @@ struct Tap {
     uint32_t weight; // 0 to 256
 };
 
+// Where texel (x, y) lies in a picture `width` texels wide; x, y and width
+// are never negative here (sides are checked first, loops count up from 0).
+size_t TexelIndex(int32_t x, int32_t y, int32_t width) {
+    return static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+}
+
+// How many texels a width x height picture holds (both sides checked first).
+size_t TexelCount(int32_t width, int32_t height) {
+    return TexelIndex(0, height, width);
+}
+
 // Sets `reason` and returns the invalid-call code.
 HRESULT Refuse(std::string& reason, std::string text) {
     reason = std::move(text);
@@ -34,11 +45,10 @@ bool SideFits(int32_t side) {
     return side >= 1 && side <= kMaxTextureSize;
 }
 
-// Refuses a malformed source, an unusable target size or an unknown filter.
-HRESULT CheckArguments(const Image& source, int32_t width, int32_t height, uint32_t filter,
-                       std::string& reason) {
+// Refuses a malformed source or an unusable target size.
+HRESULT CheckArguments(const Image& source, int32_t width, int32_t height, std::string& reason) {
     if (!SideFits(source.width) || !SideFits(source.height) ||
-        source.pixels.size() != static_cast<size_t>(source.width) * source.height) {
+        source.pixels.size() != TexelCount(source.width, source.height)) {
         return Refuse(reason, "source picture of " + std::to_string(source.width) + " x " +
                                   std::to_string(source.height) + " with " +
                                   std::to_string(source.pixels.size()) + " texels is malformed");
@@ -47,10 +57,6 @@ HRESULT CheckArguments(const Image& source, int32_t width, int32_t height, uint3
         return Refuse(reason, "target size " + std::to_string(width) + " x " +
                                   std::to_string(height) + " is outside 1 to " +
                                   std::to_string(kMaxTextureSize));
-    }
-    if (filter != kFilterNone && filter != kFilterPoint && filter != kFilterLinear) {
-        return Refuse(reason, "filter " + std::to_string(filter) +
-                                  " is not supported (none 1, point 2 and linear 3 are)");
     }
     return S_OK;
 }
@@ -87,15 +93,15 @@ void Point(const Image& source, Image& out) {
         const int32_t sy = PointIndex(y, source.height, out.height);
         for (int32_t x = 0; x < out.width; ++x) {
             const int32_t sx = PointIndex(x, source.width, out.width);
-            out.pixels[static_cast<size_t>(y) * out.width + x] =
-                source.pixels[static_cast<size_t>(sy) * source.width + sx];
+            out.pixels[TexelIndex(x, y, out.width)] =
+                source.pixels[TexelIndex(sx, sy, source.width)];
         }
     }
 }
 
 // The texel of `image` at column x, row y.
 uint32_t At(const Image& image, int32_t x, int32_t y) {
-    return image.pixels[static_cast<size_t>(y) * image.width + x];
+    return image.pixels[TexelIndex(x, y, image.width)];
 }
 
 // Fills `out` by bilinear sampling between texel centres.
@@ -118,7 +124,7 @@ void Linear(const Image& source, Image& out) {
                 const uint32_t sum = top[c] * (256 - row.weight) + bottom[c] * row.weight;
                 texel |= ((sum + 32768u) >> 16) << (8 * c);
             }
-            out.pixels[static_cast<size_t>(y) * out.width + x] = texel;
+            out.pixels[TexelIndex(x, y, out.width)] = texel;
         }
     }
 }
@@ -136,9 +142,9 @@ void Copy(const Image& source, Image& out) {
 } // namespace
 
 // Scales `source` to width x height with the given filter.
-HRESULT ResampleImage(const Image& source, int32_t width, int32_t height, uint32_t filter,
+HRESULT ResampleImage(const Image& source, int32_t width, int32_t height, ScaleFilter filter,
                       Image& out, std::string& reason) {
-    const HRESULT result = CheckArguments(source, width, height, filter, reason);
+    const HRESULT result = CheckArguments(source, width, height, reason);
     if (Failed(result)) {
         return result;
     }
@@ -146,13 +152,17 @@ HRESULT ResampleImage(const Image& source, int32_t width, int32_t height, uint32
     try {
         scaled.width = width;
         scaled.height = height;
-        scaled.pixels.assign(static_cast<size_t>(width) * height, 0u);
-        if (filter == kFilterNone) {
+        scaled.pixels.assign(TexelCount(width, height), 0u);
+        switch (filter) {
+        case ScaleFilter::None:
             Copy(source, scaled);
-        } else if (filter == kFilterPoint) {
+            break;
+        case ScaleFilter::Point:
             Point(source, scaled);
-        } else {
+            break;
+        case ScaleFilter::Linear:
             Linear(source, scaled);
+            break;
         }
     } catch (const std::bad_alloc&) {
         reason = "out of memory for a " + std::to_string(width) + " x " + std::to_string(height) +

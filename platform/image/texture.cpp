@@ -1,10 +1,14 @@
 // The texture loader's picture: the file decoded, keyed and sized to powers
-// of two.
+// of two. This is the only place that sequence is written; the graphics API's
+// loader and the fuzzer both come through here.
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
-#include "platform/image/full_path.h"
+#include "platform/image/file.h"
 #include "platform/image/image.h"
+#include "platform/system/read_file.h"
 
 namespace platform::image {
 
@@ -29,18 +33,46 @@ int32_t NextPowerOfTwo(int32_t value) {
     return power;
 }
 
-// Loads the file, keys it, then scales it to the next powers of two.
-HRESULT LoadTextureImage(const std::string& path, uint32_t filter, uint32_t colorKey, Image& out,
-                         std::string& message) {
+namespace {
+
+// The side a texture gets: the wanted one, or the picture's, as a power of two.
+int32_t TextureSide(int32_t wanted, int32_t pictureSide) {
+    return NextPowerOfTwo(wanted == 0 ? pictureSide : wanted);
+}
+
+} // namespace
+
+// Decodes the bytes, keys the picture, then scales it to powers of two.
+HRESULT MakeTextureImage(std::span<const uint8_t> bytes, const TextureRequest& request,
+                         TextureImage& out, std::string& reason) {
     Image picture;
-    HRESULT result = LoadImageFile(path, picture, message);
+    HRESULT result = DecodeImage(bytes, picture, reason);
     if (Failed(result)) {
         return result;
     }
-    ApplyColorKey(picture, colorKey);
+    const int32_t fileWidth = picture.width;
+    const int32_t fileHeight = picture.height;
+    ApplyColorKey(picture, request.colorKey);
+    result =
+        ResampleImage(picture, TextureSide(request.width, fileWidth),
+                      TextureSide(request.height, fileHeight), request.filter, picture, reason);
+    if (Failed(result)) {
+        return result;
+    }
+    out = TextureImage{std::move(picture), fileWidth, fileHeight};
+    return S_OK;
+}
+
+// Reads the file whole and makes its texture picture.
+HRESULT LoadTextureImage(const std::string& path, const TextureRequest& request, TextureImage& out,
+                         std::string& message) {
+    std::vector<uint8_t> bytes;
+    HRESULT result = ReadWholeFile(path, bytes, message);
+    if (Failed(result)) {
+        return result;
+    }
     std::string reason;
-    result = ResampleImage(picture, NextPowerOfTwo(picture.width), NextPowerOfTwo(picture.height),
-                           filter, out, reason);
+    result = MakeTextureImage(bytes, request, out, reason);
     if (Failed(result)) {
         message = FullPath(path) + ": " + reason;
         return result;

@@ -88,8 +88,11 @@ void TexelPositions(const float coord[3], int32_t size, Address mode, double out
 
 // Chooses the min or mag filter from how many texels one pixel step crosses.
 Filter ChooseFilter(const Plane& s, const Plane& t, const State& state) {
-    const double sx = s.dx / kFixedOne, sy = s.dy / kFixedOne;
-    const double tx = t.dx / kFixedOne, ty = t.dy / kFixedOne;
+    // Exact: gradients are bounded by kMaxGradient, so |dx| and |dy| stay below 2^37.
+    const double sx = static_cast<double>(s.dx) / kFixedOne;
+    const double sy = static_cast<double>(s.dy) / kFixedOne;
+    const double tx = static_cast<double>(t.dx) / kFixedOne;
+    const double ty = static_cast<double>(t.dy) / kFixedOne;
     const double footprint = std::max(sx * sx + tx * tx, sy * sy + ty * ty);
     return footprint > 1.0 ? state.minFilter : state.magFilter;
 }

@@ -91,6 +91,7 @@ TEST_F(Form1Test, AFailedSetUpNeverShowsTheWindow) {
 TEST_F(Form1Test, ThePlayedLoopAllocatesNothing) {
     MakeForm();
     int64_t allocations = -1;
+    bool shownInPlay = false;
     form->SetPassHook([&](int64_t pass) {
         if (pass % 50 == 0) { // keys keep changing: the handler runs too
             PushKey(DIK_D, pass % 100 == 0);
@@ -101,13 +102,14 @@ TEST_F(Form1Test, ThePlayedLoopAllocatesNothing) {
         }
         if (pass == 1100) {
             allocations = AllocationCounter::Stop();
+            shownInPlay = raw->Shown();
             PushClose();
         }
     });
     form->Form_Load();
     EXPECT_EQ(allocations, 0) << "allocations in a thousand passes";
     EXPECT_NE(form->GameWorld().Entities[0].Direction, 0) << "the player walked";
-    EXPECT_TRUE(raw->Shown() || !raw->IsOpen());
+    EXPECT_TRUE(shownInPlay) << "the window was shown while the game ran";
 }
 
 TEST_F(Form1Test, AKeyboardLostMidGameSaysSoAndPlayGoesOn) {

@@ -41,12 +41,22 @@ TEST(Controlme, WalkKeysMoveHalfAPixelAndFace) {
     }
 }
 
+// With a clock that moves 101 ms at every reading, each run of the animation
+// advances the frame, so the frame counts the runs: one per walk key held.
 TEST(Controlme, BothWalkKeysRunTheAnimationTwice) {
-    Fixture f;
-    f.world->KeyDown[DIK_A] = true;
-    f.world->KeyDown[DIK_D] = true;
-    Controlme(*f.world);
-    EXPECT_EQ(f.clock.Readings(), 3); // advance (two readings), then no advance (one)
+    struct Case {
+        bool left, right;
+        int32_t frame;
+    };
+    for (const Case c : {Case{true, false, 1}, Case{false, true, 1}, Case{true, true, 2}}) {
+        Fixture f;
+        FakeClock racing{1000, 101};
+        f.world->Clock = &racing;
+        f.world->KeyDown[DIK_A] = c.left;
+        f.world->KeyDown[DIK_D] = c.right;
+        Controlme(*f.world);
+        EXPECT_EQ(f.player().Frame, c.frame) << c.left << c.right;
+    }
 }
 
 TEST(Controlme, JumpStartsOnlyWhenNoneIsFlagged) {

@@ -14,15 +14,12 @@ class FakeClock : public TickSource {
     uint32_t TickCount() override {
         const uint32_t reading = now_;
         now_ += step_;
-        ++readings_;
         return reading;
     }
 
     void Set(uint32_t now) { now_ = now; }
-    int Readings() const { return readings_; }
 
   private:
     uint32_t now_;
     uint32_t step_;
-    int readings_ = 0;
 };

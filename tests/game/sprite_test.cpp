@@ -71,7 +71,8 @@ TEST(UpdateSprite, EntityIndexIsChecked) {
 }
 
 // The frame clock. Each row: the entity's LastTick and Frame, the tick count at
-// the call; the second reading (the one stored) is 7 ms later.
+// the call. Each reading steps the clock 7 ms, so the stored LastTick shows
+// that an advance keeps a second, fresh reading rather than the one compared.
 TEST(Animation, AdvancesAfterMoreThan100msAcrossSignChangeAndWrap) {
     struct Case {
         const char* name;
@@ -106,7 +107,6 @@ TEST(Animation, AdvancesAfterMoreThan100msAcrossSignChangeAndWrap) {
         EXPECT_EQ(player.Frame, c.frameAfter) << c.name;
         const uint32_t expectedTick = c.advanced ? c.now + 7 : c.lastTick;
         EXPECT_EQ(static_cast<uint32_t>(player.LastTick), expectedTick) << c.name;
-        EXPECT_EQ(clock.Readings(), c.advanced ? 2 : 1) << c.name;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 
 TEST(WrapVertex, CopiesEveryFieldAndFillsZAndRhw) {
     const TLVertex v = WrapVertex(10, 20, 0xFFFFFF, 0.25f, 0.5f);
@@ -27,9 +28,13 @@ TEST(WrapVertex, CopiesFloatsBitForBit) {
     EXPECT_EQ(v.y, 1e-40f); // a denormal survives
 }
 
+// The world is built over bytes that are not zero and default-initialised (no
+// value-initialisation to zero it first), so only its own initialisers can
+// make every table and field zero.
 TEST(World, StartsAllZero) {
-    static const World zero{};
-    const auto world = std::make_unique<World>();
+    alignas(World) static unsigned char storage[sizeof(World)];
+    std::memset(storage, 0xA5, sizeof storage);
+    World* world = new (storage) World;
     EXPECT_EQ(world->EntityCount, 0);
     EXPECT_EQ(world->VertexCursor, 0);
     EXPECT_FALSE(world->Running);
@@ -37,12 +42,15 @@ TEST(World, StartsAllZero) {
     for (int32_t k = 0; k < kKeyCodes; ++k) {
         EXPECT_FALSE(world->KeyDown[k]) << k;
     }
-    EXPECT_EQ(
-        std::memcmp(world->Vertices.data(), zero.Vertices.data(), sizeof(TLVertex) * kVertexSlots),
-        0);
-    const TLVertex last = world->Vertices[600];
-    EXPECT_EQ(last.rhw, 0.0f);
-    EXPECT_EQ(world->Entities[100].Direction, 0);
+    for (int32_t n = 0; n < kEntitySlots; ++n) {
+        const Entity& e = world->Entities[n];
+        EXPECT_TRUE(e.X == 0.0f && e.Y == 0.0f && e.LastTick == 0 && e.Frame == 0 &&
+                    e.Direction == 0 && !e.Jumping && e.JumpSpeed == 0.0f && !e.Grounded)
+            << "entity " << n;
+    }
+    static const unsigned char zeroBytes[sizeof(TLVertex) * kVertexSlots] = {};
+    EXPECT_EQ(std::memcmp(world->Vertices.data(), zeroBytes, sizeof zeroBytes), 0);
+    world->~World();
 }
 
 TEST(World, SubscriptOutOfRangeNamesTableIndexAndPlace) {

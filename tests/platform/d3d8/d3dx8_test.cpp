@@ -92,6 +92,32 @@ TEST_F(LoaderFixture, ContentDecidesTheFormatAndSidesBecomePowersOfTwo) {
     EXPECT_EQ(texture->Texel(3, 7), 0xFF336699u);
 }
 
+// Each filter scales a 3 x 5 picture (its keyed black corner transparent) to
+// 4 x 8 as its name says: none copies it to the top-left, point picks the
+// nearest texel, linear blends the corner with its neighbour.
+TEST_F(LoaderFixture, EachFilterScalesAsItsNameSays) {
+    const std::string path = WriteBmp(3, 5, 0x00336699);
+    struct Case {
+        const char* name;
+        uint32_t filter;
+        uint32_t nearCorner, farCorner; // texels (1, 0) and (3, 7)
+    };
+    const Case cases[] = {
+        {"none", D3DX_FILTER_NONE, 0xFF336699, 0},
+        {"point", D3DX_FILTER_POINT, 0xFF336699, 0xFF336699},
+        {"linear", D3DX_FILTER_LINEAR, 0x9F204060, 0xFF336699},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(d3dx.CreateTextureFromFileEx(device.get(), path, D3DX_DEFAULT, D3DX_DEFAULT, 1, 0,
+                                               D3DFMT_UNKNOWN, D3DPOOL_MANAGED, c.filter, c.filter,
+                                               0xFF000000, nullptr, nullptr, texture),
+                  D3D_OK)
+            << c.name << ": " << d3dx.LastError();
+        EXPECT_EQ(texture->Texel(1, 0), c.nearCorner) << c.name;
+        EXPECT_EQ(texture->Texel(3, 7), c.farCorner) << c.name;
+    }
+}
+
 TEST_F(LoaderFixture, FailuresNameThePathAndTheReason) {
     const std::string missing = (folder / "stick.bmp").string();
     EXPECT_EQ(LoadAsTheGameDoes(missing), E_FILENOTFOUND);
@@ -117,6 +143,7 @@ TEST_F(LoaderFixture, RefusesArgumentsItCannotHonour) {
         uint32_t filter = D3DX_FILTER_POINT;
         int32_t width = D3DX_DEFAULT;
         PALETTEENTRY* palette = nullptr;
+        uint32_t mipFilter = D3DX_FILTER_POINT;
     };
     const Case cases[] = {
         {"a full mip chain", 0},
@@ -125,11 +152,12 @@ TEST_F(LoaderFixture, RefusesArgumentsItCannotHonour) {
         {"triangle filter", 1, 0, D3DFMT_UNKNOWN, 4},
         {"width beyond the device", 1, 0, D3DFMT_UNKNOWN, D3DX_FILTER_POINT, 8192},
         {"palette out", 1, 0, D3DFMT_UNKNOWN, D3DX_FILTER_POINT, D3DX_DEFAULT, palette},
+        {"box mip filter", 1, 0, D3DFMT_UNKNOWN, D3DX_FILTER_POINT, D3DX_DEFAULT, nullptr, 5},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(d3dx.CreateTextureFromFileEx(device.get(), path, c.width, D3DX_DEFAULT,
                                                c.mipLevels, c.usage, c.format, D3DPOOL_MANAGED,
-                                               c.filter, D3DX_FILTER_POINT, 0xFF000000, nullptr,
+                                               c.filter, c.mipFilter, 0xFF000000, nullptr,
                                                c.palette, texture),
                   D3DERR_INVALIDCALL)
             << c.name;

@@ -116,7 +116,11 @@ TEST(Direct3D8, CreateDeviceTakesTheClientSizeAndRefusesWhatAWindowCannotTake) {
 }
 
 TEST_F(DeviceFixture, StartsWithTheOldDefaultsAndTakesTheGamesState) {
-    EXPECT_EQ(device->RasterState(), raster::State{});
+    const raster::State start = device->RasterState();
+    EXPECT_EQ(start, raster::State{});
+    EXPECT_EQ(start.addressU, raster::Address::Wrap);
+    EXPECT_EQ(start.addressV, raster::Address::Wrap);
+    EXPECT_EQ(start.cull, raster::Cull::CounterClockwise);
     EXPECT_EQ(device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA), D3D_OK);
     EXPECT_EQ(device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA), D3D_OK);
     EXPECT_EQ(device->SetRenderState(D3DRS_ALPHABLENDENABLE, -1), D3D_OK);
@@ -129,8 +133,6 @@ TEST_F(DeviceFixture, StartsWithTheOldDefaultsAndTakesTheGamesState) {
     expected.magFilter = raster::Filter::Linear;
     expected.minFilter = raster::Filter::Linear;
     EXPECT_EQ(device->RasterState(), expected);
-    EXPECT_EQ(expected.addressU, raster::Address::Wrap);
-    EXPECT_EQ(expected.cull, raster::Cull::CounterClockwise);
 }
 
 TEST_F(DeviceFixture, RefusesStatesAndValuesItDoesNotKnowAndKeepsItsState) {

@@ -19,6 +19,9 @@ using namespace platform;
 using namespace image_test;
 namespace fs = std::filesystem;
 
+// The game's request: point scaling, opaque black keyed out.
+const image::TextureRequest kGame{.filter = image::ScaleFilter::Point, .colorKey = 0xFF000000};
+
 // Makes the bad file (or path) in the test's folder and returns its path.
 using Maker = std::function<fs::path(const fs::path& folder)>;
 
@@ -221,13 +224,13 @@ class BadInput : public testing::TestWithParam<BadCase> {
 TEST_P(BadInput, IsRefusedWithPathAndReason) {
     const BadCase& c = GetParam();
     const fs::path path = c.make(folder_.path());
-    image::Image out;
-    out.width = 7; // must survive the failure
+    image::TextureImage out;
+    out.fileWidth = 7; // must survive the failure
     std::string message;
-    EXPECT_EQ(image::LoadImageFile(path.string(), out, message), c.code) << message;
+    EXPECT_EQ(image::LoadTextureImage(path.string(), kGame, out, message), c.code) << message;
     EXPECT_EQ(message.rfind(path.string() + ": ", 0), 0u) << message;
     EXPECT_NE(message.find(c.reason), std::string::npos) << message;
-    EXPECT_EQ(out.width, 7);
+    EXPECT_EQ(out.fileWidth, 7);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BadInput, testing::ValuesIn(kCases),
@@ -237,13 +240,13 @@ INSTANTIATE_TEST_SUITE_P(Files, BadInput, testing::ValuesIn(kCases),
 
 // A relative path is shown made absolute; an empty path or one with a NUL is refused.
 TEST(BadPath, MessagesNameTheFullPath) {
-    image::Image out;
+    image::TextureImage out;
     std::string message;
-    EXPECT_EQ(image::LoadImageFile("no-such-picture.bmp", out, message), E_FILENOTFOUND);
+    EXPECT_EQ(image::LoadTextureImage("no-such-picture.bmp", kGame, out, message), E_FILENOTFOUND);
     EXPECT_EQ(message, (fs::current_path() / "no-such-picture.bmp").string() + ": file not found");
-    EXPECT_EQ(image::LoadImageFile("", out, message), E_INVALIDARG);
+    EXPECT_EQ(image::LoadTextureImage("", kGame, out, message), E_INVALIDARG);
     EXPECT_EQ(message, "(empty path): no file name given");
-    EXPECT_EQ(image::LoadImageFile(std::string("a\0b", 3), out, message), E_INVALIDARG);
+    EXPECT_EQ(image::LoadTextureImage(std::string("a\0b", 3), kGame, out, message), E_INVALIDARG);
     EXPECT_EQ(message, (fs::current_path() / "a\\0b").string() + ": path contains a NUL character");
 }
 

@@ -56,7 +56,7 @@ TEST(Resample, PointPicksTheTexelUnderEachCentre) {
             Image out;
             std::string reason;
             ASSERT_EQ(image::ResampleImage(Numbered(columns.source, rows.source), columns.target,
-                                           rows.target, image::kFilterPoint, out, reason),
+                                           rows.target, image::ScaleFilter::Point, out, reason),
                       S_OK)
                 << reason;
             ASSERT_EQ(out.width, columns.target);
@@ -77,13 +77,13 @@ TEST(Resample, LinearBlendsBetweenCentres) {
     const Image source{2, 1, {0xFF000000, 0x00FFFFFF}};
     Image out;
     std::string reason;
-    ASSERT_EQ(image::ResampleImage(source, 4, 2, image::kFilterLinear, out, reason), S_OK);
+    ASSERT_EQ(image::ResampleImage(source, 4, 2, image::ScaleFilter::Linear, out, reason), S_OK);
     const std::vector<uint32_t> row = {0xFF000000, 0xBF404040, 0x40BFBFBF, 0x00FFFFFF};
     EXPECT_EQ(std::vector<uint32_t>(out.pixels.begin(), out.pixels.begin() + 4), row);
     EXPECT_EQ(std::vector<uint32_t>(out.pixels.begin() + 4, out.pixels.end()), row);
 
     const Image same = Numbered(3, 5);
-    ASSERT_EQ(image::ResampleImage(same, 3, 5, image::kFilterLinear, out, reason), S_OK);
+    ASSERT_EQ(image::ResampleImage(same, 3, 5, image::ScaleFilter::Linear, out, reason), S_OK);
     EXPECT_EQ(out.pixels, same.pixels);
 }
 
@@ -91,7 +91,7 @@ TEST(Resample, LinearBlendsBetweenCentres) {
 TEST(Resample, NoneCopiesToTheTopLeft) {
     Image picture = Numbered(3, 5);
     std::string reason;
-    ASSERT_EQ(image::ResampleImage(picture, 4, 8, image::kFilterNone, picture, reason), S_OK);
+    ASSERT_EQ(image::ResampleImage(picture, 4, 8, image::ScaleFilter::None, picture, reason), S_OK);
     ASSERT_EQ(picture.pixels.size(), 32u);
     for (int32_t y = 0; y < 8; ++y) {
         for (int32_t x = 0; x < 4; ++x) {
@@ -105,24 +105,20 @@ TEST(Resample, RefusesBadArguments) {
     struct Case {
         Image source;
         int32_t width, height;
-        uint32_t filter;
         std::string reason;
     };
     const Image good = Numbered(3, 5);
     const Case cases[] = {
-        {good, 4, 8, 4, "filter 4 is not supported"},
-        {good, 4, 8, 5, "filter 5 is not supported"},
-        {good, 4, 8, 0, "filter 0 is not supported"},
-        {good, 4, 8, 0xFFFFFFFF, "filter 4294967295 is not supported"},
-        {good, 0, 8, 2, "target size 0 x 8 is outside 1 to 4096"},
-        {good, 4, 4097, 2, "target size 4 x 4097 is outside 1 to 4096"},
-        {Image{3, 5, {1, 2, 3}}, 4, 8, 2, "source picture of 3 x 5 with 3 texels is malformed"},
-        {Image{}, 4, 8, 2, "source picture of 0 x 0 with 0 texels is malformed"},
+        {good, 0, 8, "target size 0 x 8 is outside 1 to 4096"},
+        {good, 4, 4097, "target size 4 x 4097 is outside 1 to 4096"},
+        {Image{3, 5, {1, 2, 3}}, 4, 8, "source picture of 3 x 5 with 3 texels is malformed"},
+        {Image{}, 4, 8, "source picture of 0 x 0 with 0 texels is malformed"},
     };
     for (const Case& c : cases) {
         Image out{9, 9, {}};
         std::string reason;
-        EXPECT_EQ(image::ResampleImage(c.source, c.width, c.height, c.filter, out, reason),
+        EXPECT_EQ(image::ResampleImage(c.source, c.width, c.height, image::ScaleFilter::Point, out,
+                                       reason),
                   D3DERR_INVALIDCALL);
         EXPECT_EQ(reason.rfind(c.reason, 0), 0u) << reason;
         EXPECT_EQ(out.width, 9);
@@ -148,22 +144,44 @@ TEST(LoadTextureImage, KeysThenScalesToPowersOfTwo) {
     }
     image_test::WriteFile(path, image_test::MakeBmp(picture, {.bits = 24}));
 
-    Image out;
+    image::TextureImage out;
     std::string message;
-    ASSERT_EQ(image::LoadTextureImage(path, image::kFilterPoint, 0xFF000000, out, message), S_OK)
-        << message;
-    ASSERT_EQ(out.width, 4);
-    ASSERT_EQ(out.height, 8);
+    const image::TextureRequest game{.filter = image::ScaleFilter::Point, .colorKey = 0xFF000000};
+    ASSERT_EQ(image::LoadTextureImage(path, game, out, message), S_OK) << message;
+    EXPECT_EQ(out.fileWidth, 3);
+    EXPECT_EQ(out.fileHeight, 5);
+    ASSERT_EQ(out.picture.width, 4);
+    ASSERT_EQ(out.picture.height, 8);
     const int32_t columns[] = {0, 1, 1, 2}, rows[] = {0, 0, 1, 2, 2, 3, 4, 4};
     for (int32_t y = 0; y < 8; ++y) {
         for (int32_t x = 0; x < 4; ++x) {
             const uint32_t source = picture.At(columns[x], rows[y]);
-            EXPECT_EQ(out.pixels[y * 4 + x], source == 0xFF000000 ? 0u : source) << x << "," << y;
+            EXPECT_EQ(out.picture.pixels[y * 4 + x], source == 0xFF000000 ? 0u : source)
+                << x << "," << y;
         }
     }
+}
 
-    EXPECT_EQ(image::LoadTextureImage(path, 4, 0xFF000000, out, message), D3DERR_INVALIDCALL);
-    EXPECT_EQ(message, path + ": filter 4 is not supported (none 1, point 2 and linear 3 are)");
+// Wanted sides replace the file's and are rounded up too; one too large for
+// the device is refused with the file's path, and the output is kept.
+TEST(LoadTextureImage, WantedSidesAreRoundedUpOrRefused) {
+    image_test::TempFolder folder;
+    const auto path = (folder.path() / "stick.bmp").string();
+    const image_test::Picture picture{3, 5, std::vector<uint8_t>(15, 1), {0, 0xFF336699}};
+    image_test::WriteFile(path, image_test::MakeBmp(picture, {.bits = 24}));
+
+    image::TextureImage out;
+    std::string message;
+    ASSERT_EQ(image::LoadTextureImage(path, {.width = 5, .height = 2}, out, message), S_OK)
+        << message;
+    EXPECT_EQ(out.picture.width, 8);
+    EXPECT_EQ(out.picture.height, 2);
+    EXPECT_EQ(out.fileWidth, 3);
+    EXPECT_EQ(out.picture.pixels[0], 0xFF336699u);
+
+    EXPECT_EQ(image::LoadTextureImage(path, {.width = 4097}, out, message), D3DERR_INVALIDCALL);
+    EXPECT_EQ(message, path + ": target size 8192 x 8 is outside 1 to 4096");
+    EXPECT_EQ(out.picture.width, 8);
 }
 
 } // namespace

@@ -89,7 +89,7 @@ std::vector<uint32_t> BandedTexture(int32_t width, int32_t height, uint32_t seed
 }
 
 // Screen-aligned quads at random places and scales, mirrored or not, some
-// wrapping, some reading more columns than a span caches.
+// wrapping past the texture's edge, some more than once within one span.
 TEST(Paths, AlignedQuadsAgree) {
     std::mt19937 random(99);
     std::uniform_real_distribution<float> position(-40.0f, 110.0f), size(1.0f, 70.0f);

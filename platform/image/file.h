@@ -1,4 +1,5 @@
-// The path of a file as messages show it.
+// The path of a file as messages show it. (Reading the file whole is the
+// system's: platform/system/read_file.h.)
 #pragma once
 
 #include <string>
