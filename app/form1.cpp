@@ -11,6 +11,8 @@
 #include <iostream>
 #include <utility>
 
+using namespace game;
+
 // The platform clock's tick count.
 uint32_t SystemClock::TickCount() {
     return clock_.TickCount();

@@ -60,7 +60,7 @@
 constexpr const char* kAppTitle = "stickgame";
 
 // The platform's millisecond tick count, as the world's clock.
-class SystemClock final : public TickSource {
+class SystemClock final : public game::TickSource {
   public:
     explicit SystemClock(platform::Clock& clock) : clock_(clock) {}
     uint32_t TickCount() override;
@@ -92,7 +92,7 @@ class Form1 final : public platform::DirectXEvent8 {
     // the number of passes done so far, before the loop tests Running again.
     void SetPassHook(std::function<void(int64_t passes)> hook) { passHook_ = std::move(hook); }
 
-    World& GameWorld() { return *world_; }
+    game::World& GameWorld() { return *world_; }
     DirectXObjects& Objects() { return dx_; }
     platform::Window& MainWindow() { return *window_; }
 
@@ -105,7 +105,7 @@ class Form1 final : public platform::DirectXEvent8 {
     std::string programFolder_;
     platform::PlatformOptions options_;
     SystemClock clock_;
-    std::unique_ptr<World> world_;
+    std::unique_ptr<game::World> world_;
     DirectXObjects dx_;
     std::function<void(int64_t)> passHook_;
 };

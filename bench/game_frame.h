@@ -31,22 +31,22 @@ struct FrameQuad {
 };
 
 // The level as the game builds it.
-inline std::unique_ptr<World> BuiltLevel() {
-    auto world = std::make_unique<World>();
-    BuildIt(*world);
+inline std::unique_ptr<game::World> BuiltLevel() {
+    auto world = std::make_unique<game::World>();
+    game::BuildIt(*world);
     return world;
 }
 
 // Quads 0 to 29: the entities BuildIt made, then unused all-zero quads.
 inline std::array<FrameQuad, kQuads> FrameQuads() {
-    const std::unique_ptr<World> world = BuiltLevel();
+    const std::unique_ptr<game::World> world = BuiltLevel();
     std::array<FrameQuad, kQuads> quads{};
     for (int32_t i = 0; i < kQuads; ++i) {
         if (i >= world->EntityCount) {
             quads[static_cast<size_t>(i)] = {0.0f, 0.0f, 0.0f, 0.0f, true};
             continue;
         }
-        const TLVertex& topLeft = world->Vertices[6 * i];
+        const game::TLVertex& topLeft = world->Vertices[6 * i];
         quads[static_cast<size_t>(i)] = {world->Entities[i].X, world->Entities[i].Y, topLeft.tu,
                                          topLeft.tv, false};
     }
@@ -56,7 +56,7 @@ inline std::array<FrameQuad, kQuads> FrameQuads() {
 // The 180 vertices RenderMe draws, in the rasterizer's layout (the same
 // bytes: render_me.cpp ties the two layouts together).
 inline std::vector<platform::raster::Vertex> FrameVertices() {
-    const std::unique_ptr<World> world = BuiltLevel();
+    const std::unique_ptr<game::World> world = BuiltLevel();
     std::vector<platform::raster::Vertex> out(3 * static_cast<size_t>(kDrawnTriangles));
     std::memcpy(out.data(), world->Vertices.data(), out.size() * sizeof(platform::raster::Vertex));
     return out;

@@ -23,6 +23,8 @@
 
 #include <memory>
 
+using namespace game;
+
 namespace {
 
 // Form1 on the null backend with set-up done and the level built.

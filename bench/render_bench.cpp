@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+using namespace game;
+
 namespace {
 
 using platform::raster::Surface;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+using namespace game;
+
 namespace {
 
 // The old API's name for a code, or nullptr for one it did not name.

@@ -10,7 +10,7 @@
 
 // Raises "DirectX call failed" when `result` is negative.
 void Check(platform::HRESULT result, const char* call, const std::string& explanation = {},
-           CodePlace where = CodePlace::Here());
+           game::CodePlace where = game::CodePlace::Here());
 
 // "0x8876086C (D3DERR_INVALIDCALL)": a result code as a report shows it.
 std::string DescribeResult(platform::HRESULT result);

@@ -4,6 +4,8 @@
 #include "platform/d3d8/constants.h"
 #include "platform/dinput8/dinput8_types.h"
 
+using namespace game;
+
 using namespace platform;
 
 namespace {

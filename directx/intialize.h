@@ -17,8 +17,8 @@ constexpr const char* kAtlasFile = "stick.bmp";
 // The vertex buffer: the first 600 vertices of the world's table, as RenderMe
 // uploads them.
 constexpr uint32_t kVertexBufferVertices = 600;
-constexpr uint32_t kVertexBufferBytes = kVertexBufferVertices * sizeof(TLVertex);
-static_assert(kVertexBufferVertices <= static_cast<uint32_t>(kVertexSlots));
+constexpr uint32_t kVertexBufferBytes = kVertexBufferVertices * sizeof(game::TLVertex);
+static_assert(kVertexBufferVertices <= static_cast<uint32_t>(game::kVertexSlots));
 
 // Creates every object into `dx` on `system` and its `window`: the device
 // with its render state, then the keyboard with its event, then the atlas and

@@ -8,9 +8,11 @@
 #include <exception>
 #include <iostream>
 
+using namespace game;
+
 // The game reads KeyDown at the keyboard's own codes.
-static_assert(::DIK_W == platform::DIK_W && ::DIK_A == platform::DIK_A &&
-              ::DIK_D == platform::DIK_D);
+static_assert(game::DIK_W == platform::DIK_W && game::DIK_A == platform::DIK_A &&
+              game::DIK_D == platform::DIK_D);
 static_assert(kKeyCodes == 256, "one KeyDown entry per byte of the keyboard state");
 
 namespace {

@@ -7,6 +7,8 @@
 
 #include <cstddef>
 
+using namespace game;
+
 using namespace platform;
 
 // The device reads the uploaded bytes as its own vertices: the game's layout

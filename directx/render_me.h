@@ -11,4 +11,4 @@ constexpr uint32_t kDrawnTriangles = 60;
 // Draws the world's vertices 0 .. 179 over a black background and presents
 // them. Changes no game state. Called by the game loop once per pass, after
 // Controlme.
-void RenderMe(DirectXObjects& dx, const World& world);
+void RenderMe(DirectXObjects& dx, const game::World& world);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+namespace game {
+
 namespace {
 
 [[noreturn]] void Overflow(const std::string& detail, const CodePlace& where) {
@@ -57,3 +59,5 @@ float Finite(float value, CodePlace where) {
     }
     return value;
 }
+
+} // namespace game

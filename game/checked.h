@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+namespace game {
+
 // a + b, or an "Overflow" error.
 int32_t CheckedAdd(int32_t a, int32_t b, CodePlace where = CodePlace::Here());
 
@@ -27,3 +29,5 @@ float Narrow(double value, CodePlace where = CodePlace::Here());
 
 // A single-precision result checked for NaN and infinity.
 float Finite(float value, CodePlace where = CodePlace::Here());
+
+} // namespace game

@@ -3,6 +3,8 @@
 #include "game/checked.h"
 #include "game/sprite.h"
 
+namespace game {
+
 namespace {
 
 constexpr float kJumpStart = 1.5f; // upward speed a jump starts with
@@ -28,3 +30,5 @@ void Controlme(World& world) {
     }
     UpdateSprite(world, 0);
 }
+
+} // namespace game

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+namespace game {
+
 GameError::GameError(std::string kind, const std::string& detail, const std::string& where)
     : kind_(std::move(kind)) {
     message_ = kind_;
@@ -35,3 +37,5 @@ std::string DescribeLocation(const CodePlace& place) {
     text.append(place.function).append(" (").append(file).append(":").append(line).append(")");
     return text;
 }
+
+} // namespace game

@@ -8,6 +8,8 @@
 #include <exception>
 #include <string>
 
+namespace game {
+
 // A place in the code: the file, line and function of the call that took it as
 // a default argument (CodePlace where = CodePlace::Here()).
 struct CodePlace {
@@ -38,3 +40,5 @@ class GameError : public std::exception {
 
 // "AddBlock (game/level.cpp:31)": the function and line of a place in the code.
 std::string DescribeLocation(const CodePlace& place);
+
+} // namespace game

@@ -3,6 +3,8 @@
 #include "game/checked.h"
 #include "game/quad.h"
 
+namespace game {
+
 namespace {
 
 constexpr float kCell = 0.25f; // one atlas cell in texture units
@@ -50,3 +52,5 @@ void BuildIt(World& world) {
                  static_cast<float>(CheckedMul(kStoneStepY, i)), kTileStone);
     }
 }
+
+} // namespace game

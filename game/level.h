@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace game {
+
 // Atlas cells a new entity can show, by tile kind.
 constexpr int32_t kTilePlayer = 1; // row 0, column 0: the player's first picture
 constexpr int32_t kTileBlock = 2;  // row 2, column 0: first block tile
@@ -19,3 +21,5 @@ void AddBlock(World& world, float X, float Y, int32_t TileKind);
 // Creates the player (entity 0, at (0, 100)) and the two runs of blocks.
 // Called once by the load handler, after set-up and before the window shows.
 void BuildIt(World& world);
+
+} // namespace game

@@ -2,6 +2,8 @@
 
 #include "game/checked.h"
 
+namespace game {
+
 namespace {
 
 constexpr float kFloorLine = 460.0f;
@@ -58,3 +60,5 @@ void Physics(World& world) {
         Move(world, i);
     }
 }
+
+} // namespace game

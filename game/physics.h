@@ -10,5 +10,9 @@
 
 #include "game/world.h"
 
+namespace game {
+
 // Moves the player vertically. Called first in every pass of the game loop.
 void Physics(World& world);
+
+} // namespace game

@@ -2,6 +2,8 @@
 
 #include "game/checked.h"
 
+namespace game {
+
 void WriteQuad(World& world, int32_t base, float X, float Y, const CellRect& cell) {
     const float left = Finite(X - kHalfSize);
     const float right = Finite(X + kHalfSize);
@@ -15,3 +17,5 @@ void WriteQuad(World& world, int32_t base, float X, float Y, const CellRect& cel
     v[CheckedAdd(base, 4)] = WrapVertex(right, bottom, kVertexColor, cell.Right, cell.Bottom);
     v[CheckedAdd(base, 5)] = WrapVertex(left, bottom, kVertexColor, cell.Left, cell.Bottom);
 }
+
+} // namespace game

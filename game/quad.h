@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace game {
+
 // The atlas rectangle a quad shows: u from Left to Right across the square,
 // v from Top to Bottom down it.
 struct CellRect {
@@ -19,3 +21,5 @@ struct CellRect {
 // (two clockwise triangles). Each index is checked before its vertex is stored,
 // so a quad that runs off the array keeps the vertices stored before the fault.
 void WriteQuad(World& world, int32_t base, float X, float Y, const CellRect& cell);
+
+} // namespace game

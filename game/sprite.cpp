@@ -7,6 +7,8 @@
 #include "game/checked.h"
 #include "game/quad.h"
 
+namespace game {
+
 namespace {
 
 constexpr float kFrameTop = 0.0f;
@@ -47,3 +49,5 @@ void UpdateSprite(World& world, int32_t i) {
         WriteQuad(world, base, entity.X, entity.Y, {u, uL, kFrameTop, kFrameBottom});
     }
 }
+
+} // namespace game

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+namespace game {
+
 // Milliseconds that must pass before the walk frame advances again.
 constexpr uint32_t kFrameInterval = 100;
 
@@ -23,3 +25,5 @@ void Animation(World& world, int16_t i);
 // facing, mirrored when it faces left; leaves it alone before the first walk.
 // Called by Controlme every pass.
 void UpdateSprite(World& world, int32_t i);
+
+} // namespace game

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+namespace game {
+
 // A subscript that remembers where it was written, so that an out-of-range
 // index can be reported at the line that used it.
 struct Subscript {
@@ -52,3 +54,5 @@ template <typename T, int32_t Size, TableName Name> class CheckedTable {
 
     T items_[Size]{};
 };
+
+} // namespace game

@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <type_traits>
 
+namespace game {
+
 // The keyboard codes the game reads (the keyboard's own scan codes).
 constexpr int32_t DIK_W = 17; // jump
 constexpr int32_t DIK_A = 30; // walk left
@@ -78,3 +80,5 @@ struct World {
     bool Running = false;
     TickSource* Clock = nullptr;
 };
+
+} // namespace game

@@ -9,6 +9,8 @@
 
 #include <filesystem>
 
+using namespace game;
+
 namespace {
 
 class Form1Test : public ::testing::Test {

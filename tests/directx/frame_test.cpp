@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 
+using namespace game;
+
 namespace {
 
 constexpr int kWidth = 640;

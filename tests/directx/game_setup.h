@@ -17,7 +17,7 @@ namespace testing_support {
 
 class HandlerSink final : public platform::DirectXEvent8 {
   public:
-    HandlerSink(DirectXObjects& dx, World& world, platform::System& system,
+    HandlerSink(DirectXObjects& dx, game::World& world, platform::System& system,
                 platform::Window& window)
         : dx_(dx), world_(world), system_(system), window_(window) {}
 
@@ -30,7 +30,7 @@ class HandlerSink final : public platform::DirectXEvent8 {
 
   private:
     DirectXObjects& dx_;
-    World& world_;
+    game::World& world_;
     platform::System& system_;
     platform::Window& window_;
 };
@@ -49,7 +49,7 @@ class GameSetupTest : public ::testing::Test {
 
     platform::NullSystem system;
     std::unique_ptr<platform::NullWindow> window = system.MakeWindow();
-    std::unique_ptr<World> world = std::make_unique<World>();
+    std::unique_ptr<game::World> world = std::make_unique<game::World>();
     DirectXObjects dx;
     HandlerSink sink{dx, *world, system, *window};
 };

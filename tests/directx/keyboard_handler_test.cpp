@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace game;
+
 using testing_support::GameSetupTest;
 
 namespace {

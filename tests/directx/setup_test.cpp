@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+using namespace game;
+
 using testing_support::GameSetupTest;
 
 TEST_F(GameSetupTest, LeavesTheAtlasBoundBlendingOnAndTheKeyboardAcquired) {

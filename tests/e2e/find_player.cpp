@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+using namespace game;
+
 namespace {
 
 // The squares of the level's blocks (every entity but the player).

@@ -8,6 +8,8 @@
 #include <limits>
 #include <memory>
 
+using namespace game;
+
 namespace {
 
 struct Fixture {

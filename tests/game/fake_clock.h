@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-class FakeClock : public TickSource {
+class FakeClock : public game::TickSource {
   public:
     explicit FakeClock(uint32_t start = 0, uint32_t stepPerReading = 0)
         : now_(start), step_(stepPerReading) {}

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+using namespace game;
+
 namespace {
 
 struct Expected {

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+using namespace game;
+
 namespace {
 
 std::unique_ptr<World> BuiltWorld() {

@@ -9,6 +9,8 @@
 #include <memory>
 #include <new>
 
+using namespace game;
+
 TEST(WrapVertex, CopiesEveryFieldAndFillsZAndRhw) {
     const TLVertex v = WrapVertex(10, 20, 0xFFFFFF, 0.25f, 0.5f);
     EXPECT_EQ(v.x, 10.0f);

@@ -16,6 +16,8 @@
 #include <malloc.h>
 #include <random>
 
+using namespace game;
+
 namespace {
 
 // Passes to run: a million unless SOAK_PASSES says otherwise.
