@@ -51,6 +51,10 @@ class Form1 final : public platform::DirectXEvent8 {
     // the number of passes done so far, before the loop tests Running again.
     void SetPassHook(std::function<void(int64_t passes)> hook) { passHook_ = std::move(hook); }
 
+    // True once the load handler has shown the window: set-up is over and
+    // the game is being played.
+    bool Started() const { return started_; }
+
     World& GameWorld() { return *world_; }
     DirectXObjects& Objects() { return dx_; }
     platform::Window& MainWindow() { return *window_; }
@@ -66,4 +70,5 @@ class Form1 final : public platform::DirectXEvent8 {
     std::unique_ptr<World> world_;
     DirectXObjects dx_;
     std::function<void(int64_t)> passHook_;
+    bool started_ = false;
 };

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <string_view>
 
-GameError::GameError(std::string kind, const std::string& detail, const std::string& where)
-    : kind_(std::move(kind)) {
+GameError::GameError(std::string kind, const std::string& detail, const std::string& where,
+                     std::string plain)
+    : kind_(std::move(kind)), plain_(std::move(plain)) {
     message_ = kind_;
     if (!detail.empty()) {
         message_ += ": " + detail;

@@ -38,8 +38,9 @@ constexpr uint32_t kFilterLinear = 3; // bilinear between texel centres
 // Called by the texture loader. Reads the whole file at `path` (a regular file
 // of at most kMaxFileSize bytes) and decodes it with DecodeImage. On failure
 // `message` is "<full path>: <reason>" and the code says what kind of failure:
-// E_FILENOTFOUND, E_ACCESSDENIED, E_OUTOFMEMORY, D3DXERR_INVALIDDATA,
-// E_INVALIDARG (an unusable path) or E_FAIL (a failed read).
+// E_FILENOTFOUND, E_ACCESSDENIED, E_TOOMANYOPENFILES, E_OUTOFMEMORY,
+// D3DXERR_INVALIDDATA, E_INVALIDARG (an unusable path) or E_FAIL (a failed
+// read). ProblemOf (problem.h) sorts them into kinds for a report.
 HRESULT LoadImageFile(const std::string& path, Image& out, std::string& message);
 
 // Called by LoadImageFile, and by anything that holds an image in memory.
