@@ -83,7 +83,8 @@ std::string SentenceFor(const std::exception& error, bool started) {
         }
     }
     if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) {
-        return started ? Stopped("it ran out of memory") : CannotStart("there is not enough memory");
+        return started ? Stopped("it ran out of memory")
+                       : CannotStart("there is not enough memory");
     }
     return started ? Stopped("it met an error it cannot recover from")
                    : CannotStart("it met an error while setting up");

@@ -90,9 +90,8 @@ std::string PictureProblem(image::LoadProblem problem, const std::string& path) 
 void CreateResources(DirectXObjects& dx, const std::string& programFolder) {
     const std::string path = programFolder + kPathSeparator + kAtlasFile;
     const HRESULT loaded = dx.D3DX->CreateTextureFromFileEx(
-        dx.D3DDevice.get(), path, D3DX_DEFAULT, D3DX_DEFAULT, 1, 0, D3DFMT_UNKNOWN,
-        D3DPOOL_MANAGED, D3DX_FILTER_POINT, D3DX_FILTER_POINT, kColorKeyBlack, nullptr, nullptr,
-        dx.Texture);
+        dx.D3DDevice.get(), path, D3DX_DEFAULT, D3DX_DEFAULT, 1, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED,
+        D3DX_FILTER_POINT, D3DX_FILTER_POINT, kColorKeyBlack, nullptr, nullptr, dx.Texture);
     const std::string& why = dx.D3DX->LastError();
     CheckInWords(loaded, "D3DX8.CreateTextureFromFileEx", why,
                  Failed(loaded) ? PictureProblem(image::ProblemOf(loaded, path, why), path) : "");

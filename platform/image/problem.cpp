@@ -29,7 +29,7 @@ LoadProblem ProblemOf(HRESULT code, const std::string& path, const std::string& 
             return LoadProblem::kNotAnImage;
         }
         return reason.find(" is larger than ") != std::string_view::npos ? LoadProblem::kTooLarge
-                                                                          : LoadProblem::kDamaged;
+                                                                         : LoadProblem::kDamaged;
     case E_FAIL:
     case E_INVALIDARG:
         return LoadProblem::kUnreadable;
