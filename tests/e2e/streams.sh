@@ -68,7 +68,7 @@ files() {
     # Only the standard three stay open (ctest passes others down), so the
     # limit leaves exactly one free.
     (
-        for fd in /proc/$BASHPID/fd/*; do
+        for fd in "/proc/$BASHPID/fd/"*; do
             fd=${fd##*/}
             [[ $fd -le 2 ]] || eval "exec $fd>&-"
         done

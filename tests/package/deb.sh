@@ -58,7 +58,7 @@ sections=$(readelf -S "$program") || e2e_fail "readelf cannot read the installed
 e2e_ok "installed into an empty root; the program is stripped ($(stat -c %s "$program") bytes)"
 
 e2e_start_xvfb
-cd "$E2E_WORK"
+cd "$E2E_WORK" || e2e_fail "cannot enter $E2E_WORK"
 e2e_start_game "$root/usr/games/stickgame"
 window=$(e2e_find_window Form1 10)
 e2e_request_close "$window"
