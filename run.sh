@@ -1,9 +1,24 @@
 #!/usr/bin/env bash
 # Builds stickgame and starts it. Installs what is missing first.
+# Says what it does: the packages it installs, the first build and its
+# progress; nothing at all when everything is installed and built. A failed
+# build prints the compiler's messages.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 scripts/install-deps.sh
-cmake --preset run >/dev/null
-cmake --build build -j "$(nproc)" >/dev/null
+mkdir -p build
+[[ -x build/stickgame ]] || echo "building stickgame, about 15 s the first time"
+if ! cmake --preset run >build/configure.log 2>&1; then
+    cat build/configure.log >&2
+    echo "run.sh: cmake could not configure the build (log in build/configure.log)" >&2
+    exit 1
+fi
+# The build's own progress lines for what it makes; nothing when up to date.
+if ! cmake --build --preset run -j "$(nproc)" 2>&1 | tee build/build.log |
+    { grep --line-buffered -E '^\[ *[0-9]+%\] (Building|Linking|Generating|Cutting)' || true; }; then
+    grep -vE '^\[ *[0-9]+%\] |^g?make(\[[0-9]+\])?: ' build/build.log | head -n 60 >&2
+    echo "run.sh: the build failed (whole log in build/build.log)" >&2
+    exit 1
+fi
 exec build/stickgame "$@"

@@ -33,6 +33,7 @@ void Form1::Form_Load() {
     Intialize(dx_, system_, *window_, *this, programFolder_, options_);
     BuildIt(*world_);
     ShowWithIcon();
+    started_ = true;
     int64_t passes = 0;
     while (world_->Running) {
         Physics(*world_);

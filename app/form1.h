@@ -92,6 +92,10 @@ class Form1 final : public platform::DirectXEvent8 {
     // the number of passes done so far, before the loop tests Running again.
     void SetPassHook(std::function<void(int64_t passes)> hook) { passHook_ = std::move(hook); }
 
+    // True once the load handler has shown the window: set-up is over and
+    // the game is being played.
+    bool Started() const { return started_; }
+
     game::World& GameWorld() { return *world_; }
     DirectXObjects& Objects() { return dx_; }
     platform::Window& MainWindow() { return *window_; }
@@ -108,4 +112,5 @@ class Form1 final : public platform::DirectXEvent8 {
     std::unique_ptr<game::World> world_;
     DirectXObjects dx_;
     std::function<void(int64_t)> passHook_;
+    bool started_ = false;
 };

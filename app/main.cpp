@@ -1,15 +1,47 @@
 // stickgame: a stick figure walks (A, D) and jumps (W) over square blocks.
-// main starts the platform, makes the main window and runs its load handler,
-// which returns when the window is closed. An error that nothing caught ends
-// the program with a report and a non-zero exit code.
+// main makes sure the standard streams exist, starts the platform, makes the
+// main window and runs its load handler, which returns when the window is
+// closed. An error that nothing caught ends the program with a report and a
+// non-zero exit code.
 #include "app/form1.h"
 #include "app/report.h"
+#include "app/streams.h"
 #include "platform/system/system.h"
 
 #include <exception>
 #include <memory>
+#include <unistd.h>
 
 namespace {
+
+// The report when the display goes away mid-game; ends the process.
+void ReportDisplayLost(const char* detail) {
+    ReportOnStderr(Stopped("the display connection was lost"), detail);
+    _exit(1);
+}
+
+// Reports a failure whose plain cause is `usual`, unless the process has run
+// out of file descriptors, which makes everything fail.
+void ReportStartFailure(platform::System* system, const std::string& usual,
+                        const std::string& detail) {
+    const std::string shortage = DescriptorShortage(1);
+    if (shortage.empty()) {
+        ReportFatal(system, CannotStart(usual), detail);
+    } else {
+        ReportFatal(system, CannotStart("too many files are open"), shortage + "; " + detail);
+    }
+}
+
+// Runs Form1's load handler; 0 when the player closed the window.
+int RunForm(platform::System& system, Form1& form) {
+    try {
+        form.Form_Load();
+        return 0;
+    } catch (const std::exception& e) {
+        ReportFatal(&system, SentenceFor(e, form.Started()), e.what());
+        return 1;
+    }
+}
 
 // Makes Form1 and runs it; 0 when the player closed the window.
 int RunGame(platform::System& system) {
@@ -17,14 +49,20 @@ int RunGame(platform::System& system) {
         std::string error;
         std::unique_ptr<platform::Window> window = system.CreateMainWindow(error);
         if (!window) {
-            ReportFatal(&system, "the window could not be created: " + error);
+            ReportStartFailure(&system, "its window could not be made", error);
             return 1;
         }
-        Form1 form(system, std::move(window), system.ProgramFolder());
-        form.Form_Load();
-        return 0;
+        std::string folder;
+        try {
+            folder = system.ProgramFolder();
+        } catch (const std::exception& e) {
+            ReportStartFailure(&system, "it cannot find the folder it was started from", e.what());
+            return 1;
+        }
+        Form1 form(system, std::move(window), folder);
+        return RunForm(system, form);
     } catch (const std::exception& e) {
-        ReportFatal(&system, e.what());
+        ReportFatal(&system, SentenceFor(e, false), e.what());
         return 1;
     }
 }
@@ -32,10 +70,21 @@ int RunGame(platform::System& system) {
 } // namespace
 
 int main() {
-    std::string problem;
-    std::unique_ptr<platform::System> system = platform::StartSystem(problem);
+    if (!OpenClosedStandardStreams()) {
+        return 1; // nowhere to report to
+    }
+    const std::string shortage = DescriptorShortage(kDescriptorsNeeded);
+    if (!shortage.empty()) {
+        ReportOnStderr(CannotStart("too many files are open"), shortage);
+        return 1;
+    }
+    platform::StartProblem problem;
+    std::unique_ptr<platform::System> system = platform::StartSystem(ReportDisplayLost, problem);
     if (!system) {
-        ReportFatal(nullptr, problem);
+        ReportStartFailure(nullptr,
+                           problem.noDisplay ? "there is no display to show its window on"
+                                             : "the system refused what it needs to run",
+                           problem.detail);
         return 1;
     }
     const int code = RunGame(*system);

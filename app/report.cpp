@@ -1,8 +1,10 @@
 #include "app/report.h"
 
 #include "app/form1.h"
+#include "game/error.h"
 
-#include <iostream>
+#include <cstdio>
+#include <new>
 
 namespace {
 
@@ -34,18 +36,85 @@ std::string Wrapped(const std::string& message) {
     return text;
 }
 
+// The two lines of a report, each escaped to one line.
+std::string Lines(const std::string& sentence, const std::string& detail) {
+    return OneLine(sentence) + "\n(" + OneLine(detail) + ")\n";
+}
+
 } // namespace
 
-void ReportFatal(platform::System* system, const std::string& message) {
-    std::cerr << kAppTitle << ": " << message << std::endl;
+std::string CannotStart(const std::string& what) {
+    return std::string(kAppTitle) + " cannot start: " + what;
+}
+
+std::string Stopped(const std::string& what) {
+    return std::string(kAppTitle) + " stopped: " + what;
+}
+
+std::string OneLine(const std::string& text) {
+    std::string line;
+    line.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            line += "\\n";
+        } else if (c == '\t') {
+            line += "\\t";
+        } else if (c == '\r') {
+            line += "\\r";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+            line += escape;
+        } else {
+            line += c;
+        }
+    }
+    return line;
+}
+
+std::string SentenceFor(const std::exception& error, bool started) {
+    if (const auto* game = dynamic_cast<const game::GameError*>(&error)) {
+        if (!game->Plain().empty()) {
+            return started ? Stopped(game->Plain()) : CannotStart(game->Plain());
+        }
+    }
+    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) {
+        return started ? Stopped("it ran out of memory")
+                       : CannotStart("there is not enough memory");
+    }
+    return started ? Stopped("it met an error it cannot recover from")
+                   : CannotStart("it met an error while setting up");
+}
+
+std::string MessageBoxHint(const std::string& problem) {
+    std::string hint = "the message box could not be shown (" + problem + ")";
+    // SDL's X11 box says "Couldn't load font"; where it cannot draw, SDL runs zenity.
+    if (problem.find("font") != std::string::npos || problem.find("zenity") != std::string::npos) {
+        hint += "; it needs the X core fonts: install the package xfonts-base (on Debian: sudo "
+                "apt-get install xfonts-base), or zenity where there is no X11";
+    }
+    return hint;
+}
+
+void ReportOnStderr(const std::string& sentence, const std::string& detail) {
+    const std::string lines = Lines(sentence, detail);
+    std::fputs(lines.c_str(), stderr);
+    std::fflush(stderr);
+}
+
+void ReportFatal(platform::System* system, const std::string& sentence, const std::string& detail) {
+    ReportOnStderr(sentence, detail);
     if (system == nullptr || !system->HasDisplay()) {
         return;
     }
     // The program is ending: from here SIGINT and SIGTERM end it at once, even
     // while the box waits for its OK.
     system->ReleaseStopRequests();
-    const std::string problem = system->ShowMessageBox(nullptr, kAppTitle, Wrapped(message));
+    const std::string text =
+        Wrapped(OneLine(sentence)) + "\n\n" + Wrapped("(" + OneLine(detail) + ")");
+    const std::string problem = system->ShowMessageBox(nullptr, kAppTitle, text);
     if (!problem.empty()) {
-        std::cerr << kAppTitle << ": the message box could not be shown: " << problem << std::endl;
+        std::fprintf(stderr, "%s: %s\n", kAppTitle, OneLine(MessageBoxHint(problem)).c_str());
     }
 }

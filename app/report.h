@@ -1,11 +1,39 @@
-// The report of an error that nothing caught: one line on stderr and, where a
-// display exists, a message box titled with the application's title.
+// The report of an error that ends the program. It says first, in a sentence
+// a player understands, what went wrong ("stickgame cannot start: its picture
+// file was not found: /games/stick.bmp"), then on a line of its own the
+// technical detail as the code that failed gave it. Both lines go to stderr
+// and, where a display exists, into a message box titled with the
+// application's title. Control characters (a newline in a folder's name, say)
+// are written as escapes, so each line stays one line.
 #pragma once
 
 #include "platform/system/system.h"
 
+#include <exception>
 #include <string>
 
-// Reports `message` as the program ends, on `system` (null: none started, so
-// stderr only). Called by main only.
-void ReportFatal(platform::System* system, const std::string& message);
+// Reports `sentence` and `detail` as the program ends, on `system` (null:
+// none started, so stderr only). Called by main only.
+void ReportFatal(platform::System* system, const std::string& sentence, const std::string& detail);
+
+// Reports on stderr only, for when no message box can be shown (the display
+// is gone). Safe to call from inside a failing X call.
+void ReportOnStderr(const std::string& sentence, const std::string& detail);
+
+// The sentence a player reads for an error that nothing caught: the error's
+// own words where it has them, else what kind of failure it was. `started`
+// tells whether the game had got as far as showing its window.
+std::string SentenceFor(const std::exception& error, bool started);
+
+// "stickgame cannot start: <what>" and "stickgame stopped: <what>".
+std::string CannotStart(const std::string& what);
+std::string Stopped(const std::string& what);
+
+// `text` with every control character written as an escape (\n, \t, \r,
+// \xNN), so that it prints as one line.
+std::string OneLine(const std::string& text);
+
+// The line for a message box SDL could not show; when it failed for want of
+// the X core fonts its X11 box draws with, or of zenity, which it runs where
+// it cannot draw, the line says what to install.
+std::string MessageBoxHint(const std::string& problem);

@@ -19,6 +19,7 @@ const char* ResultName(platform::HRESULT result) {
         {E_OUTOFMEMORY, "E_OUTOFMEMORY"},
         {E_FILENOTFOUND, "ERROR_FILE_NOT_FOUND"},
         {E_ACCESSDENIED, "ERROR_ACCESS_DENIED"},
+        {E_TOOMANYOPENFILES, "ERROR_TOO_MANY_OPEN_FILES"},
         {D3DERR_INVALIDCALL, "D3DERR_INVALIDCALL"},
         {D3DERR_NOTAVAILABLE, "D3DERR_NOTAVAILABLE"},
         {D3DXERR_INVALIDDATA, "D3DXERR_INVALIDDATA"},
@@ -48,6 +49,11 @@ std::string DescribeResult(platform::HRESULT result) {
 
 void Check(platform::HRESULT result, const char* call, const std::string& explanation,
            CodePlace where) {
+    CheckInWords(result, call, explanation, {}, where);
+}
+
+void CheckInWords(platform::HRESULT result, const char* call, const std::string& explanation,
+                  const std::string& plain, CodePlace where) {
     if (platform::Succeeded(result)) {
         return;
     }
@@ -55,5 +61,5 @@ void Check(platform::HRESULT result, const char* call, const std::string& explan
     if (!explanation.empty()) {
         detail += ": " + explanation;
     }
-    throw GameError("DirectX call failed", detail, DescribeLocation(where));
+    throw GameError("DirectX call failed", detail, DescribeLocation(where), plain);
 }

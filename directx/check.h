@@ -12,5 +12,9 @@
 void Check(platform::HRESULT result, const char* call, const std::string& explanation = {},
            game::CodePlace where = game::CodePlace::Here());
 
+// The same, the error also saying in a player's words (`plain`) what failed.
+void CheckInWords(platform::HRESULT result, const char* call, const std::string& explanation,
+                  const std::string& plain, game::CodePlace where = game::CodePlace::Here());
+
 // "0x8876086C (D3DERR_INVALIDCALL)": a result code as a report shows it.
 std::string DescribeResult(platform::HRESULT result);

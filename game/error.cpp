@@ -5,8 +5,9 @@
 
 namespace game {
 
-GameError::GameError(std::string kind, const std::string& detail, const std::string& where)
-    : kind_(std::move(kind)) {
+GameError::GameError(std::string kind, const std::string& detail, const std::string& where,
+                     std::string plain)
+    : kind_(std::move(kind)), plain_(std::move(plain)) {
     message_ = kind_;
     if (!detail.empty()) {
         message_ += ": " + detail;

@@ -27,15 +27,20 @@ struct CodePlace {
 class GameError : public std::exception {
   public:
     // `kind` names the error ("Subscript out of range"), `detail` what it was
-    // about ("vertex index 601"), `where` the place it happened.
-    GameError(std::string kind, const std::string& detail, const std::string& where);
+    // about ("vertex index 601"), `where` the place it happened. `plain`, when
+    // given, says in a player's words what went wrong ("its picture file was
+    // not found: /games/stick.bmp").
+    GameError(std::string kind, const std::string& detail, const std::string& where,
+              std::string plain = {});
 
     const char* what() const noexcept override { return message_.c_str(); }
     const std::string& Kind() const { return kind_; }
+    const std::string& Plain() const { return plain_; }
 
   private:
     std::string kind_;
     std::string message_;
+    std::string plain_;
 };
 
 // "AddBlock (game/level.cpp:31)": the function and line of a place in the code.

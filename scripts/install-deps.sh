@@ -3,17 +3,21 @@
 # Quiet and quick when everything is already there.
 set -euo pipefail
 
-# To build and play.
+# To build and play. xfonts-base: SDL's message box on X11 draws with the X
+# core fonts, and without them a report reaches stderr only.
 packages=(
     cmake make g++ pkg-config
-    libsdl2-dev libsdl2-image-dev
+    libsdl2-dev libsdl2-image-dev libx11-dev
+    xfonts-base
 )
 # To test: unit tests and benchmarks, the real-window tests under Xvfb, the
-# sanitizer and fuzzing builds with clang, the static checks.
+# sanitizer and fuzzing builds with clang, the static checks, the Debian
+# package (dpkg-shlibdeps from dpkg-dev, lintian).
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(libgtest-dev libgmock-dev googletest libbenchmark-dev
-               libx11-dev xvfb xdotool x11-utils imagemagick desktop-file-utils
-               clang libclang-rt-14-dev clang-tidy clang-format cppcheck valgrind)
+               xvfb xdotool x11-utils imagemagick desktop-file-utils
+               clang libclang-rt-14-dev clang-tidy clang-format cppcheck valgrind
+               dpkg-dev file lintian)
 fi
 
 missing=()
@@ -22,9 +26,15 @@ for p in "${packages[@]}"; do
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
-echo "Installing: ${missing[*]}"
+echo "installing the Debian packages stickgame needs (about a minute): ${missing[*]}"
 sudo=""
 [[ $(id -u) -eq 0 ]] || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+if ! { $sudo apt-get update -qq && $sudo apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}"; } >"$log" 2>&1; then
+    cat "$log" >&2
+    echo "install-deps.sh: apt-get could not install: ${missing[*]}" >&2
+    exit 1
+fi

@@ -3,7 +3,8 @@
 # Sanitizer in build-asan/ (the asan preset) and runs it (leaks reported). It builds with clang,
 # so the main build (g++) and this one keep the code warning-free with both.
 # Tests labelled e2e or soak are left out: they run for minutes and gain
-# nothing under ASan that the main run does not check. The bad-input cases
+# nothing under ASan that the main run does not check. So is the package
+# test: a package of the sanitized build is not one anybody installs. The bad-input cases
 # under valgrind are left out too (valgrind cannot run an ASan program).
 #
 # The bad-input cases that show a real window (badinput.shows.*) run with
@@ -41,6 +42,6 @@ run_tests() {
         status=1
     fi
 }
-run_tests suite -LE "e2e|soak" -E "^badinput\.(valgrind|shows)\."
+run_tests suite -LE "e2e|soak|package" -E "^badinput\.(valgrind|shows)\."
 ASAN_OPTIONS=detect_leaks=0 run_tests window -R "^badinput\.shows\."
 exit $status

@@ -63,6 +63,8 @@ HRESULT OpenFailure(int error, const std::string& path, std::string& message) {
         return Fail(E_INVALIDARG, path, "path too long", message);
     case EMFILE:
     case ENFILE:
+        return Fail(E_TOOMANYOPENFILES, path, "cannot be opened (" + SystemText(error) + ")",
+                    message);
     case ENOMEM:
         return Fail(E_OUTOFMEMORY, path, "cannot be opened (" + SystemText(error) + ")", message);
     default:

@@ -58,7 +58,8 @@ struct TextureImage {
 // the whole file at `path` (a regular file of at most kMaxFileSize bytes) and
 // makes its texture with MakeTextureImage. On failure `message` is
 // "<full path>: <reason>" and the code says what kind of failure:
-// E_FILENOTFOUND, E_ACCESSDENIED, E_OUTOFMEMORY, D3DXERR_INVALIDDATA,
+// E_FILENOTFOUND, E_ACCESSDENIED, E_TOOMANYOPENFILES, E_OUTOFMEMORY,
+// D3DXERR_INVALIDDATA,
 // E_INVALIDARG (an unusable path), E_FAIL (a failed read) or
 // D3DERR_INVALIDCALL (a side that cannot be a texture's).
 HRESULT LoadTextureImage(const std::string& path, const TextureRequest& request, TextureImage& out,

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/sdl/display_lost.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/sdl/startup.h"
 #include "platform/sdl/stop_signals.h"
@@ -20,9 +21,11 @@ SDL_Window* HandleOf(const Window* window) {
 } // namespace
 
 // Starts SDL video and events, or says why it could not.
-std::unique_ptr<System> StartSystem(std::string& error) {
-    error = StartPlatform();
-    if (!error.empty()) {
+std::unique_ptr<System> StartSystem(DisplayLostHandler onDisplayLost, StartProblem& problem) {
+    SetDisplayLostHandler(onDisplayLost);
+    problem.detail = StartPlatform();
+    if (!problem.detail.empty()) {
+        problem.noDisplay = DisplayMissing();
         return nullptr;
     }
     return std::make_unique<SdlSystem>();

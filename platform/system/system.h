@@ -90,10 +90,23 @@ class System {
     virtual void ReleaseStopRequests() = 0;
 };
 
+// What runs when the connection to the display is lost mid-run (the X
+// server died, say): it reports, and must not return; if it does, the
+// process ends with exit code 1. `detail` names the display and the cause.
+using DisplayLostHandler = void (*)(const char* detail);
+
+// Why StartSystem failed: what failed, in a sentence, and whether it was for
+// want of a display to show a window on.
+struct StartProblem {
+    std::string detail;
+    bool noDisplay = false;
+};
+
 // Called by main once. Starts the backend the program is linked with (the
-// window system, the stop requests); the run ends when the System is
-// destroyed, after every window. Null with `error`, a sentence saying what
-// failed, when there is no display to run on. Never blocks waiting for one.
-std::unique_ptr<System> StartSystem(std::string& error);
+// window system, the stop requests, the watch on the display connection,
+// which calls `onDisplayLost`); the run ends when the System is destroyed,
+// after every window. Null with `problem` filled in when the backend cannot
+// run. Never blocks waiting for a display.
+std::unique_ptr<System> StartSystem(DisplayLostHandler onDisplayLost, StartProblem& problem);
 
 } // namespace platform

@@ -13,6 +13,7 @@ set -euo pipefail
 E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/stickgame-e2e.XXXXXX")
 E2E_XVFB_PID=""
 E2E_GAME_PID=""
+E2E_MANIFEST=""
 # Set by e2e_wait_game to the exit code of the game it saw end; the scenarios read it.
 export E2E_GAME_CODE=""
 
@@ -25,7 +26,22 @@ e2e_cleanup() {
             timeout 5 tail --pid="$pid" -f /dev/null || kill -KILL "$pid" 2>/dev/null || true
         fi
     done
+    if [[ -n "$E2E_MANIFEST" && -f "$E2E_WORK/manifest.kept" ]]; then
+        cp "$E2E_WORK/manifest.kept" "$E2E_MANIFEST"
+    elif [[ -n "$E2E_MANIFEST" ]]; then
+        rm -f "$E2E_MANIFEST"
+    fi
     rm -rf "$E2E_WORK"
+}
+
+# Keeps build folder $1's install_manifest.txt, the player's record of what
+# `cmake --install` put where, which an install or cpack by the test
+# overwrites; it is put back when the scenario ends.
+e2e_keep_manifest() {
+    E2E_MANIFEST="$1/install_manifest.txt"
+    if [[ -f "$E2E_MANIFEST" ]]; then
+        cp "$E2E_MANIFEST" "$E2E_WORK/manifest.kept"
+    fi
 }
 trap e2e_cleanup EXIT
 trap 'exit 130' INT

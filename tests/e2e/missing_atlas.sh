@@ -1,8 +1,9 @@
 #!/bin/bash
 # missing_atlas.sh GAME: the program copied alone into an empty folder never
-# maps its window, reports the full path of the missing stick.bmp with "file
-# not found" on stderr and in a message box, and once the box is dismissed
-# ends with a non-zero exit code.
+# maps its window, says in words that its picture file was not found, then
+# the detail (the full path of the missing stick.bmp, "file not found"), on
+# stderr and in a message box, and once the box is dismissed ends with a
+# non-zero exit code.
 source "$(dirname "$0")/lib.sh"
 
 game=$1
@@ -25,7 +26,11 @@ e2e_ok "the report's message box is up ($box)"
 e2e_request_close "$box"
 e2e_wait_game 5
 [[ $E2E_GAME_CODE -ne 0 ]] || e2e_fail "the game ended with exit code 0 without stick.bmp"
-expected="$E2E_WORK/alone/stick.bmp: file not found"
-grep -qF "$expected" "$E2E_WORK/game.err" ||
-    e2e_fail "stderr does not say '$expected'"
+expected="stickgame cannot start: its picture file was not found: $E2E_WORK/alone/stick.bmp"
+[[ "$(head -n 1 "$E2E_WORK/game.err")" == "$expected" ]] ||
+    e2e_fail "stderr does not start with '$expected'"
+detail="$E2E_WORK/alone/stick.bmp: file not found"
+grep -qF "$detail" <(sed -n 2p "$E2E_WORK/game.err") ||
+    e2e_fail "the second line of stderr does not say '$detail'"
+[[ $(wc -l <"$E2E_WORK/game.err") -eq 2 ]] || e2e_fail "stderr has more than the report's two lines"
 e2e_ok "exit code $E2E_GAME_CODE, stderr: $(cat "$E2E_WORK/game.err")"

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -111,6 +112,28 @@ TEST(Physics, SinglePassPressFromTheFloorDoesNotJump) {
     g.Pass();
     EXPECT_FALSE(g.player().Jumping);
     EXPECT_EQ(g.player().Y, 460.5f);
+}
+
+// Every press from two passes (5 ms) to a second and a half jumps alike: the
+// same top, one landing, and a W still held on landing jumps no more.
+TEST(Physics, EveryPressOfTwoPassesOrMoreJumpsTheSame) {
+    for (const int held : {2, 8, 40, 200, 400, 600}) {
+        Game g;
+        g.player().Y = 460.5f;
+        float highest = g.player().Y;
+        int takeOffs = 0;
+        bool airborne = false;
+        for (int pass = 0; pass < 1200; ++pass) {
+            g.world->KeyDown[DIK_W] = pass < held;
+            g.Pass();
+            highest = std::min(highest, g.player().Y);
+            takeOffs += !airborne && !g.player().Grounded ? 1 : 0;
+            airborne = !g.player().Grounded;
+        }
+        EXPECT_EQ(Rounded(highest, 3), 376.166) << held << " passes";
+        EXPECT_EQ(takeOffs, 1) << held << " passes";
+        EXPECT_TRUE(g.player().Grounded) << held << " passes";
+    }
 }
 
 TEST(Physics, BlockTopSupportsOnlyStrictlyInsideItsBand) {

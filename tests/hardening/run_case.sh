@@ -1,10 +1,11 @@
 #!/bin/bash
 # Runs the game once on one case's stick.bmp and checks what it did.
 #
-# Usage: run_case.sh <mode> <case> <program> <make_case.sh> <atlas> [reason]
+# Usage: run_case.sh <mode> <case> <program> <make_case.sh> <atlas> [told reason]
 #   refused   headless; the game must end by itself, non-zero and not by a
-#             signal, with one line on stderr naming the full path of
-#             stick.bmp and the reason
+#             signal, with two lines on stderr: "stickgame cannot start: its
+#             picture file <told>: <full path of stick.bmp>", then the
+#             technical detail in parentheses, naming the path and the reason
 #   valgrind  the same under valgrind's memcheck: no invalid access and no
 #             definitely lost bytes either
 #   shows     under a private Xvfb; the game must open its window and draw
@@ -12,14 +13,18 @@
 #
 # Each run copies the program into a fresh folder of its own, since the game
 # reads stick.bmp from the folder that holds the program file. The folder's
-# name has a space and a non-ASCII letter in it, and the game runs from
-# another folder that holds the shipped atlas as stick.bmp, which it must not
-# take for its own.
+# name has a space, a non-ASCII letter and a newline in it (the report shows
+# the newline as \n and stays two lines), and the game runs from another
+# folder that holds the shipped atlas as stick.bmp, which it must not take for
+# its own.
 set -u
 
-mode=$1 name=$2 program=$3 make_case=$4 atlas=$5 reason=${6:-}
+mode=$1 name=$2 program=$3 make_case=$4 atlas=$5 told=${6:-} reason=${7:-}
 
-here=$(realpath "$(mktemp -d "${TMPDIR:-/tmp}/stick gamé.XXXXXX")") || exit 1
+here=$(realpath "$(mktemp -d "${TMPDIR:-/tmp}/stick gamé
+.XXXXXX")") || exit 1
+# The folder as the report writes it.
+shown=${here//$'\n'/\\n}
 game_pid="" xvfb_pid=""
 
 # Stops whatever this run started and removes its folder.
@@ -57,11 +62,16 @@ check_refused() {
     [ "$code" -eq 0 ] && fail "the game accepted the file (exit status 0)"
     grep -qiE 'sanitizer|runtime error|segmentation|core dumped|terminate called|abort' \
         "$here/stderr" && fail "the game crashed or a sanitizer spoke"
-    local lines
+    local lines first second
     lines=$(wc -l <"$here/stderr")
-    [ "$lines" -eq 1 ] || fail "expected one line on stderr, got $lines"
-    grep -qF "$here/stick.bmp: $reason" "$here/stderr" ||
-        fail "stderr does not say '$here/stick.bmp: $reason'"
+    [ "$lines" -eq 2 ] || fail "expected two lines on stderr, got $lines"
+    first=$(head -n 1 "$here/stderr")
+    second=$(tail -n 1 "$here/stderr")
+    [ "$first" = "stickgame cannot start: its picture file $told: $shown/stick.bmp" ] ||
+        fail "the first line is not 'stickgame cannot start: its picture file $told: $shown/stick.bmp'"
+    [[ "$second" == "("*")" ]] || fail "the second line is not the detail in parentheses"
+    grep -qF "$shown/stick.bmp: $reason" <<<"$second" ||
+        fail "the second line does not say '$shown/stick.bmp: $reason'"
 }
 
 # The game headless on a file it must refuse.

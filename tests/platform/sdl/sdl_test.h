@@ -19,9 +19,10 @@ class SdlTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_EQ(setenv("SDL_VIDEODRIVER", "dummy", 1), 0);
+        StartProblem problem;
+        system = StartSystem(nullptr, problem);
+        ASSERT_NE(system, nullptr) << problem.detail;
         std::string error;
-        system = StartSystem(error);
-        ASSERT_NE(system, nullptr) << error;
         window = SdlWindow::Create(clock, error);
         ASSERT_NE(window, nullptr) << error;
         window->PumpMessages(); // whatever SDL says about a new window

@@ -1,0 +1,52 @@
+#include "app/streams.h"
+
+#include <array>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+bool OpenClosedStandardStreams() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) {
+            continue;
+        }
+        // open() returns the lowest free descriptor, which is this one.
+        const int opened = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        if (opened != fd) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Takes `needed` copies of stderr's descriptor and gives them back.
+std::string DescriptorShortage(int needed) {
+    std::array<int, kDescriptorsNeeded> copies{};
+    copies.fill(-1);
+    int error = 0;
+    for (int i = 0; i < needed && i < kDescriptorsNeeded; ++i) {
+        copies[static_cast<size_t>(i)] = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (copies[static_cast<size_t>(i)] < 0) {
+            error = errno;
+            break;
+        }
+    }
+    for (const int fd : copies) {
+        if (fd >= 0) {
+            ::close(fd); // a copy of stderr: closing it loses nothing
+        }
+    }
+    if (error != EMFILE && error != ENFILE) {
+        return "";
+    }
+    if (error == ENFILE) {
+        return "the system's table of open files is full";
+    }
+    struct rlimit limit {};
+    const std::string most = ::getrlimit(RLIMIT_NOFILE, &limit) == 0
+                                 ? std::to_string(limit.rlim_cur)
+                                 : std::string("unknown");
+    return "fewer than " + std::to_string(needed) +
+           " more file descriptors can be opened (the limit, ulimit -n, is " + most + ")";
+}
