@@ -12,12 +12,13 @@ packages=(
 )
 # To test: unit tests and benchmarks, the real-window tests under Xvfb, the
 # sanitizer and fuzzing builds with clang, the static checks, the Debian
-# package (dpkg-shlibdeps from dpkg-dev, lintian).
+# package (dpkg-shlibdeps from dpkg-dev, lintian); git lists the files the
+# layout check reads.
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(libgtest-dev libgmock-dev googletest libbenchmark-dev
                xvfb xdotool x11-utils imagemagick desktop-file-utils
                clang libclang-rt-14-dev clang-tidy clang-format cppcheck valgrind
-               dpkg-dev file lintian)
+               dpkg-dev file lintian git)
 fi
 
 missing=()
