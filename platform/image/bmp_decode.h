@@ -1,0 +1,35 @@
+// A BMP decoder of our own, with no SDL, for backends that have no SDL_image
+// (the browser). It gives the same texels and the same refusals as the
+// desktop's SDL_image decode followed by its conversion to A8R8G8B8:
+//   - 1, 4 and 8 bits: palette colours, opaque (the palette's fourth byte is
+//     not alpha); an index past the palette refuses the file;
+//   - RLE8 and RLE4: runs land in a zero-filled picture of indices whose rows
+//     are padded to four bytes; a run past a row's end goes on into the
+//     padding and then into the row below, and anything past the picture is
+//     dropped;
+//   - 16 and 32 bits: plain 16-bit is 5-5-5, plain 32-bit is opaque whatever
+//     its spare byte; bit fields must name one of the layouts the desktop
+//     knows (all-zero masks mean 5-6-5 and X8R8G8B8), else the file is refused.
+//     An n-bit channel widens to 8 bits as floor(v * 255 / (2^n - 1)), except
+//     that 10 bits keep their top 8 and the green of R5G6B5 is 4v + v / 24;
+//     a layout without alpha is opaque.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "platform/image/header.h"
+#include "platform/image/image.h"
+#include "platform/types.h"
+
+namespace platform::image {
+
+// Called by a backend's DecodeImage for a file that ReadHeader accepted as a
+// BMP (`header` is what it read). Fills `out` on success; on failure leaves it
+// untouched, returns D3DXERR_INVALIDDATA (E_OUTOFMEMORY if the picture cannot
+// be held) and says why in `reason`, as the desktop does.
+HRESULT DecodeBmp(std::span<const uint8_t> data, const Header& header, Image& out,
+                  std::string& reason);
+
+} // namespace platform::image
