@@ -8,12 +8,19 @@ packages=(
     cmake make g++ pkg-config
     libsdl2-dev libsdl2-image-dev
 )
+# To build the browser version (./web.sh, or --web): Emscripten, which
+# brings its own node modules.
+web_packages=(emscripten)
 # To test: unit tests and benchmarks, the real-window tests under Xvfb, the
-# sanitizer and fuzzing builds with clang, the static checks.
+# sanitizer and fuzzing builds with clang, the static checks, and the browser
+# version with its unit tests under node and its page in headless Chromium.
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(libgtest-dev libgmock-dev googletest libbenchmark-dev
                libx11-dev xvfb xdotool x11-utils imagemagick desktop-file-utils
-               clang libclang-rt-14-dev clang-tidy cppcheck valgrind)
+               clang libclang-rt-14-dev clang-tidy cppcheck valgrind
+               "${web_packages[@]}" chromium python3-websocket)
+elif [[ "${1:-}" == "--web" ]]; then
+    packages+=("${web_packages[@]}")
 fi
 
 missing=()
