@@ -127,7 +127,7 @@ bool FindLayout(const Bytes& bytes, const BmpFields& f, Layout& layout) {
     }
     Layout masks{MaskAt(bytes, kMasksAt), MaskAt(bytes, kMasksAt + 4), MaskAt(bytes, kMasksAt + 8),
                  f.infoSize >= 56 ? MaskAt(bytes, kMasksAt + 12) : 0};
-    if (masks.red == 0 && masks.green == 0 && masks.blue == 0 && masks.alpha == 0) {
+    if (masks.red == 0) {
         layout = f.bits == 16 ? kZero16 : kPlain32;
         return true;
     }
@@ -300,22 +300,19 @@ void PlayRuns(const Bytes& bytes, const BmpFields& f, RunTarget& target) {
     }
 }
 
-// Decodes run-length rows into `pixels`; false when a texel of the picture
-// names an index past the palette.
-bool DecodeRuns(const Bytes& bytes, const BmpFields& f, const std::vector<uint32_t>& palette,
+// Decodes run-length rows into `pixels`; a texel naming an index past the
+// palette is transparent black, as on the desktop.
+void DecodeRuns(const Bytes& bytes, const BmpFields& f, const std::vector<uint32_t>& palette,
                 std::vector<uint32_t>& pixels) {
     RunTarget target(f.width, f.height);
     PlayRuns(bytes, f, target);
     for (int32_t y = 0; y < f.height; ++y) {
         for (int32_t x = 0; x < f.width; ++x) {
             const uint8_t index = target.At(x, y);
-            if (index >= palette.size()) {
-                return false;
-            }
-            pixels[static_cast<size_t>(y) * f.width + x] = palette[index];
+            pixels[static_cast<size_t>(y) * f.width + x] =
+                index < palette.size() ? palette[index] : 0;
         }
     }
-    return true;
 }
 
 } // namespace
@@ -338,9 +335,9 @@ HRESULT DecodeBmp(std::span<const uint8_t> data, const Header& header, Image& ou
         image.height = f.height;
         image.pixels.resize(static_cast<size_t>(f.width) * static_cast<size_t>(f.height));
         const bool runs = f.compression == kCompressRle8 || f.compression == kCompressRle4;
-        const bool inPalette = runs ? DecodeRuns(bytes, f, palette, image.pixels)
-                                    : DecodeRows(bytes, f, palette, layout, image.pixels);
-        if (!inPalette) {
+        if (runs) {
+            DecodeRuns(bytes, f, palette, image.pixels);
+        } else if (!DecodeRows(bytes, f, palette, layout, image.pixels)) {
             reason = kOutOfPalette;
             return D3DXERR_INVALIDDATA;
         }

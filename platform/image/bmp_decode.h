@@ -6,13 +6,23 @@
 //   - RLE8 and RLE4: runs land in a zero-filled picture of indices whose rows
 //     are padded to four bytes; a run past a row's end goes on into the
 //     padding and then into the row below, and anything past the picture is
-//     dropped;
+//     dropped; a texel whose index is past the palette is transparent black;
 //   - 16 and 32 bits: plain 16-bit is 5-5-5, plain 32-bit is opaque whatever
 //     its spare byte; bit fields must name one of the layouts the desktop
-//     knows (all-zero masks mean 5-6-5 and X8R8G8B8), else the file is refused.
-//     An n-bit channel widens to 8 bits as floor(v * 255 / (2^n - 1)), except
-//     that 10 bits keep their top 8 and the green of R5G6B5 is 4v + v / 24;
-//     a layout without alpha is opaque.
+//     knows, else the file is refused (a zero red mask means 5-6-5 and
+//     X8R8G8B8, whatever the other masks say). An n-bit channel widens to 8
+//     bits as floor(v * 255 / (2^n - 1)), except that 10 bits keep their top
+//     8 and the green of R5G6B5 is 4v + v / 24; a layout without alpha is
+//     opaque.
+//
+// Why a decoder of our own rather than the browser's (createImageBitmap):
+// the texture loader is a blocking call that must give the desktop's texels
+// exactly, and the browser's decoder is asynchronous, reads BMP by its own
+// rules (it shows indices past the palette and bit-field layouts the desktop
+// refuses, and may treat the spare byte of 32-bit texels as alpha), and hands
+// texels back only through a canvas, whose premultiplied store rounds any
+// texel that is not fully opaque. This file is small, plain C++, runs the
+// same on every backend and is checked texel for texel against SDL_image.
 #pragma once
 
 #include <cstdint>

@@ -178,6 +178,8 @@ void AddLayouts(std::vector<BmpCase>& cases) {
         Put16(plain16.data, v);
     }
     cases.push_back({"every16_plain", RawBmp(plain16), {}, {}});
+    cases.push_back({"every16_no_red_mask", Every16({0, 0x03E0, 0x001F, 0x8000}, 108), {}, {}});
+    cases.push_back({"sweep32_no_red_mask", Sweep32({0, 0xFF00FF00, 0xFF, 0}, 40), {}, {}});
     cases.push_back(
         {"unknown16_444", Every16({0x0F00, 0x00F0, 0x000F, 0}, 40), {}, kUnknownLayout});
     cases.push_back(
@@ -206,6 +208,17 @@ void AddRuns(std::vector<BmpCase>& cases) {
     cases.push_back(Runs("rle8_literals", 4, 1, 8, {0, 3, 1, 2, 3, 0, 0, 1}, {1, 2, 3, 0}));
     cases.push_back(Runs("rle4_run_into_padding", 3, 2, 4, {5, 0x12, 0, 1}, {0, 0, 0, 1, 2, 1}));
     cases.push_back(Runs("rle4_odd_literals", 3, 1, 4, {0, 3, 0x12, 0x30, 0, 1}, {1, 2, 3}));
+    // Indices past a palette of two: transparent black.
+    Raw past{4, 1, 8, 1, 40, {}, {0xFF0000, 0x00FF00}, {1, 0, 1, 1, 1, 2, 1, 255, 0, 1}};
+    cases.push_back({"rle8_index_past_palette",
+                     RawBmp(past),
+                     Picture{4, 1, {0, 1, 2, 2}, {kRed, kGreen, 0}},
+                     {}});
+    Raw pastNibble{4, 1, 4, 2, 40, {}, {0xFF0000, 0x00FF00}, {4, 0x1F, 0, 1}};
+    cases.push_back({"rle4_index_past_palette",
+                     RawBmp(pastNibble),
+                     Picture{4, 1, {1, 2, 1, 2}, {kRed, kGreen, 0}},
+                     {}});
 }
 
 void AddPaletteRefusals(std::vector<BmpCase>& cases) {
@@ -231,11 +244,6 @@ std::vector<BmpCase> BmpCases() {
     AddRuns(cases);
     AddPaletteRefusals(cases);
     return cases;
-}
-
-// Four texels of index 3 on a two-colour palette, as one run.
-Bytes RunsPastPalette() {
-    return RawBmp({4, 1, 8, 1, 40, {}, {0xFF0000, 0x00FF00}, {4, 3, 0, 1}});
 }
 
 } // namespace image_test

@@ -21,10 +21,8 @@ struct BmpCase {
 
 // Every case: each depth, compression, header kind and row order; every
 // 16-bit value under each bit-field layout; runs that leave their row or the
-// picture; indices past the palette; unknown bit fields.
+// picture or name indices past the palette; indices past the palette in
+// plain rows; unknown bit fields.
 std::vector<BmpCase> BmpCases();
-
-// A run-length picture whose runs name an index past a two-colour palette.
-Bytes RunsPastPalette();
 
 } // namespace image_test

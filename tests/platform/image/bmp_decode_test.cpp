@@ -49,16 +49,6 @@ TEST(BmpDecode, GivesTheWrittenTexelsOrTheRefusal) {
     }
 }
 
-// The desktop's decoder reads such texels from past the end of its palette;
-// ours refuses the file.
-TEST(BmpDecode, RefusesRunsPastThePalette) {
-    image::Image out;
-    std::string reason;
-    EXPECT_EQ(DecodeOurs(RunsPastPalette(), out, reason), D3DXERR_INVALIDDATA);
-    EXPECT_EQ(reason,
-              "cannot decode BMP (A BMP image contains a pixel with a color out of the palette)");
-}
-
 // The spare byte of plain 32-bit texels is never alpha.
 TEST(BmpDecode, Plain32BitIsOpaque) {
     for (const BmpCase& c : BmpCases()) {
