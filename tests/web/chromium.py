@@ -175,12 +175,12 @@ class Chromium:
                 continue
             try:
                 with open("/proc/%s/cmdline" % entry, "rb") as f:
-                    cmd = f.read().split(b"\0")
+                    cmd = f.read()  # one string: Chromium rewrites its title
                 with open("/proc/%s/stat" % entry) as f:
                     ppid = int(f.read().rsplit(")", 1)[1].split()[1])
             except OSError:
                 continue
-            if b"--type=renderer" in cmd and self._descends(ppid):
+            if b" --type=renderer " in cmd.replace(b"\0", b" ") and self._descends(ppid):
                 pids.append(int(entry))
         return pids
 

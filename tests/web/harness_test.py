@@ -63,6 +63,13 @@ class Harness(unittest.TestCase):
         self.assertEqual(len(self.page.exceptions), 1, self.page.exceptions)
         self.assertIn("probe throws", self.page.exceptions[0])
 
+    def test_finds_the_renderer_processes(self):
+        pids = self.browser.renderer_pids()
+        self.assertGreater(len(pids), 0)
+        for pid in pids:
+            with open("/proc/%d/stat" % pid) as f:
+                self.assertGreater(len(f.read().split()), 14)
+
     def test_server_refuses_what_it_is_told_to_hide(self):
         status = self.page.evaluate("fetch('hidden.html').then(r => r.status)")
         self.assertEqual(status, 404)
