@@ -1,6 +1,6 @@
 """The game's page in headless Chromium, before the game runs on it: the
-canvas and its fit, the error report, the message box with one OK, and the
-keyboard glue (set-1 codes by key place, no repeats, page actions stopped,
+canvas and its fit, the error report, the message box with one OK, files
+read from beside the page, and the keyboard glue (set-1 codes by key place, no repeats, page actions stopped,
 every held key released when the page loses focus or is hidden).
 
     page_test.py SITE_FOLDER   (build-web/site)
@@ -92,6 +92,20 @@ class Page(unittest.TestCase):
         self.page.wait_for("window.dismissed")
         self.assertTrue(self.page.evaluate("document.getElementById('message').hidden"))
         self.assertEqual(self.page.evaluate("document.activeElement.id"), "canvas")
+
+    def test_files_come_from_beside_the_page(self):
+        with open(os.path.join(SITE, "stick.bmp"), "rb") as f:
+            atlas = f.read()
+        got = self.page.evaluate("stickgameFiles.read('stick.bmp', 1 << 26).then(r =>"
+                                 " [r.url, r.bytes.length, Array.from(r.bytes.subarray(0, 2))])")
+        self.assertEqual(got, [self.server.url("stick.bmp"), len(atlas), list(atlas[:2])])
+        self.assertEqual(self.page.evaluate("stickgameFiles.read('nothing/stick.bmp', 100)"),
+                         {"url": self.server.url("nothing/stick.bmp"), "kind": "not-found",
+                          "reason": "file not found"})
+        self.assertEqual(self.page.evaluate("stickgameFiles.read('stick.bmp', 100)"),
+                         {"url": self.server.url("stick.bmp"), "kind": "too-large",
+                          "reason": "file too large (%d bytes, at most 100)" % len(atlas)})
+        self.page.console.clear()  # the 404 is logged by the browser itself
 
     def test_keys_give_set1_codes_once_per_press(self):
         self.page.evaluate(RECORD)
