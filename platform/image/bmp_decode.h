@@ -15,14 +15,15 @@
 //     8 and the green of R5G6B5 is 4v + v / 24; a layout without alpha is
 //     opaque.
 //
-// Why a decoder of our own rather than the browser's (createImageBitmap):
-// the texture loader is a blocking call that must give the desktop's texels
-// exactly, and the browser's decoder is asynchronous, reads BMP by its own
-// rules (it shows indices past the palette and bit-field layouts the desktop
-// refuses, and may treat the spare byte of 32-bit texels as alpha), and hands
-// texels back only through a canvas, whose premultiplied store rounds any
-// texel that is not fully opaque. This file is small, plain C++, runs the
-// same on every backend and is checked texel for texel against SDL_image.
+// Why a decoder of our own rather than the browser's (ImageDecoder or
+// createImageBitmap): the texture loader is a blocking call that must give the
+// desktop's texels exactly. The browser's decoder is asynchronous and reads
+// BMP by its own rules: it shows pictures the desktop refuses (indices past
+// the palette, bit-field layouts such as 4-4-4 or 10-10-10 without alpha) and
+// gives run-length texels past the palette as opaque black, not transparent;
+// and it keeps texels premultiplied by alpha, so any that is not opaque comes
+// back rounded. This file is small, plain C++, runs the same on every backend
+// and is checked texel for texel against SDL_image.
 #pragma once
 
 #include <cstdint>
