@@ -11,6 +11,11 @@ Debian's packages).
         page.key_down("KeyD"); page.key_up("KeyD")  # real key events
         width, height, rgba = page.canvas_pixels("#canvas")
         page.console, page.exceptions               # collected as they come
+        browser.focus_elsewhere()                    # the page is blurred and hidden
+        page.bring_to_front()                        # shown and focused again
+
+A new page is brought to the front, so it has the focus (a headless tab
+has none until then) and receives key events as a player's tab would.
 
 StaticServer serves one folder on a free loopback port; `missing` names
 files it answers 404 for even when they exist. Chromium runs with a fresh
@@ -133,6 +138,7 @@ class Chromium:
         self.process = subprocess.Popen(args, env=env, stdin=subprocess.DEVNULL,
                                         stdout=self._log, stderr=self._log)
         self.port = self._wait_for_port(profile, timeout)
+        self._spare = None
 
     def _wait_for_port(self, profile, timeout):
         marker = os.path.join(profile, "DevToolsActivePort")
@@ -163,9 +169,19 @@ class Chromium:
             return json.load(response)
 
     def page(self):
-        """A new tab, connected."""
+        """A new tab, connected, in front and focused."""
         target = self._json("/json/new?about:blank", method="PUT")
-        return Page(target["webSocketDebuggerUrl"], target["id"])
+        page = Page(target["webSocketDebuggerUrl"], target["id"])
+        page.bring_to_front()
+        return page
+
+    def focus_elsewhere(self):
+        """Brings a blank tab of its own to the front: every other tab gets a
+        real blur and is hidden (visibilitychange)."""
+        if self._spare is None:
+            self._spare = self.page()
+        else:
+            self._spare.bring_to_front()
 
     def renderer_pids(self):
         """Process ids of Chromium's renderer processes (for /proc readings)."""
@@ -196,6 +212,8 @@ class Chromium:
         return False
 
     def close(self):
+        if self._spare is not None:
+            self._spare.close()
         if self.process.poll() is None:
             self.process.terminate()
             try:
@@ -297,6 +315,10 @@ class Page:
                 self._ws.settimeout(self.timeout)
             if "method" in message:
                 self._handle_event(message)
+
+    def bring_to_front(self):
+        """Shows this tab and gives it the focus."""
+        self.call("Page.bringToFront")
 
     def open(self, url):
         """Loads `url` and waits for its load event."""

@@ -63,6 +63,19 @@ class Harness(unittest.TestCase):
         self.assertEqual(len(self.page.exceptions), 1, self.page.exceptions)
         self.assertIn("probe throws", self.page.exceptions[0])
 
+    def test_gives_and_takes_the_focus(self):
+        self.assertTrue(self.page.evaluate("document.hasFocus()"))
+        self.page.evaluate("window.seen = []; for (const t of ['blur', 'focus'])"
+                           " addEventListener(t, () => seen.push(t));"
+                           " document.addEventListener('visibilitychange',"
+                           " () => seen.push(document.visibilityState)); true")
+        self.browser.focus_elsewhere()
+        self.page.wait_for("seen.length >= 2")
+        self.assertFalse(self.page.evaluate("document.hasFocus()"))
+        self.page.bring_to_front()
+        self.page.wait_for("seen.length >= 4")
+        self.assertEqual(self.page.evaluate("seen"), ["blur", "hidden", "visible", "focus"])
+
     def test_finds_the_renderer_processes(self):
         pids = self.browser.renderer_pids()
         self.assertGreater(len(pids), 0)

@@ -153,20 +153,32 @@ class Page(unittest.TestCase):
             "KeyW": True, "KeyA": True, "KeyD": True, "Space": True, "ArrowDown": True,
             "PageDown": True, "Tab": True, "F2": False, "KeyC": False})
 
-    def test_focus_loss_and_hiding_release_every_held_key(self):
+    def test_focus_loss_releases_every_held_key(self):
         self.page.evaluate(RECORD)
         self.page.key_down("KeyD")
         self.page.key_down("ShiftLeft")
-        self.page.evaluate("dispatchEvent(new Event('blur')); true")
+        self.browser.focus_elsewhere()
+        self.page.wait_for("got.length == 4")
+        self.page.bring_to_front()
+        self.page.wait_for("document.hasFocus()")
         self.page.key_up("KeyD")  # its release after the focus came back is not a second one
         self.page.key_down("KeyA")
-        self.page.evaluate("Object.defineProperty(document, 'visibilityState',"
-                           " {value: 'hidden', configurable: true});"
-                           "document.dispatchEvent(new Event('visibilitychange')); true")
         self.assertEqual(self.page.evaluate("window.got"), [
-            [0x20, True], [0x2A, True], [0x20, False], [0x2A, False],
-            [0x1E, True], [0x1E, False]])
+            [0x20, True], [0x2A, True], [0x20, False], [0x2A, False], [0x1E, True]])
 
+    def test_blur_alone_and_hiding_alone_each_release_held_keys(self):
+        # A window can lose the focus while it stays visible, and a tab can be
+        # hidden while it keeps the focus (a minimised window).
+        for event in ["dispatchEvent(new Event('blur'))",
+                      "Object.defineProperty(document, 'visibilityState',"
+                      " {value: 'hidden', configurable: true});"
+                      "document.dispatchEvent(new Event('visibilitychange'))"]:
+            self.page.open(self.server.url("index.html"))
+            self.page.evaluate(RECORD)
+            self.page.key_down("KeyW")
+            self.page.evaluate(event + "; true")
+            self.assertEqual(self.page.evaluate("window.got"), [[0x11, True], [0x11, False]],
+                             event)
 
 if __name__ == "__main__":
     unittest.main()
