@@ -74,7 +74,9 @@ class Harness(unittest.TestCase):
         self.assertFalse(self.page.evaluate("document.hasFocus()"))
         self.page.bring_to_front()
         self.page.wait_for("seen.length >= 4")
-        self.assertEqual(self.page.evaluate("seen"), ["blur", "hidden", "visible", "focus"])
+        seen = self.page.evaluate("seen")  # each pair comes in either order
+        self.assertCountEqual(seen[:2], ["blur", "hidden"])
+        self.assertCountEqual(seen[2:], ["visible", "focus"])
 
     def test_finds_the_renderer_processes(self):
         pids = self.browser.renderer_pids()
