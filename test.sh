@@ -8,6 +8,9 @@
 #   static     clang-tidy and cppcheck (scripts/static-checks.sh)
 #   sanitize   build-asan/ with ASan and UBSan, its suite (scripts/sanitize.sh)
 #   fuzz       a minute of libFuzzer on the texture loader (scripts/fuzz.sh)
+#   web        build-web/ with Emscripten (scripts/build-web.sh): the unit
+#              tests of the plain rooms under node, the page in headless
+#              Chromium
 # Every stage runs even when one before it failed (except after a failed
 # install); the script ends non-zero if any failed. Build logs go to
 # <folder>/build.log and are shown only on failure.
@@ -44,6 +47,15 @@ main_suite() {
     return $code
 }
 
+# The browser build and its suite: node unit tests and headless Chromium.
+web_suite() {
+    scripts/build-web.sh -DSTICKGAME_TESTS=ON || return 1
+    ctest --test-dir build-web --output-on-failure -j "$jobs" >build-web/ctest.log 2>&1
+    local code=$?
+    grep -vE "^ *([0-9]+/[0-9]+ Test +#[0-9]+: .* Passed |Start +[0-9]+: )" build-web/ctest.log | tail -n 40
+    return $code
+}
+
 if ! scripts/install-deps.sh --test; then
     echo "install: scripts/install-deps.sh failed" >&2
     exit 1
@@ -52,8 +64,10 @@ stage main main_suite
 stage static scripts/static-checks.sh build
 stage sanitize scripts/sanitize.sh
 stage fuzz scripts/fuzz.sh 60
+stage web web_suite
 
 echo
 echo "main suite: $(grep -E "tests passed" build/ctest.log 2>/dev/null || echo "did not run")"
+echo "web suite: $(grep -E "tests passed" build-web/ctest.log 2>/dev/null || echo "did not run")"
 echo "${#passed[@]} passed, ${#failed[@]} failed${failed:+ (${failed[*]})}"
 [[ ${#failed[@]} -eq 0 ]]

@@ -1,0 +1,184 @@
+"""The game's page in headless Chromium, before the game runs on it: the
+canvas and its fit, the error report, the message box with one OK, files
+read from beside the page, and the keyboard glue (set-1 codes by key place, no repeats, page actions stopped,
+every held key released when the page loses focus or is hidden).
+
+    page_test.py SITE_FOLDER   (build-web/site)
+"""
+
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from chromium import Chromium, StaticServer  # noqa: E402
+
+SITE = sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join("build-web", "site")
+
+RECORD = "window.got = []; stickgameKeyboard.attach((k, d) => window.got.push([k, d])); true"
+
+
+class Page(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.server = StaticServer(SITE)
+        cls.browser = Chromium(width=800, height=600)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        cls.server.close()
+
+    def setUp(self):
+        self.page = self.browser.page()
+        self.page.open(self.server.url("index.html"))
+
+    def tearDown(self):
+        self.page.pump(0.05)
+        self.assertEqual(self.page.exceptions, [])
+        self.assertEqual([m for m in self.page.console if m[0] in ("error", "warning")
+                          and "stickgame" not in m[1] and "Form1" not in m[1]], [])
+        self.page.close()
+
+    def box(self, selector):
+        return self.page.evaluate(
+            "(() => { const r = document.querySelector(%r).getBoundingClientRect();"
+            " return [r.x, r.y, r.width, r.height]; })()" % selector)
+
+    def test_title_and_canvas(self):
+        self.assertEqual(self.page.evaluate("document.title"), "Form1")
+        self.assertEqual(self.page.evaluate("[canvas.width, canvas.height]"), [640, 480])
+        self.assertEqual(self.page.evaluate("getComputedStyle(canvas).imageRendering"),
+                         "pixelated")
+        self.assertTrue(self.page.evaluate("document.getElementById('error').hidden"))
+        self.assertTrue(self.page.evaluate("document.getElementById('message').hidden"))
+
+    def test_canvas_fits_the_viewport_with_its_shape_kept(self):
+        for width, height, expected in [(800, 600, [0, 0, 800, 600]),
+                                        (1000, 500, [(1000 - 2000 / 3) / 2, 0, 2000 / 3, 500]),
+                                        (320, 900, [0, (900 - 240) / 2, 320, 240])]:
+            self.page.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                           deviceScaleFactor=1, mobile=False)
+            got = self.box("#canvas")
+            for g, e in zip(got, expected):
+                self.assertAlmostEqual(g, e, delta=0.5, msg="%dx%d: %s" % (width, height, got))
+        self.page.call("Emulation.clearDeviceMetricsOverride")
+
+    def test_error_report_shows_over_the_canvas_and_on_the_console(self):
+        self.page.evaluate("stickgamePage.showError('Form1', "
+                           "'http://x/stick.bmp: file not found')")
+        self.assertFalse(self.page.evaluate("document.getElementById('error').hidden"))
+        self.assertEqual(self.page.evaluate("document.getElementById('error').innerText"),
+                         "Form1\nhttp://x/stick.bmp: file not found")
+        panel, canvas = self.box("#error"), self.box("#canvas")
+        self.assertTrue(canvas[0] <= panel[0] and panel[0] + panel[2] <= canvas[0] + canvas[2])
+        self.page.pump(0.05)
+        self.assertIn(("error", "Form1: http://x/stick.bmp: file not found"),
+                      self.page.console)
+
+    def test_message_has_one_ok_and_waits_for_it(self):
+        self.page.evaluate("window.dismissed = false; stickgamePage.showMessage('Form1', "
+                           "'its happened').then(() => { window.dismissed = true; }); true")
+        self.assertFalse(self.page.evaluate("document.getElementById('message').hidden"))
+        self.assertEqual(self.page.evaluate(
+            "[...document.querySelectorAll('#message button')].map(b => b.textContent)"), ["OK"])
+        self.assertEqual(self.page.evaluate("document.getElementById('message-text').textContent"),
+                         "its happened")
+        self.page.key_down("KeyD")
+        self.page.key_up("KeyD")
+        self.assertFalse(self.page.evaluate("window.dismissed"))
+        self.page.key_down("Enter")
+        self.page.key_up("Enter")
+        self.page.wait_for("window.dismissed")
+        self.assertTrue(self.page.evaluate("document.getElementById('message').hidden"))
+        self.assertEqual(self.page.evaluate("document.activeElement.id"), "canvas")
+
+    def test_files_come_from_beside_the_page(self):
+        with open(os.path.join(SITE, "stick.bmp"), "rb") as f:
+            atlas = f.read()
+        got = self.page.evaluate("stickgameFiles.read('stick.bmp', 1 << 26).then(r =>"
+                                 " [r.url, r.bytes.length, Array.from(r.bytes.subarray(0, 2))])")
+        self.assertEqual(got, [self.server.url("stick.bmp"), len(atlas), list(atlas[:2])])
+        self.assertEqual(self.page.evaluate("stickgameFiles.read('nothing/stick.bmp', 100)"),
+                         {"url": self.server.url("nothing/stick.bmp"), "kind": "not-found",
+                          "reason": "file not found"})
+        self.assertEqual(self.page.evaluate("stickgameFiles.read('stick.bmp', 100)"),
+                         {"url": self.server.url("stick.bmp"), "kind": "too-large",
+                          "reason": "file too large (%d bytes, at most 100)" % len(atlas)})
+        self.page.console.clear()  # the 404 is logged by the browser itself
+
+    def test_keys_give_set1_codes_once_per_press(self):
+        self.page.evaluate(RECORD)
+        self.page.key_down("KeyD")
+        self.page.key_down("KeyD", repeat=True)
+        self.page.key_down("KeyD", repeat=True)
+        self.page.key_down("KeyW")
+        self.page.key_up("KeyD")
+        self.page.key_up("KeyW")
+        self.page.key_up("KeyA")  # never went down
+        self.page.key_down("ArrowLeft")
+        self.page.key_up("ArrowLeft")
+        self.assertEqual(self.page.evaluate("window.got"), [
+            [0x20, True], [0x11, True], [0x20, False], [0x11, False],
+            [0xCB, True], [0xCB, False]])
+
+    def test_every_code_of_the_table_arrives_as_its_set1_code(self):
+        self.page.evaluate(RECORD)
+        table = self.page.evaluate("stickgameKeyboard.codes")
+        self.assertGreater(len(table), 100)
+        skipped = {"F5", "F11", "F12", "BrowserBack", "BrowserForward", "BrowserRefresh",
+                   "BrowserHome", "Power", "Sleep",  # the browser acts on these itself
+                   "OSLeft", "OSRight"}  # older names of MetaLeft and MetaRight
+        expected = []
+        for code in sorted(table):
+            if code in skipped:
+                continue
+            self.page.key_down(code)
+            self.page.key_up(code)
+            expected += [[table[code], True], [table[code], False]]
+        self.assertEqual(self.page.evaluate("window.got"), expected)
+
+    def test_game_keys_do_not_scroll_or_type(self):
+        self.page.evaluate(RECORD + "; window.stopped = {};"
+                           "addEventListener('keydown', e => { stopped[e.code] ="
+                           " e.defaultPrevented; }); true")
+        for code in ["KeyW", "KeyA", "KeyD", "Space", "ArrowDown", "PageDown", "Tab"]:
+            self.page.key_down(code)
+            self.page.key_up(code)
+        self.page.key_down("F2")
+        self.page.key_up("F2")
+        self.page.key_down("KeyC", modifiers=2)
+        self.page.key_up("KeyC", modifiers=2)
+        self.assertEqual(self.page.evaluate("stopped"), {
+            "KeyW": True, "KeyA": True, "KeyD": True, "Space": True, "ArrowDown": True,
+            "PageDown": True, "Tab": True, "F2": False, "KeyC": False})
+
+    def test_focus_loss_releases_every_held_key(self):
+        self.page.evaluate(RECORD)
+        self.page.key_down("KeyD")
+        self.page.key_down("ShiftLeft")
+        self.browser.focus_elsewhere()
+        self.page.wait_for("got.length == 4")
+        self.page.bring_to_front()
+        self.page.wait_for("document.hasFocus()")
+        self.page.key_up("KeyD")  # its release after the focus came back is not a second one
+        self.page.key_down("KeyA")
+        self.assertEqual(self.page.evaluate("window.got"), [
+            [0x20, True], [0x2A, True], [0x20, False], [0x2A, False], [0x1E, True]])
+
+    def test_blur_alone_and_hiding_alone_each_release_held_keys(self):
+        # A window can lose the focus while it stays visible, and a tab can be
+        # hidden while it keeps the focus (a minimised window).
+        for event in ["dispatchEvent(new Event('blur'))",
+                      "Object.defineProperty(document, 'visibilityState',"
+                      " {value: 'hidden', configurable: true});"
+                      "document.dispatchEvent(new Event('visibilitychange'))"]:
+            self.page.open(self.server.url("index.html"))
+            self.page.evaluate(RECORD)
+            self.page.key_down("KeyW")
+            self.page.evaluate(event + "; true")
+            self.assertEqual(self.page.evaluate("window.got"), [[0x11, True], [0x11, False]],
+                             event)
+
+if __name__ == "__main__":
+    unittest.main()

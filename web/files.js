@@ -1,0 +1,58 @@
+// Reading a file from the program's folder, which on the web is the folder of
+// the page: "stick.bmp" is fetched from beside index.html, never from a cache.
+//
+//   stickgameFiles.read(name, maxBytes)
+//       resolves to { url, bytes } (a Uint8Array) or, on failure, to
+//       { url, kind, reason }: kind "not-found" (HTTP 404 or 410), "denied"
+//       (401 or 403), "too-large" (more than maxBytes), or "failed" (any other
+//       status, or no answer). `reason` is the words the report shows after
+//       "<url>: ", as the desktop shows them after the file's path. It never
+//       rejects.
+"use strict";
+
+(function () {
+    // The failure for an HTTP status that is not a success.
+    function statusFailure(url, response) {
+        const status = response.status + (response.statusText ? " " + response.statusText : "");
+        if (response.status === 404 || response.status === 410) {
+            return { url, kind: "not-found", reason: "file not found" };
+        }
+        if (response.status === 401 || response.status === 403) {
+            return { url, kind: "denied", reason: "cannot be read (HTTP " + status + ")" };
+        }
+        return { url, kind: "failed", reason: "cannot be read (HTTP " + status + ")" };
+    }
+
+    // The failure for a file larger than the loader takes.
+    function tooLarge(url, size, maxBytes) {
+        return { url, kind: "too-large",
+                 reason: "file too large (" + size + " bytes, at most " + maxBytes + ")" };
+    }
+
+    // Fetches `name` relative to the page and checks its size.
+    async function read(name, maxBytes) {
+        const url = new URL(name, document.baseURI).href;
+        let response;
+        try {
+            response = await fetch(url, { cache: "no-store" });
+        } catch (error) {
+            return { url, kind: "failed", reason: "cannot be read (" + error.message + ")" };
+        }
+        if (!response.ok) {
+            return statusFailure(url, response);
+        }
+        const announced = Number(response.headers.get("Content-Length"));
+        if (announced > maxBytes) {
+            return tooLarge(url, announced, maxBytes);
+        }
+        try {
+            const bytes = new Uint8Array(await response.arrayBuffer());
+            return bytes.length > maxBytes ? tooLarge(url, bytes.length, maxBytes)
+                                           : { url, bytes };
+        } catch (error) {
+            return { url, kind: "failed", reason: "cannot be read (" + error.message + ")" };
+        }
+    }
+
+    globalThis.stickgameFiles = Object.freeze({ read });
+})();
