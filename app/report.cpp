@@ -113,7 +113,7 @@ void ReportFatal(platform::System* system, const std::string& sentence, const st
     system->ReleaseStopRequests();
     const std::string text =
         Wrapped(OneLine(sentence)) + "\n\n" + Wrapped("(" + OneLine(detail) + ")");
-    const std::string problem = system->ShowMessageBox(nullptr, kAppTitle, text);
+    const std::string problem = system->ShowErrorReport(kAppTitle, text);
     if (!problem.empty()) {
         std::fprintf(stderr, "%s: %s\n", kAppTitle, OneLine(MessageBoxHint(problem)).c_str());
     }

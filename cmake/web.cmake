@@ -1,6 +1,7 @@
-# The browser build, configured with emcmake: the plain C++ rooms (game/, the
-# rasterizer, the image header checks and the BMP decoder) compiled to
-# WebAssembly, their unit tests run under node, and the page in web/.
+# The browser build, configured with emcmake: the game, the DirectX layer, the
+# shell and the platform above its contract compiled to WebAssembly on the
+# browser backend (platform/web), into the site with the page in web/; and the
+# unit tests of the plain C++ rooms run under node.
 #
 # The toolchain's own rules, learnt on Debian's emscripten 3.1.6:
 #   - its JavaScript optimiser needs Debian's node modules (acorn) at -O1 and
@@ -34,9 +35,19 @@ include_directories(${PROJECT_SOURCE_DIR})
 enable_testing()
 
 add_subdirectory(game)
+add_subdirectory(platform/system)
 add_subdirectory(platform/raster)
 add_subdirectory(platform/image)
+add_subdirectory(platform/pace)
+add_subdirectory(platform/events)
+add_subdirectory(platform/dinput8)
+add_subdirectory(platform/d3d8)
+add_subdirectory(platform/directx8)
+add_subdirectory(platform/null)
+add_subdirectory(platform/web)
+add_subdirectory(directx)
 add_subdirectory(web)
+add_subdirectory(app)
 
 if(STICKGAME_TESTS)
   # GoogleTest from Debian's sources, built with emcc: no threads in the tests.

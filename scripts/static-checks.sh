@@ -37,7 +37,7 @@ include_rules() {
         includes 'app/|directx/' game platform
         includes 'game/' platform
         includes 'SDL' game app directx platform | grep -vE '^platform/(sdl|image)/'
-        includes 'platform/(sdl|null)/' game app directx platform | grep -vE '^platform/(sdl|null)/'
+        includes 'platform/(sdl|null|web)/' game app directx platform | grep -vE '^platform/(sdl|null|web)/'
         grep -rlE 'SDL_' platform | grep -vE '^platform/(sdl|image)/'
     })
     if [[ -n $broken ]]; then

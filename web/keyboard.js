@@ -4,11 +4,12 @@
 //
 //   stickgameKeyboard.keyCodeOf(code)   the set-1 code of a DOM code, 0 if none
 //   stickgameKeyboard.attach(sink, target = window)
-//       calls sink(keyCode, isDown) once when a key goes down and once when it
-//       comes up; auto-repeat is not a new press. When the page loses focus or
-//       is hidden, every held key is released (sink(keyCode, false) each, in
-//       code order), since its key-up would never arrive. Returns a function
-//       that detaches.
+//       calls sink(keyCode, isDown, time) once when a key goes down and once
+//       when it comes up, `time` being when it happened on performance.now()'s
+//       clock; auto-repeat is not a new press. When the page loses focus or is
+//       hidden, every held key is released (sink(keyCode, false, time) each,
+//       in code order), since its key-up would never arrive. Returns a
+//       function that detaches.
 //
 // Keys the game knows have their page action stopped (W, A, D and Space do
 // not scroll or type), except the function keys and anything with Ctrl or
@@ -188,13 +189,14 @@
             } else {
                 held.delete(key);
             }
-            sink(key, down);
+            sink(key, down, event.timeStamp);
         };
         const releaseAll = () => {
             const keys = Array.from(held).sort((a, b) => a - b);
+            const time = performance.now();
             held.clear();
             for (const key of keys) {
-                sink(key, false);
+                sink(key, false, time);
             }
         };
         const onVisibility = () => {

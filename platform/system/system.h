@@ -26,8 +26,9 @@
 // in particular the message pump only handles what is already queued, and
 // ShowFrame never waits for the display.
 //
-// Backends here: sdl/ (the desktop, SDL2) and null/ (no display: frames kept,
-// message boxes recorded, a fake clock), which every test and benchmark uses.
+// Backends here: sdl/ (the desktop, SDL2), null/ (no display: frames kept,
+// message boxes recorded, a fake clock), which every test and benchmark uses,
+// and web/ (the browser page, built with Emscripten).
 #pragma once
 
 #include <cstdint>
@@ -79,6 +80,14 @@ class System {
     // pump. Returns "" when shown, or the reason it could not be.
     virtual std::string ShowMessageBox(Window* owner, const std::string& title,
                                        const std::string& text) = 0;
+
+    // Called by the fatal report as the program ends: shows the report
+    // `text` under `title`. Returns "" when shown, or the reason it could not
+    // be. A desktop shows it as a message box and blocks until OK (this
+    // default); a page, which outlives the program, keeps it in view.
+    virtual std::string ShowErrorReport(const std::string& title, const std::string& text) {
+        return ShowMessageBox(nullptr, title, text);
+    }
 
     // Whether windows and message boxes reach a person (false for the null
     // backend and for SDL's headless drivers).

@@ -7,7 +7,9 @@ every held key released when the page loses focus or is hidden).
 """
 
 import os
+import shutil
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -21,13 +23,27 @@ RECORD = "window.got = []; stickgameKeyboard.attach((k, d) => window.got.push([k
 class Page(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.server = StaticServer(SITE)
+        # The page alone: a copy of the site whose index.html does not load
+        # the game (game_test.py tests the page with it).
+        cls.folder = tempfile.mkdtemp(prefix="stickgame-page-")
+        for name in os.listdir(SITE):
+            if not name.startswith("stickgame."):
+                shutil.copy(os.path.join(SITE, name), cls.folder)
+        index = os.path.join(cls.folder, "index.html")
+        with open(index) as f:
+            page = f.read()
+        if '<script src="stickgame.js"></script>\n' not in page:
+            raise RuntimeError("index.html no longer loads stickgame.js as this test expects")
+        with open(index, "w") as f:
+            f.write(page.replace('<script src="stickgame.js"></script>\n', ""))
+        cls.server = StaticServer(cls.folder)
         cls.browser = Chromium(width=800, height=600)
 
     @classmethod
     def tearDownClass(cls):
         cls.browser.close()
         cls.server.close()
+        shutil.rmtree(cls.folder, ignore_errors=True)
 
     def setUp(self):
         self.page = self.browser.page()

@@ -1,0 +1,304 @@
+// The page side of the browser backend: what platform/web/page_calls.h
+// declares, linked into the program with --js-library. It drives the page's
+// own scripts (web/keyboard.js, page.js, files.js, image.js) and keeps what
+// the program needs between its calls in one object, `stickgameWeb`.
+//
+// The canvas. The window's RGBA picture lives in the program's memory; the
+// program stages the rectangles that changed and calls
+// stickgame_web_frame_changed; a requestAnimationFrame loop puts only the
+// union of them on the canvas (putImageData with a dirty rectangle), once per
+// animation frame and only when something was staged. The loop also times the
+// frames, so the program can tell when the next one comes
+// (stickgame_web_next_frame_ms).
+//
+// Input. Key presses and releases (by the key's place, as set-1 codes), focus
+// loss (blur, the tab hidden) and the close request (pagehide) queue up here,
+// each stamped with performance.now(), the program's clock; the message pump
+// takes them (stickgame_web_take_events).
+//
+// Waiting. The program's blocking calls (the pacer's sleep, the message box,
+// reading a file, decoding PNG or JPEG) unwind it with Asyncify and resume it
+// when done, so the page stays live meanwhile. A sleep wakes through a
+// message-channel hop: a timer set from a timer's callback is held to 4 ms
+// or more by the browser, one set from a message's is not.
+"use strict";
+
+var StickgameWebLibrary = {
+    $stickgameWeb: {
+        canvas: null,
+        context: null,
+        picture: null, // { address, width, height, image }
+        dirty: null, // [x1, y1, x2, y2] staged since the last animation frame
+        stagedSinceFrame: false,
+        lastFrame: -1, // time of the last animation frame, ms
+        frameInterval: 1000 / 60, // measured
+        events: [], // [kind, code, time]: kind 0 key up, 1 key down, 2 focus lost, 3 close
+        read: null, // the last file read: { bytes } or { reason }
+        decoded: null, // the last picture decoded: { argb } or { reason }
+        channel: null,
+        wake: null,
+
+        // Puts the staged rectangles on the canvas, then waits for the next frame.
+        onAnimationFrame: function (time) {
+            var web = stickgameWeb;
+            if (web.lastFrame >= 0) {
+                var interval = time - web.lastFrame;
+                if (interval > 2 && interval < 100) {
+                    web.frameInterval += (interval - web.frameInterval) / 8;
+                }
+            }
+            web.lastFrame = time;
+            web.stagedSinceFrame = false;
+            if (web.dirty !== null && web.picture !== null) {
+                var d = web.dirty;
+                web.dirty = null;
+                web.context.putImageData(stickgameWeb.imageData(), 0, 0, d[0], d[1], d[2] - d[0],
+                                         d[3] - d[1]);
+            }
+            requestAnimationFrame(web.onAnimationFrame);
+        },
+
+        // An ImageData over the picture in the program's memory (made anew when
+        // the memory has grown, which replaces its buffer).
+        imageData: function () {
+            var p = stickgameWeb.picture;
+            if (p.image === null || p.image.data.buffer !== HEAPU8.buffer) {
+                var bytes = new Uint8ClampedArray(HEAPU8.buffer, p.address, p.width * p.height * 4);
+                p.image = new ImageData(bytes, p.width, p.height);
+            }
+            return p.image;
+        },
+
+        // Queues an event for the message pump.
+        queue: function (kind, code, time) {
+            stickgameWeb.events.push([kind, code, time]);
+        },
+    },
+
+    // Attaches the window to the page's canvas: keys, focus, close, frames.
+    stickgame_web_open__deps: ["$stickgameWeb"],
+    stickgame_web_open: function (address, width, height) {
+        var web = stickgameWeb;
+        var page = globalThis.stickgamePage, keyboard = globalThis.stickgameKeyboard;
+        if (!page || !keyboard || typeof requestAnimationFrame !== "function") {
+            return 0;
+        }
+        web.canvas = page.canvas;
+        web.context = web.canvas.getContext("2d", { alpha: false });
+        if (web.context === null || web.canvas.width !== width || web.canvas.height !== height) {
+            return 0;
+        }
+        web.picture = { address: address, width: width, height: height, image: null };
+        web.canvas.style.visibility = "hidden";
+        keyboard.attach(function (code, down, time) {
+            web.queue(down ? 1 : 0, code, time === undefined ? performance.now() : time);
+        });
+        var lost = function () {
+            web.queue(2, 0, performance.now());
+        };
+        window.addEventListener("blur", lost);
+        document.addEventListener("visibilitychange", function () {
+            if (document.visibilityState === "hidden") {
+                lost();
+            }
+        });
+        window.addEventListener("pagehide", function () {
+            web.queue(3, 0, performance.now());
+        });
+        requestAnimationFrame(web.onAnimationFrame);
+        return 1;
+    },
+
+    // Shows the canvas.
+    stickgame_web_show__deps: ["$stickgameWeb"],
+    stickgame_web_show: function () {
+        stickgameWeb.canvas.style.visibility = "visible";
+        stickgameWeb.canvas.focus();
+    },
+
+    // The page's icon from ARGB pixels; 0 when the page cannot take it.
+    stickgame_web_set_icon: function (argb, width, height) {
+        var canvas = document.createElement("canvas");
+        canvas.width = width;
+        canvas.height = height;
+        var context = canvas.getContext("2d");
+        var link = document.querySelector("link[rel=icon]");
+        if (context === null || link === null) {
+            return 0;
+        }
+        var image = context.createImageData(width, height);
+        var words = HEAPU32.subarray(argb >> 2, (argb >> 2) + width * height);
+        for (var i = 0; i < words.length; ++i) {
+            var w = words[i];
+            image.data[i * 4] = (w >>> 16) & 255;
+            image.data[i * 4 + 1] = (w >>> 8) & 255;
+            image.data[i * 4 + 2] = w & 255;
+            image.data[i * 4 + 3] = w >>> 24;
+        }
+        context.putImageData(image, 0, 0);
+        link.href = canvas.toDataURL("image/png");
+        return 1;
+    },
+
+    // Copies up to `most` queued events into `out` (16 bytes each: kind,
+    // code, time in ms as a double) and returns how many.
+    stickgame_web_take_events__deps: ["$stickgameWeb"],
+    stickgame_web_take_events: function (out, most) {
+        var events = stickgameWeb.events;
+        var count = Math.min(most, events.length);
+        for (var i = 0; i < count; ++i) {
+            HEAP32[(out >> 2) + i * 4] = events[i][0];
+            HEAP32[(out >> 2) + i * 4 + 1] = events[i][1];
+            HEAPF64[(out >> 3) + i * 2 + 1] = events[i][2];
+        }
+        events.splice(0, count);
+        return count;
+    },
+
+    // The staged rectangle x1..x2, y1..y2 goes on the canvas at the next frame.
+    stickgame_web_frame_changed__deps: ["$stickgameWeb"],
+    stickgame_web_frame_changed: function (x1, y1, x2, y2) {
+        var web = stickgameWeb;
+        web.stagedSinceFrame = true;
+        if (x1 >= x2 || y1 >= y2) {
+            return;
+        }
+        var d = web.dirty;
+        web.dirty = d === null ? [x1, y1, x2, y2]
+                               : [Math.min(d[0], x1), Math.min(d[1], y1), Math.max(d[2], x2),
+                                  Math.max(d[3], y2)];
+    },
+
+    // When the next animation frame is expected, in ms on performance.now();
+    // a time already past when one is awaited and nothing is staged for it.
+    stickgame_web_next_frame_ms__deps: ["$stickgameWeb"],
+    stickgame_web_next_frame_ms: function () {
+        var web = stickgameWeb;
+        if (web.lastFrame < 0) {
+            return web.stagedSinceFrame ? performance.now() + web.frameInterval : 0;
+        }
+        var next = web.lastFrame + web.frameInterval;
+        return web.stagedSinceFrame ? next + web.frameInterval : next;
+    },
+
+    // Whether a frame was staged since the last animation frame.
+    stickgame_web_frame_staged__deps: ["$stickgameWeb"],
+    stickgame_web_frame_staged: function () {
+        return stickgameWeb.stagedSinceFrame ? 1 : 0;
+    },
+
+    // Sleeps `ms` milliseconds, the page live meanwhile.
+    stickgame_web_sleep__deps: ["$stickgameWeb"],
+    stickgame_web_sleep: function (ms) {
+        var web = stickgameWeb;
+        if (web.channel === null) {
+            web.channel = new MessageChannel();
+            web.channel.port1.onmessage = function () {
+                var wake = web.wake;
+                web.wake = null;
+                wake();
+            };
+        }
+        Asyncify.handleSleep(function (wakeUp) {
+            web.wake = wakeUp;
+            setTimeout(function () {
+                web.channel.port2.postMessage(0);
+            }, Math.ceil(ms));
+        });
+    },
+
+    // The message box: the page's panel with one OK; returns once it is pressed.
+    stickgame_web_message: function (title, text) {
+        return Asyncify.handleAsync(async function () {
+            await globalThis.stickgamePage.showMessage(UTF8ToString(title), UTF8ToString(text));
+            return 1;
+        });
+    },
+
+    // The fatal report in the page's error panel (and on the console).
+    stickgame_web_report: function (title, text) {
+        globalThis.stickgamePage.showError(UTF8ToString(title), UTF8ToString(text));
+    },
+
+    // Whether the page's report and message panels are there.
+    stickgame_web_has_page: function () {
+        return globalThis.stickgamePage && globalThis.stickgameFiles ? 1 : 0;
+    },
+
+    // The page's folder: its URL up to the last "/", without it.
+    stickgame_web_folder: function (out, size) {
+        var folder = new URL(".", document.baseURI).href.replace(/\/+$/, "");
+        stringToUTF8(folder, out, size);
+        return lengthBytesUTF8(folder);
+    },
+
+    // The screen's size in CSS pixels.
+    stickgame_web_screen: function (width, height) {
+        HEAP32[width >> 2] = screen.width;
+        HEAP32[height >> 2] = screen.height;
+    },
+
+    // Fetches `url` whole (at most `most` bytes). Returns its size, or a
+    // negative failure kind (-1 not found, -2 denied, -3 too large, -4 other)
+    // whose words stickgame_web_read_reason gives.
+    stickgame_web_read__deps: ["$stickgameWeb"],
+    stickgame_web_read: function (url, most) {
+        return Asyncify.handleAsync(async function () {
+            var got = await globalThis.stickgameFiles.read(UTF8ToString(url), most);
+            stickgameWeb.read = got;
+            if (got.bytes) {
+                return got.bytes.length;
+            }
+            return { "not-found": -1, "denied": -2, "too-large": -3 }[got.kind] || -4;
+        });
+    },
+
+    // Copies the bytes of the last successful read to `out`.
+    stickgame_web_read_copy__deps: ["$stickgameWeb"],
+    stickgame_web_read_copy: function (out) {
+        HEAPU8.set(stickgameWeb.read.bytes, out);
+        stickgameWeb.read = null;
+    },
+
+    // The words of the last failed read or decode, into `out`.
+    stickgame_web_reason__deps: ["$stickgameWeb"],
+    stickgame_web_reason: function (out, size) {
+        var web = stickgameWeb;
+        var failed = web.read && web.read.reason ? web.read : web.decoded;
+        stringToUTF8(failed && failed.reason ? failed.reason : "no reason given", out, size);
+        web.read = null;
+        web.decoded = null;
+    },
+
+    // Decodes a PNG or JPEG picture with the browser (web/image.js). Returns
+    // 1 and its sides, or 0 with the words in stickgame_web_reason.
+    stickgame_web_decode__deps: ["$stickgameWeb"],
+    stickgame_web_decode: function (bytes, size, type, width, height) {
+        return Asyncify.handleAsync(async function () {
+            var image = globalThis.stickgameImage;
+            if (!image) {
+                stickgameWeb.decoded = { reason: "the page has no picture decoder (image.js)" };
+                return 0;
+            }
+            var copy = HEAPU8.slice(bytes, bytes + size);
+            var got = await image.decode(copy, UTF8ToString(type));
+            stickgameWeb.decoded = got;
+            if (!got.argb) {
+                return 0;
+            }
+            HEAP32[width >> 2] = got.width;
+            HEAP32[height >> 2] = got.height;
+            return 1;
+        });
+    },
+
+    // Copies the texels of the last successful decode to `out`.
+    stickgame_web_decode_copy__deps: ["$stickgameWeb"],
+    stickgame_web_decode_copy: function (out) {
+        HEAPU32.set(stickgameWeb.decoded.argb, out >> 2);
+        stickgameWeb.decoded = null;
+    },
+};
+
+autoAddDeps(StickgameWebLibrary, "$stickgameWeb");
+mergeInto(LibraryManager.library, StickgameWebLibrary);

@@ -1,0 +1,55 @@
+// The calls the browser backend makes into its page, written in library.js
+// (linked with --js-library). Those marked "may unwind" suspend the program
+// with Asyncify until the page answers; they are listed in the link's
+// ASYNCIFY_IMPORTS.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+
+// The window on the page's canvas. 0 when the page lacks its scripts, the
+// canvas or its 2D context, or the canvas is not width x height.
+int stickgame_web_open(const uint32_t* rgba, int32_t width, int32_t height);
+void stickgame_web_show();
+int stickgame_web_set_icon(const uint32_t* argb, int32_t width, int32_t height);
+
+// One queued page event as stickgame_web_take_events writes it.
+struct WebPageEvent {
+    int32_t kind; // 0 key up, 1 key down, 2 focus lost, 3 close request
+    int32_t code; // the key's set-1 code
+    double time;  // performance.now() when it happened, ms
+};
+int stickgame_web_take_events(WebPageEvent* out, int32_t most);
+
+// Frames: the staged rectangle, the expected next animation frame (ms on
+// performance.now()), whether a frame is staged since the last one.
+void stickgame_web_frame_changed(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+double stickgame_web_next_frame_ms();
+int stickgame_web_frame_staged();
+
+// May unwind: sleeps `ms` milliseconds.
+void stickgame_web_sleep(double ms);
+
+// May unwind: the message panel, until OK. The fatal report panel.
+int stickgame_web_message(const char* title, const char* text);
+void stickgame_web_report(const char* title, const char* text);
+int stickgame_web_has_page();
+
+// The page's folder (bytes written, without the terminating NUL; cut at
+// `size`), and the screen's size.
+int stickgame_web_folder(char* out, int32_t size);
+void stickgame_web_screen(int32_t* width, int32_t* height);
+
+// May unwind: fetches `url`; its size, or -1 not found, -2 denied, -3 too
+// large, -4 another failure. Then the bytes, or the failure's words.
+int stickgame_web_read(const char* url, double most);
+void stickgame_web_read_copy(uint8_t* out);
+void stickgame_web_reason(char* out, int32_t size);
+
+// May unwind: decodes PNG or JPEG (`type` its MIME type); 1 with the sides,
+// else 0 with the words in stickgame_web_reason. Then the texels.
+int stickgame_web_decode(const uint8_t* bytes, int32_t size, const char* type, int32_t* width,
+                         int32_t* height);
+void stickgame_web_decode_copy(uint32_t* out);
+}
