@@ -37,6 +37,11 @@ var StickgameWebLibrary = {
         decoded: null, // the last picture decoded: { argb } or { reason }
         channel: null,
         wake: null,
+        // What the tests and measurements read (as stickgameBackend): message
+        // pumps (one a pass), pictures put on the canvas, and when the first was.
+        pumps: 0,
+        puts: 0,
+        firstPut: -1,
 
         // Puts the staged rectangles on the canvas, then waits for the next frame.
         onAnimationFrame: function (time) {
@@ -54,6 +59,10 @@ var StickgameWebLibrary = {
                 web.dirty = null;
                 web.context.putImageData(stickgameWeb.imageData(), 0, 0, d[0], d[1], d[2] - d[0],
                                          d[3] - d[1]);
+                web.puts += 1;
+                if (web.firstPut < 0) {
+                    web.firstPut = performance.now();
+                }
             }
             requestAnimationFrame(web.onAnimationFrame);
         },
@@ -106,6 +115,7 @@ var StickgameWebLibrary = {
             web.queue(3, 0, performance.now());
         });
         requestAnimationFrame(web.onAnimationFrame);
+        globalThis.stickgameBackend = web;
         return 1;
     },
 
@@ -145,6 +155,7 @@ var StickgameWebLibrary = {
     stickgame_web_take_events__deps: ["$stickgameWeb"],
     stickgame_web_take_events: function (out, most) {
         var events = stickgameWeb.events;
+        stickgameWeb.pumps += 1;
         var count = Math.min(most, events.length);
         for (var i = 0; i < count; ++i) {
             HEAP32[(out >> 2) + i * 4] = events[i][0];

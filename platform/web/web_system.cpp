@@ -57,8 +57,19 @@ std::string WebSystem::ShowMessageBox(Window* /*owner*/, const std::string& titl
     return "";
 }
 
+// The report is broken into lines for a message box, at spaces only (its own
+// line breaks are escapes); the page's panel wraps it to its own width, so
+// each single break goes back to a space and the paragraphs stay.
 std::string WebSystem::ShowErrorReport(const std::string& title, const std::string& text) {
-    stickgame_web_report(title.c_str(), text.c_str());
+    std::string unwrapped = text;
+    for (size_t i = 0; i < unwrapped.size(); ++i) {
+        const bool paragraph = (i + 1 < unwrapped.size() && unwrapped[i + 1] == '\n') ||
+                               (i > 0 && unwrapped[i - 1] == '\n');
+        if (unwrapped[i] == '\n' && !paragraph) {
+            unwrapped[i] = ' ';
+        }
+    }
+    stickgame_web_report(title.c_str(), unwrapped.c_str());
     return "";
 }
 

@@ -1,0 +1,201 @@
+"""The game in headless Chromium, on the browser backend: the starting
+picture on the 640 x 480 canvas is the frame the same passes give on the null
+backend (and so on the desktop, see same_frame_test.py), drawn only when it
+changes; holding D walks the figure off its ledge and along the floor at 400 passes
+a second; W lifts it; losing the focus releases a held key; a page without its atlas
+shows the report naming the atlas's address, and the loop never starts. No
+test sees an uncaught exception.
+
+    game_test.py SITE_FOLDER FRAME_DUMP.js ASSETS_FOLDER
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from chromium import Chromium, StaticServer  # noqa: E402
+
+SITE, FRAME_DUMP, ASSETS = sys.argv[1:4]
+del sys.argv[1:4]
+NODE = os.environ.get("STICKGAME_NODE", "node")
+WIDTH, HEIGHT = 640, 480
+PIXELS_PER_SECOND = 400 * 0.5  # passes a second times the walking step
+BLOCKS = [(50 * i, 50 * i) for i in range(1, 10)] + [(20 * i, 50 * i) for i in range(1, 10)]
+
+# Records when each key went down and up, by the page's clock.
+KEY_TIMES = ("window.keyTimes = [];"
+             "for (const t of ['keydown', 'keyup']) addEventListener(t, (e) => {"
+             " if (!e.repeat) keyTimes.push([e.type, e.code, e.timeStamp]); }); true")
+
+
+def frame_dump(passes, keys):
+    """The null backend's frame after `passes` with `keys`, as RGB bytes."""
+    with tempfile.NamedTemporaryFile(suffix=".frame") as out:
+        subprocess.run([NODE, "--no-experimental-fetch", FRAME_DUMP, ASSETS, str(passes), keys,
+                        out.name], check=True, timeout=120)
+        with open(out.name, "rb") as f:
+            words = f.read()
+    rgb = bytearray(WIDTH * HEIGHT * 3)
+    rgb[0::3], rgb[1::3], rgb[2::3] = words[2::4], words[1::4], words[0::4]
+    return bytes(rgb)
+
+
+def rgb_of(rgba):
+    rgb = bytearray(len(rgba) // 4 * 3)
+    rgb[0::3], rgb[1::3], rgb[2::3] = rgba[0::4], rgba[1::4], rgba[2::4]
+    return bytes(rgb)
+
+
+def box_against(picture, background):
+    """(left, top, right, bottom) of the pixels where `picture` differs from
+    `background` (right and bottom inclusive), or None."""
+    left = top = right = bottom = None
+    for y in range(HEIGHT):
+        row = slice(y * WIDTH * 3, (y + 1) * WIDTH * 3)
+        a, b = picture[row], background[row]
+        if a == b:
+            continue
+        xs = [x for x in range(WIDTH) if a[x * 3:x * 3 + 3] != b[x * 3:x * 3 + 3]]
+        top = y if top is None else top
+        bottom = y
+        left = xs[0] if left is None else min(left, xs[0])
+        right = xs[-1] if right is None else max(right, xs[-1])
+    return None if top is None else (left, top, right, bottom)
+
+
+class Game(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.standing = frame_dump(1200, "-")
+        # The figure walked off the right edge: the level alone.
+        cls.background = frame_dump(2800, "D+800,D-2800")
+        cls.browser = Chromium(width=800, height=600)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+
+    def open(self, missing=()):
+        self.missing = missing
+        self.server = StaticServer(SITE, missing=missing)
+        self.page = self.browser.page()
+        self.page.open(self.server.url("index.html"))
+        self.page.evaluate(KEY_TIMES)
+
+    def tearDown(self):
+        self.page.pump(0.05)
+        self.assertEqual(self.page.exceptions, [])
+        if not self.missing:
+            self.assertEqual([m for m in self.page.console if m[0] in ("error", "warning")
+                              and "willReadFrequently" not in m[1]], [])
+        self.page.close()
+        self.server.close()
+
+    def canvas(self):
+        width, height, rgba = self.page.canvas_pixels()
+        self.assertEqual((width, height), (WIDTH, HEIGHT))
+        return rgb_of(rgba)
+
+    def settle(self, timeout=5.0):
+        """Waits until the canvas has not changed for 0.3 s; returns it."""
+        self.page.wait_for("window.stickgameBackend && stickgameBackend.puts > 0", timeout)
+        last = None
+        for _ in range(int(timeout / 0.3)):
+            puts = self.page.evaluate("stickgameBackend.puts")
+            if puts == last:
+                return self.canvas()
+            last = puts
+            self.page.pump(0.3)
+        self.fail("the canvas never stopped changing")
+
+    def player(self, picture=None):
+        box = box_against(picture or self.canvas(), self.background)
+        self.assertIsNotNone(box, "no figure on the canvas")
+        return box
+
+    def held_seconds(self, code):
+        times = self.page.evaluate("keyTimes")
+        down = [t for kind, c, t in times if c == code and kind == "keydown"]
+        up = [t for kind, c, t in times if c == code and kind == "keyup"]
+        return (up[-1] - down[0]) / 1000
+
+    def test_the_starting_picture_is_the_null_backends_frame_and_still_costs_nothing(self):
+        self.open()
+        picture = self.settle()
+        self.assertEqual(self.page.evaluate("getComputedStyle(canvas).visibility"), "visible")
+        for x, y in BLOCKS:
+            at = (y * WIDTH + x) * 3
+            self.assertNotEqual(picture[at:at + 3], b"\0\0\0", "no block at (%d, %d)" % (x, y))
+        self.assertEqual(picture[(100 * WIDTH + 600) * 3:][:3], b"\0\0\0")
+        differing = sum(1 for i in range(0, len(picture), 3)
+                        if picture[i:i + 3] != self.standing[i:i + 3])
+        self.assertEqual(differing, 0, "pixels unlike the null backend's frame")
+        self.assertEqual(self.player(picture), box_against(self.standing, self.background))
+        # Nothing moves: nothing more is put on the canvas, though the loop runs.
+        puts, pumps = self.page.evaluate("[stickgameBackend.puts, stickgameBackend.pumps]")
+        self.page.pump(1.0)
+        self.assertEqual(self.page.evaluate("stickgameBackend.puts"), puts)
+        self.assertGreater(self.page.evaluate("stickgameBackend.pumps"), pumps + 300)
+
+    def test_holding_d_walks_the_figure_along_the_floor_at_the_pass_rate(self):
+        self.open()
+        before = self.player(self.settle())
+        self.page.key_down("KeyD")
+        self.page.pump(2.0)
+        self.page.key_up("KeyD")
+        after = self.player(self.settle())
+        walked = after[2] - before[2]
+        expected = self.held_seconds("KeyD") * PIXELS_PER_SECOND
+        self.assertLess(abs(walked - expected), 0.02 * expected + 4,
+                        "walked %d px in a hold worth %.1f px" % (walked, expected))
+        self.assertGreaterEqual(after[3], HEIGHT - 10, "not down on the floor: %s" % (after,))
+
+    def test_w_lifts_the_figure_off_what_it_stands_on(self):
+        self.open()
+        self.settle()
+        self.page.key_down("KeyD")
+        self.page.pump(1.0)
+        self.page.key_up("KeyD")
+        standing = self.player(self.settle())  # on a block by the floor
+        self.page.key_down("KeyW")
+        tops = []
+        for _ in range(10):
+            self.page.pump(0.04)
+            tops.append(self.player()[1])
+        self.page.key_up("KeyW")
+        self.assertLess(min(tops), standing[1] - 30, "tops while W was held: %s" % tops)
+        self.assertEqual(self.player(self.settle())[3], standing[3], "did not land again")
+
+    def test_losing_the_focus_releases_a_held_key(self):
+        self.open()
+        start = self.player(self.settle())
+        self.page.key_down("KeyD")
+        self.page.pump(0.5)
+        self.browser.focus_elsewhere()
+        self.page.pump(0.5)
+        self.page.bring_to_front()
+        stopped = self.player(self.settle())
+        self.page.pump(0.5)
+        self.assertEqual(self.player(), stopped, "still walking: D was not released")
+        self.assertGreater(stopped[2], start[2] + 40, "never walked")
+        self.assertLess(stopped[2], start[2] + 0.75 * PIXELS_PER_SECOND)
+
+    def test_a_page_without_its_atlas_reports_its_address_and_never_runs(self):
+        self.open(missing=("stick.bmp",))
+        url = self.server.url("stick.bmp")
+        report = self.page.wait_for("!document.getElementById('error').hidden && "
+                                    "document.getElementById('error').innerText")
+        self.assertIn("stickgame cannot start: its picture file was not found: " + url, report)
+        self.assertIn(url + ": file not found", report.split("\n\n")[1])
+        self.page.pump(0.3)
+        logged = [text for kind, text in self.page.console if kind == "error"]
+        self.assertTrue(any(url + ": file not found" in text for text in logged), logged)
+        self.assertEqual(self.page.evaluate("stickgameBackend.pumps"), 0)
+        self.assertEqual(self.page.evaluate("getComputedStyle(canvas).visibility"), "hidden")
+
+
+if __name__ == "__main__":
+    unittest.main()
