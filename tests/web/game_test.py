@@ -3,13 +3,15 @@ picture on the 640 x 480 canvas is the frame the same passes give on the null
 backend (and so on the desktop, see same_frame_test.py), drawn only when it
 changes; holding D walks the figure off its ledge and along the floor at 400 passes
 a second; W lifts it; losing the focus releases a held key; a page without its atlas
-shows the report naming the atlas's address, and the loop never starts. No
+shows the report naming the atlas's address, and the loop never starts; an
+atlas shipped as PNG gives the same picture through the browser's decoder. No
 test sees an uncaught exception.
 
     game_test.py SITE_FOLDER FRAME_DUMP.js ASSETS_FOLDER
 """
 
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -78,9 +80,9 @@ class Game(unittest.TestCase):
     def tearDownClass(cls):
         cls.browser.close()
 
-    def open(self, missing=()):
+    def open(self, missing=(), site=SITE):
         self.missing = missing
-        self.server = StaticServer(SITE, missing=missing)
+        self.server = StaticServer(site, missing=missing)
         self.page = self.browser.page()
         self.page.open(self.server.url("index.html"))
         self.page.evaluate(KEY_TIMES)
@@ -182,6 +184,21 @@ class Game(unittest.TestCase):
         self.assertEqual(self.player(), stopped, "still walking: D was not released")
         self.assertGreater(stopped[2], start[2] + 40, "never walked")
         self.assertLess(stopped[2], start[2] + 0.75 * PIXELS_PER_SECOND)
+
+    def test_an_atlas_shipped_as_png_is_decoded_by_the_browser_to_the_same_picture(self):
+        folder = tempfile.mkdtemp(prefix="stickgame-png-site-")
+        try:
+            for name in os.listdir(SITE):
+                shutil.copy(os.path.join(SITE, name), folder)
+            # The loader goes by the file's bytes, not its name.
+            subprocess.run(["convert", os.path.join(ASSETS, "stick.bmp"),
+                            "PNG24:" + os.path.join(folder, "stick.bmp")], check=True)
+            with open(os.path.join(folder, "stick.bmp"), "rb") as f:
+                self.assertEqual(f.read(8), b"\x89PNG\r\n\x1a\n")
+            self.open(site=folder)
+            self.assertEqual(self.settle(), self.standing)
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
 
     def test_a_page_without_its_atlas_reports_its_address_and_never_runs(self):
         self.open(missing=("stick.bmp",))

@@ -1,0 +1,113 @@
+"""Measures the browser version in headless Chromium (a measuring tool, not
+a test; timings on a shared machine are noisy):
+  - passes a second over 10 s of walking (the page's message pumps, one a pass)
+  - key press -> the canvas changed (the first putImageData after the key's
+    event), against the animation frame's length
+  - the renderer process's CPU while walking, from /proc
+  - page load -> first frame put on the canvas (ms after navigation start)
+  - the size of stickgame.wasm and stickgame.js, gzip -9
+
+    measure.py SITE_FOLDER
+"""
+
+import gzip
+import os
+import statistics
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from chromium import Chromium, StaticServer  # noqa: E402
+
+SITE = sys.argv[1] if len(sys.argv) > 1 else os.path.join("build-web", "site")
+TICKS = os.sysconf("SC_CLK_TCK")
+
+PUTS = ("window.putTimes = [];"
+        "const put = CanvasRenderingContext2D.prototype.putImageData;"
+        "CanvasRenderingContext2D.prototype.putImageData = function (...a) {"
+        " putTimes.push(performance.now()); return put.apply(this, a); };"
+        "window.keyTimes = [];"
+        "addEventListener('keydown', (e) => keyTimes.push(e.timeStamp)); true")
+
+
+def cpu_seconds(pids):
+    total = 0
+    for pid in pids:
+        with open("/proc/%d/stat" % pid) as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        total += int(fields[11]) + int(fields[12])
+    return total / TICKS
+
+
+def settle(page):
+    page.wait_for("window.stickgameBackend && stickgameBackend.puts > 0")
+    last = None
+    while True:
+        puts = page.evaluate("stickgameBackend.puts")
+        if puts == last:
+            return
+        last = puts
+        page.pump(0.3)
+
+
+def main():
+    server = StaticServer(SITE)
+    browser = Chromium(width=800, height=600)
+    page = browser.page()
+
+    loads = []
+    for _ in range(5):
+        page.open(server.url("index.html"))
+        page.wait_for("window.stickgameBackend && stickgameBackend.firstPut >= 0")
+        loads.append(page.evaluate("stickgameBackend.firstPut"))
+    print("page load -> first frame: median %.1f ms, max %.1f ms (of %d loads)" %
+          (statistics.median(loads), max(loads), len(loads)))
+
+    settle(page)
+    pids = browser.renderer_pids()
+    cpu0, pumps0, t0 = cpu_seconds(pids), page.evaluate("stickgameBackend.pumps"), time.monotonic()
+    page0 = page.evaluate("performance.now()")
+    for i in range(5):
+        key = "KeyD" if i % 2 == 0 else "KeyA"
+        page.key_down(key)
+        page.pump(2.0)
+        page.key_up(key)
+    cpu1, pumps1, t1 = cpu_seconds(pids), page.evaluate("stickgameBackend.pumps"), time.monotonic()
+    page1 = page.evaluate("performance.now()")
+    print("passes a second over %.1f s of walking: %.1f" %
+          ((page1 - page0) / 1000, (pumps1 - pumps0) / ((page1 - page0) / 1000)))
+    print("renderer CPU while walking: %.1f %% of a core (%d renderer process(es))" %
+          (100 * (cpu1 - cpu0) / (t1 - t0), len(pids)))
+
+    settle(page)
+    page.evaluate(PUTS)
+    latencies = []
+    for i in range(20):
+        page.evaluate("putTimes.length = 0; keyTimes.length = 0; true")
+        key = "KeyD" if i % 2 == 0 else "KeyA"
+        page.key_down(key)
+        page.pump(0.15)
+        page.key_up(key)
+        pressed, puts = page.evaluate("[keyTimes[0], putTimes]")
+        after = [t for t in puts if t >= pressed]
+        if after:
+            latencies.append(after[0] - pressed)
+        settle(page)
+    interval = page.evaluate("stickgameBackend.frameInterval")
+    print("key press -> canvas changed: median %.1f ms, max %.1f ms (%d presses; an animation "
+          "frame is %.1f ms)" % (statistics.median(latencies), max(latencies), len(latencies),
+                                 interval))
+    browser.close()
+    server.close()
+
+    sizes = {}
+    for name in ("stickgame.wasm", "stickgame.js"):
+        with open(os.path.join(SITE, name), "rb") as f:
+            data = f.read()
+        sizes[name] = (len(data), len(gzip.compress(data, 9)))
+    print("sizes: " + ", ".join("%s %d bytes (%d gzip -9)" % (n, r, g) for n, (r, g) in sizes.items())
+          + "; together %d bytes compressed" % sum(g for _, g in sizes.values()))
+
+
+if __name__ == "__main__":
+    main()
