@@ -2,7 +2,7 @@
 picture on the 640 x 480 canvas is the frame the same passes give on the null
 backend (and so on the desktop, see same_frame_test.py), drawn only when it
 changes; holding D walks the figure off its ledge and along the floor at 400 passes
-a second; W lifts it; losing the focus releases a held key; a page without its atlas
+a second; W lifts it; losing the focus releases a held key; leaving the page ends the loop; a page without its atlas
 shows the report naming the atlas's address, and the loop never starts; an
 atlas shipped as PNG gives the same picture through the browser's decoder. No
 test sees an uncaught exception.
@@ -184,6 +184,16 @@ class Game(unittest.TestCase):
         self.assertEqual(self.player(), stopped, "still walking: D was not released")
         self.assertGreater(stopped[2], start[2] + 40, "never walked")
         self.assertLess(stopped[2], start[2] + 0.75 * PIXELS_PER_SECOND)
+
+    def test_leaving_the_page_is_a_close_request_that_ends_the_loop(self):
+        self.open()
+        self.settle()
+        self.page.evaluate("dispatchEvent(new PageTransitionEvent('pagehide')); true")
+        self.page.pump(0.2)
+        pumps = self.page.evaluate("stickgameBackend.pumps")
+        self.page.pump(0.3)
+        self.assertEqual(self.page.evaluate("stickgameBackend.pumps"), pumps, "still running")
+        self.assertTrue(self.page.evaluate("document.getElementById('error').hidden"))
 
     def test_an_atlas_shipped_as_png_is_decoded_by_the_browser_to_the_same_picture(self):
         folder = tempfile.mkdtemp(prefix="stickgame-png-site-")
