@@ -7,9 +7,9 @@
 // program stages the rectangles that changed and calls
 // stickgame_web_frame_changed; a requestAnimationFrame loop puts only the
 // union of them on the canvas (putImageData with a dirty rectangle), once per
-// animation frame and only when something was staged. The loop also times the
-// frames, so the program can tell when the next one comes
-// (stickgame_web_next_frame_ms).
+// animation frame and only when something was staged; no frame is asked for
+// while nothing is. The frames it gets are timed, so the program can tell when
+// the next one comes (stickgame_web_next_frame_ms).
 //
 // Input. Key presses and releases (by the key's place, as set-1 codes), focus
 // loss (blur, the tab hidden) and the close request (pagehide) queue up here,
@@ -29,8 +29,9 @@ var StickgameWebLibrary = {
         context: null,
         picture: null, // { address, width, height, image }
         dirty: null, // [x1, y1, x2, y2] staged since the last animation frame
-        stagedSinceFrame: false,
+        stagedFor: -1, // the animation frame the last staged frame is for
         lastFrame: -1, // time of the last animation frame, ms
+        frameRequested: false,
         frameInterval: 1000 / 60, // measured
         events: [], // [kind, code, time]: kind 0 key up, 1 key down, 2 focus lost, 3 close
         read: null, // the last file read: { bytes } or { reason }
@@ -43,17 +44,21 @@ var StickgameWebLibrary = {
         puts: 0,
         firstPut: -1,
 
-        // Puts the staged rectangles on the canvas, then waits for the next frame.
+        // Puts the staged rectangles on the canvas. Animation frames are asked
+        // for only while there is something to put: an idle page costs nothing.
         onAnimationFrame: function (time) {
             var web = stickgameWeb;
-            if (web.lastFrame >= 0) {
-                var interval = time - web.lastFrame;
-                if (interval > 2 && interval < 100) {
-                    web.frameInterval += (interval - web.frameInterval) / 8;
+            web.frameRequested = false;
+            if (web.lastFrame >= 0 && time > web.lastFrame) {
+                // A whole number of the display's frames has passed since the
+                // last one asked for; one of them is measured.
+                var frames = Math.max(1, Math.round((time - web.lastFrame) / web.frameInterval));
+                var each = (time - web.lastFrame) / frames;
+                if (frames === 1 || Math.abs(each - web.frameInterval) < web.frameInterval / 10) {
+                    web.frameInterval += (each - web.frameInterval) / 8;
                 }
             }
             web.lastFrame = time;
-            web.stagedSinceFrame = false;
             if (web.dirty !== null && web.picture !== null) {
                 var d = web.dirty;
                 web.dirty = null;
@@ -64,7 +69,26 @@ var StickgameWebLibrary = {
                     web.firstPut = performance.now();
                 }
             }
-            requestAnimationFrame(web.onAnimationFrame);
+        },
+
+        // When the next animation frame comes, by the frames timed so far: the
+        // display's frames keep their phase while none is asked for.
+        nextFrame: function (now) {
+            var web = stickgameWeb;
+            if (web.lastFrame < 0) {
+                return web.stagedFor >= 0 ? now + web.frameInterval : 0;
+            }
+            var frames = Math.max(1, Math.ceil((now - web.lastFrame) / web.frameInterval));
+            return web.lastFrame + frames * web.frameInterval;
+        },
+
+        // Asks for the next animation frame, once.
+        requestFrame: function () {
+            var web = stickgameWeb;
+            if (!web.frameRequested) {
+                web.frameRequested = true;
+                requestAnimationFrame(web.onAnimationFrame);
+            }
         },
 
         // An ImageData over the picture in the program's memory (made anew when
@@ -114,7 +138,7 @@ var StickgameWebLibrary = {
         window.addEventListener("pagehide", function () {
             web.queue(3, 0, performance.now());
         });
-        requestAnimationFrame(web.onAnimationFrame);
+        web.requestFrame(); // times the frames from the start
         globalThis.stickgameBackend = web;
         return 1;
     },
@@ -166,14 +190,16 @@ var StickgameWebLibrary = {
         return count;
     },
 
-    // The staged rectangle x1..x2, y1..y2 goes on the canvas at the next frame.
+    // The staged rectangle x1..x2, y1..y2 goes on the canvas at the next
+    // frame; an empty one stages the same picture, which asks for no frame.
     stickgame_web_frame_changed__deps: ["$stickgameWeb"],
     stickgame_web_frame_changed: function (x1, y1, x2, y2) {
         var web = stickgameWeb;
-        web.stagedSinceFrame = true;
+        web.stagedFor = web.nextFrame(performance.now());
         if (x1 >= x2 || y1 >= y2) {
             return;
         }
+        web.requestFrame();
         var d = web.dirty;
         web.dirty = d === null ? [x1, y1, x2, y2]
                                : [Math.min(d[0], x1), Math.min(d[1], y1), Math.max(d[2], x2),
@@ -181,21 +207,12 @@ var StickgameWebLibrary = {
     },
 
     // When the next animation frame is expected, in ms on performance.now();
-    // a time already past when one is awaited and nothing is staged for it.
+    // the one after it when a frame is staged for it already.
     stickgame_web_next_frame_ms__deps: ["$stickgameWeb"],
     stickgame_web_next_frame_ms: function () {
         var web = stickgameWeb;
-        if (web.lastFrame < 0) {
-            return web.stagedSinceFrame ? performance.now() + web.frameInterval : 0;
-        }
-        var next = web.lastFrame + web.frameInterval;
-        return web.stagedSinceFrame ? next + web.frameInterval : next;
-    },
-
-    // Whether a frame was staged since the last animation frame.
-    stickgame_web_frame_staged__deps: ["$stickgameWeb"],
-    stickgame_web_frame_staged: function () {
-        return stickgameWeb.stagedSinceFrame ? 1 : 0;
+        var next = web.nextFrame(performance.now());
+        return web.stagedFor >= next - 0.5 ? next + web.frameInterval : next;
     },
 
     // Sleeps `ms` milliseconds, the page live meanwhile.

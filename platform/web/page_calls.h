@@ -22,11 +22,10 @@ struct WebPageEvent {
 };
 int stickgame_web_take_events(WebPageEvent* out, int32_t most);
 
-// Frames: the staged rectangle, the expected next animation frame (ms on
-// performance.now()), whether a frame is staged since the last one.
+// Frames: the staged rectangle (empty: the same picture again), and when
+// the page next wants a frame (ms on performance.now()).
 void stickgame_web_frame_changed(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 double stickgame_web_next_frame_ms();
-int stickgame_web_frame_staged();
 
 // May unwind: sleeps `ms` milliseconds.
 void stickgame_web_sleep(double ms);

@@ -65,19 +65,22 @@ def main():
 
     settle(page)
     pids = browser.renderer_pids()
-    cpu0, pumps0, t0 = cpu_seconds(pids), page.evaluate("stickgameBackend.pumps"), time.monotonic()
+    cpu0 = [cpu_seconds([pid]) for pid in pids]
+    pumps0, t0 = page.evaluate("stickgameBackend.pumps"), time.monotonic()
     page0 = page.evaluate("performance.now()")
     for i in range(5):
         key = "KeyD" if i % 2 == 0 else "KeyA"
         page.key_down(key)
         page.pump(2.0)
         page.key_up(key)
-    cpu1, pumps1, t1 = cpu_seconds(pids), page.evaluate("stickgameBackend.pumps"), time.monotonic()
+    cpu1 = [cpu_seconds([pid]) for pid in pids]
+    pumps1, t1 = page.evaluate("stickgameBackend.pumps"), time.monotonic()
     page1 = page.evaluate("performance.now()")
     print("passes a second over %.1f s of walking: %.1f" %
           ((page1 - page0) / 1000, (pumps1 - pumps0) / ((page1 - page0) / 1000)))
-    print("renderer CPU while walking: %.1f %% of a core (%d renderer process(es))" %
-          (100 * (cpu1 - cpu0) / (t1 - t0), len(pids)))
+    shares = sorted((100 * (b - a) / (t1 - t0) for a, b in zip(cpu0, cpu1)), reverse=True)
+    print("renderer CPU while walking: %.1f %% of a core in the game's renderer; all %d "
+          "renderers %.1f %%" % (shares[0], len(shares), sum(shares)))
 
     settle(page)
     page.evaluate(PUTS)
