@@ -201,7 +201,7 @@ bool DecodeRows(const Bytes& bytes, const BmpFields& f, const std::vector<uint32
     for (int32_t y = 0; y < f.height; ++y) {
         const int32_t fileRow = f.topDown ? y : f.height - 1 - y;
         const size_t row = f.dataOffset + static_cast<size_t>(fileRow) * stride;
-        uint32_t* out = pixels.data() + static_cast<size_t>(y) * f.width;
+        uint32_t* out = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(f.width);
         for (int32_t x = 0; x < f.width; ++x) {
             if (f.bits <= 8) {
                 const uint32_t index = IndexAt(bytes, row, x, f.bits);
@@ -309,7 +309,7 @@ void DecodeRuns(const Bytes& bytes, const BmpFields& f, const std::vector<uint32
     for (int32_t y = 0; y < f.height; ++y) {
         for (int32_t x = 0; x < f.width; ++x) {
             const uint8_t index = target.At(x, y);
-            pixels[static_cast<size_t>(y) * f.width + x] =
+            pixels[static_cast<size_t>(y) * static_cast<size_t>(f.width) + static_cast<size_t>(x)] =
                 index < palette.size() ? palette[index] : 0;
         }
     }
