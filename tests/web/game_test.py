@@ -140,6 +140,8 @@ class Game(unittest.TestCase):
         puts, pumps = self.page.evaluate("[stickgameBackend.puts, stickgameBackend.pumps]")
         self.page.pump(1.0)
         self.assertEqual(self.page.evaluate("stickgameBackend.puts"), puts)
+        self.assertFalse(self.page.evaluate("stickgameBackend.frameRequested"),
+                         "an animation frame is asked for with nothing to put")
         self.assertGreater(self.page.evaluate("stickgameBackend.pumps"), pumps + 300)
 
     def test_holding_d_walks_the_figure_along_the_floor_at_the_pass_rate(self):
