@@ -89,7 +89,8 @@ class Game(unittest.TestCase):
 
     def tearDown(self):
         self.page.pump(0.05)
-        self.assertEqual(self.page.exceptions, [])
+        if "stickgame.wasm" not in self.missing:  # the runtime's abort throws
+            self.assertEqual(self.page.exceptions, [])
         if not self.missing:
             self.assertEqual([m for m in self.page.console if m[0] in ("error", "warning")
                               and "willReadFrequently" not in m[1]], [])
@@ -224,6 +225,13 @@ class Game(unittest.TestCase):
         self.assertTrue(any(url + ": file not found" in text for text in logged), logged)
         self.assertEqual(self.page.evaluate("stickgameBackend.pumps"), 0)
         self.assertEqual(self.page.evaluate("getComputedStyle(canvas).visibility"), "hidden")
+
+    def test_a_page_without_its_program_reports_that_it_cannot_run(self):
+        self.open(missing=("stickgame.wasm",))
+        report = self.page.wait_for("!document.getElementById('error').hidden && "
+                                    "document.getElementById('error').innerText")
+        self.assertIn("stickgame stopped: its program could not run in this page", report)
+        self.assertIn("fetching of the wasm failed", report)
 
 
 if __name__ == "__main__":
