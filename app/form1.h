@@ -1,12 +1,12 @@
 // Form1: the program's one window object, and where a newcomer starts.
 //
 // The run. main starts the backend the program is linked with (StartSystem:
-// the desktop's SDL backend; tests and benchmarks use the null one), makes
-// the hidden main window and hands both to Form1, whose load handler is the
-// whole game: Intialize sets up the graphics and input objects (the device
-// in the window, the keyboard with its change event, the atlas, the vertex
-// buffer), BuildIt lays out the level, the window is shown, and the loop runs
-// until Running is cleared. Each pass, in this order:
+// the desktop's SDL backend, or the browser's; tests and benchmarks use the
+// null one), makes the hidden main window and hands both to Form1, whose load
+// handler is the whole game: Intialize sets up the graphics and input objects
+// (the device in the window, the keyboard with its change event, the atlas,
+// the vertex buffer), BuildIt lays out the level, the window is shown, and
+// the loop runs until Running is cleared. Each pass, in this order:
 //   Physics      gravity, the jump and landing on blocks      (game/physics)
 //   Controlme    W, A and D applied to the player's quad      (game/controls)
 //   RenderMe     the 180 vertices drawn and presented         (directx/render_me)

@@ -24,7 +24,9 @@
 // pass is due), ShowMessageBox (until the player presses OK) and
 // ReadWholeFile (while the disk answers). Everything else returns at once;
 // in particular the message pump only handles what is already queued, and
-// ShowFrame never waits for the display.
+// ShowFrame never waits for the display. (A backend whose host cannot block,
+// the browser, suspends the program in these calls and resumes it when they
+// are done; the program cannot tell.)
 //
 // Backends here: sdl/ (the desktop, SDL2), null/ (no display: frames kept,
 // message boxes recorded, a fake clock), which every test and benchmark uses,
