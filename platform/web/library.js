@@ -18,7 +18,7 @@
 //
 // Waiting. The program's blocking calls (the pacer's sleep, the message box,
 // reading a file, decoding PNG or JPEG) unwind it with Asyncify and resume it
-// when done, so the page stays live meanwhile. A sleep wakes through a
+// when done, so the page stays live meanwhile. A short sleep wakes through a
 // message-channel hop: a timer set from a timer's callback is held to 4 ms
 // or more by the browser, one set from a message's is not.
 "use strict";
@@ -215,19 +215,24 @@ var StickgameWebLibrary = {
         return web.stagedFor >= next - 0.5 ? next + web.frameInterval : next;
     },
 
-    // Sleeps `ms` milliseconds, the page live meanwhile.
+    // Sleeps `ms` milliseconds, the page live meanwhile. A sleep shorter than
+    // the browser's 4 ms floor for nested timers wakes through a message.
     stickgame_web_sleep__deps: ["$stickgameWeb"],
     stickgame_web_sleep: function (ms) {
         var web = stickgameWeb;
-        if (web.channel === null) {
-            web.channel = new MessageChannel();
-            web.channel.port1.onmessage = function () {
-                var wake = web.wake;
-                web.wake = null;
-                wake();
-            };
-        }
         Asyncify.handleSleep(function (wakeUp) {
+            if (ms >= 4) {
+                setTimeout(wakeUp, Math.ceil(ms));
+                return;
+            }
+            if (web.channel === null) {
+                web.channel = new MessageChannel();
+                web.channel.port1.onmessage = function () {
+                    var wake = web.wake;
+                    web.wake = null;
+                    wake();
+                };
+            }
             web.wake = wakeUp;
             setTimeout(function () {
                 web.channel.port2.postMessage(0);
