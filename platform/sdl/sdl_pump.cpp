@@ -37,6 +37,9 @@ void SdlWindow::PumpMessages() {
     if (!open_) {
         return;
     }
+    if (onX11_ && x11_.DropKeyBacklog()) {
+        LoseKeys();
+    }
     TakeEvents();
     if (closeRequested_) {
         Close();
@@ -163,6 +166,15 @@ void SdlWindow::Deliver(const Held& held) {
     }
 }
 
+// Keys were lost before SDL saw them: SDL's keyboard forgets every held key
+// (a key still held comes back with the keyboard's next repeat), and the
+// listeners hear the keyboard read again.
+void SdlWindow::LoseKeys() {
+    SDL_ResetKeyboard();
+    dropped_ = true;
+    heldCount_ = 0;
+}
+
 // After a drop: every key the map knows, as SDL's keyboard state has it now.
 void SdlWindow::ResyncKeys() {
     dropped_ = false;
@@ -192,7 +204,14 @@ void SdlWindow::WaitUntil(Clock::TimePoint deadline) {
         }
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
         const int timeout = static_cast<int>(std::min<int64_t>(left.count(), 1000));
-        if (SDL_WaitEventTimeout(nullptr, timeout) == 1) {
+        if (onX11_) {
+            if (x11_.Wait(timeout)) {
+                if (x11_.DropKeyBacklog()) {
+                    LoseKeys();
+                }
+                TakeEvents();
+            }
+        } else if (SDL_WaitEventTimeout(nullptr, timeout) == 1) {
             TakeEvents();
         } else if (clock_.Now() < deadline) {
             clock_.SleepUntil(deadline); // SDL woke early without an event

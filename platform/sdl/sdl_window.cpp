@@ -77,6 +77,7 @@ bool SdlWindow::Open(std::string& error) {
     // The game reads keys, not text: no input method between the keys and us.
     SDL_StopTextInput();
     waitsForInput_ = HasDisplay();
+    onX11_ = waitsForInput_ && x11_.Attach(window_);
     open_ = true;
     return true;
 }

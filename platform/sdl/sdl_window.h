@@ -30,10 +30,12 @@
 // are dropped and the held keys are read again from SDL's keyboard state, so
 // no key stays down that is up.
 //
-// Between passes (WaitUntil) it sleeps in SDL_WaitEventTimeout, which wakes
-// for each event that arrives so that SDL stamps it then; the event is taken
-// into the ring and the sleep goes on. Under a headless video driver nothing
-// arrives, and it sleeps on the clock.
+// Between passes (WaitUntil) it sleeps until an event arrives, so that SDL
+// stamps it then; the event is taken into the ring and the sleep goes on. On
+// X11 it waits on the connection itself and takes a backlog of keys out of
+// the queue before SDL sees it (x11_queue.h); elsewhere it sleeps in
+// SDL_WaitEventTimeout. Under a headless video driver nothing arrives, and it
+// sleeps on the clock.
 #pragma once
 
 #include <array>
@@ -44,6 +46,7 @@
 
 #include "platform/pace/fixed_rate_grid.h"
 #include "platform/sdl/letterbox_scaler.h"
+#include "platform/sdl/x11_queue.h"
 #include "platform/system/clock.h"
 #include "platform/system/window.h"
 
@@ -122,6 +125,7 @@ class SdlWindow final : public Window {
     void Hold(const Held& held);
     void DeliverDue();
     void Deliver(const Held& held);
+    void LoseKeys();
     void ResyncKeys();
     void Close();
     void Destroy();
@@ -139,6 +143,8 @@ class SdlWindow final : public Window {
     bool closing_ = false;
     bool closeRequested_ = false;
     bool waitsForInput_ = false;
+    bool onX11_ = false;
+    X11Queue x11_;
     bool redrawPending_ = true;
     bool keptWhole_ = false; // what skipped frames changed
     FrameRect keptArea_{};

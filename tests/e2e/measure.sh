@@ -19,6 +19,8 @@
 #                           and with A released last: whether it still walks
 #   vlimit                  under ulimit -v 400000: does it play
 #
+# MEASURE="cpu start passes backlog vlimit" (any of them) picks the parts.
+#
 # The send_close and find_player helpers are looked for beside this build's
 # tests unless E2E_SEND_CLOSE and E2E_FIND_PLAYER name them.
 export E2E_SCREEN=8192x8192x24
@@ -96,9 +98,9 @@ cpu_scenario() {
     local out="$E2E_WORK/cpu-$1-$2" i
     for ((i = 0; i < runs; i++)); do cpu_run "$1" "$2" "$3"; done >"$out"
     printf '%-9s game %5.2f %% of a core, X server %5.2f %%, %4.0f wake-ups/s, %6.1f MB resident, %s threads\n' \
-        "$1@$2" "$(cut -d' ' -f1 "$out" | median)" "$(cut -d' ' -f2 "$out" | median)" \
-        "$(cut -d' ' -f3 "$out" | median)" "$(cut -d' ' -f4 "$out" | median | awk '{ print $1 / 1024 }')" \
-        "$(cut -d' ' -f5 "$out" | median)"
+        "$1@$2" "$(awk '{ print $1 }' "$out" | median)" "$(awk '{ print $2 }' "$out" | median)" \
+        "$(awk '{ print $3 }' "$out" | median)" "$(awk '{ print $4 }' "$out" | median | awk '{ print $1 / 1024 }')" \
+        "$(awk '{ print $5 }' "$out" | median)"
 }
 
 # Milliseconds from exec to SDL_ShowWindow's return and to the first frame sent.
@@ -144,12 +146,17 @@ backlog_exit_run() {
     start_sized 640 480
     kill -STOP "$E2E_GAME_PID"
     queue_keys 40000
-    local t0 t1
+    local t0 t1 watchdog
+    # wait, not e2e_wait_game: that looks once a second.
+    (sleep 60 && kill -KILL "$E2E_GAME_PID") 2>/dev/null &
+    watchdog=$!
     t0=$(date +%s%N)
     kill -CONT "$E2E_GAME_PID"
     kill -TERM "$E2E_GAME_PID"
-    e2e_wait_game 60
+    wait "$E2E_GAME_PID" || true
     t1=$(date +%s%N)
+    E2E_GAME_PID=""
+    kill "$watchdog" 2>/dev/null || true
     echo $(((t1 - t0) / 1000000))
 }
 
@@ -198,20 +205,35 @@ perf probe -q -x "$game" Physics || e2e_fail "perf cannot probe Physics in $game
 perf probe -q -x "$sdl" SDL_ShowWindow%return || e2e_fail "perf cannot probe $sdl"
 perf probe -q -x "$sdl" SDL_UpdateWindowSurfaceRects || e2e_fail "perf cannot probe $sdl"
 
+# Whether part $1 is to be measured ($MEASURE, a list of parts, or all).
+wanted() {
+    [[ -z "${MEASURE:-}" || " $MEASURE " == *" $1 "* ]]
+}
+
 e2e_start_xvfb
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
-cpu_scenario still 640 480
-cpu_scenario walk 640 480
-cpu_scenario walk 1280 960
-for ((i = 0; i < runs; i++)); do start_run; done >"$E2E_WORK/start"
-echo "start     window mapped $(cut -d' ' -f1 "$E2E_WORK/start" | median) ms, first frame $(cut -d' ' -f2 "$E2E_WORK/start" | median) ms after exec"
-for size in "640 480" "3840 2160" "8000 8000"; do
-    # shellcheck disable=SC2086
-    for ((i = 0; i < runs; i++)); do passes_run $size; done >"$E2E_WORK/passes"
-    echo "passes    ${size/ / x }: $(median <"$E2E_WORK/passes") a second (runs: $(tr '\n' ' ' <"$E2E_WORK/passes"))"
-done
-for ((i = 0; i < runs; i++)); do backlog_exit_run; done >"$E2E_WORK/backlog"
-echo "backlog   80 000 queued key events, SIGTERM: exit after $(median <"$E2E_WORK/backlog") ms (runs: $(tr '\n' ' ' <"$E2E_WORK/backlog"))"
-echo "backlog   A released behind 80 000 queued events: $(backlog_stuck_run)"
-echo "vlimit    ulimit -v 400000: $(vlimit_run)"
+if wanted cpu; then
+    cpu_scenario still 640 480
+    cpu_scenario walk 640 480
+    cpu_scenario walk 1280 960
+fi
+if wanted start; then
+    for ((i = 0; i < runs; i++)); do start_run; done >"$E2E_WORK/start"
+    echo "start     window mapped $(awk '{ print $1 }' "$E2E_WORK/start" | median) ms, first frame $(awk '{ print $2 }' "$E2E_WORK/start" | median) ms after exec"
+fi
+if wanted passes; then
+    for size in "640 480" "3840 2160" "8000 8000"; do
+        # shellcheck disable=SC2086
+        for ((i = 0; i < runs; i++)); do passes_run $size; done >"$E2E_WORK/passes"
+        echo "passes    ${size/ / x }: $(median <"$E2E_WORK/passes") a second (runs: $(tr '\n' ' ' <"$E2E_WORK/passes"))"
+    done
+fi
+if wanted backlog; then
+    for ((i = 0; i < runs; i++)); do backlog_exit_run; done >"$E2E_WORK/backlog"
+    echo "backlog   80 000 queued key events, SIGTERM: exit after $(median <"$E2E_WORK/backlog") ms (runs: $(tr '\n' ' ' <"$E2E_WORK/backlog"))"
+    echo "backlog   A released behind 80 000 queued events: $(backlog_stuck_run)"
+fi
+if wanted vlimit; then
+    echo "vlimit    ulimit -v 400000: $(vlimit_run)"
+fi
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg); machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)"
