@@ -27,8 +27,8 @@ Clock::TimePoint StampOf(uint32_t timestamp, Clock::TimePoint now, uint32_t tick
 
 } // namespace
 
-// A stop request first, before anything is read; then SDL's queue, then the
-// held events that are due.
+// A stop request first, before anything is read; then SDL's queue (on X11
+// only when something waits), then the held events that are due.
 void SdlWindow::PumpMessages() {
     if (TakeStopSignal()) {
         Close();
@@ -37,10 +37,12 @@ void SdlWindow::PumpMessages() {
     if (!open_) {
         return;
     }
-    if (onX11_ && x11_.DropKeyBacklog()) {
-        LoseKeys();
+    if (!onX11_ || x11_.Pending() || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) {
+        if (onX11_ && x11_.DropKeyBacklog()) {
+            LoseKeys();
+        }
+        TakeEvents();
     }
-    TakeEvents();
     if (closeRequested_) {
         Close();
         return;
@@ -54,6 +56,7 @@ void SdlWindow::PumpMessages() {
 // One SDL_PumpEvents, then SDL's whole queue in batches.
 void SdlWindow::TakeEvents() {
     SDL_PumpEvents();
+    x11_.Touched();
     std::array<SDL_Event, kBatch> batch;
     for (;;) {
         const int taken =
@@ -171,6 +174,7 @@ void SdlWindow::Deliver(const Held& held) {
 // listeners hear the keyboard read again.
 void SdlWindow::LoseKeys() {
     SDL_ResetKeyboard();
+    x11_.Touched();
     dropped_ = true;
     heldCount_ = 0;
 }

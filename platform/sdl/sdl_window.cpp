@@ -114,6 +114,7 @@ bool SdlWindow::ReadRefreshRate() {
 void SdlWindow::Show() {
     if (window_ != nullptr) {
         SDL_ShowWindow(window_);
+        x11_.Touched();
     }
 }
 
@@ -134,6 +135,7 @@ bool SdlWindow::SetIcon(const uint32_t* argb, int32_t width, int32_t height) {
         return Fail(SdlFailure("SDL_CreateRGBSurfaceWithFormatFrom"));
     }
     SDL_SetWindowIcon(window_, icon);
+    x11_.Touched();
     SDL_FreeSurface(icon);
     return true;
 }
@@ -282,6 +284,7 @@ bool SdlWindow::Send(const FrameView& frame) {
     if (count == 0) {
         return true; // nothing changed: nothing goes to the display
     }
+    x11_.Touched();
     if (SDL_UpdateWindowSurfaceRects(window_, sent.data(), count) != 0) {
         return Fail(SdlFailure("SDL_UpdateWindowSurfaceRects"));
     }

@@ -34,12 +34,19 @@ bool X11Queue::Attach(SDL_Window* window) {
     return display_ != nullptr;
 }
 
+bool X11Queue::Pending() {
+    return Wait(0);
+}
+
 // Events Xlib has read count at once; else poll the connection.
 bool X11Queue::Wait(int32_t timeoutMs) {
-    if (XEventsQueued(display_, QueuedAlready) > 0) {
-        return true;
+    if (touched_) {
+        if (XEventsQueued(display_, QueuedAlready) > 0) {
+            return true;
+        }
+        XFlush(display_);
+        touched_ = false;
     }
-    XFlush(display_);
     pollfd connection{ConnectionNumber(display_), POLLIN, 0};
     return poll(&connection, 1, timeoutMs) > 0;
 }

@@ -27,6 +27,16 @@ class X11Queue {
     // connection the other calls then use.
     bool Attach(SDL_Window* window);
 
+    // Whether an event waits, read or not; never blocks. The pump asks this
+    // first, so that a pass with nothing new costs one poll, not a read.
+    bool Pending();
+
+    // Called after SDL talked to the X server (pumped, sent a frame, mapped
+    // the window): Xlib may then hold events already read, or requests not
+    // yet sent, which the next Pending or Wait looks for. Otherwise those only
+    // poll the connection: asking Xlib costs two reads of the socket.
+    void Touched() { touched_ = true; }
+
     // Blocks up to `timeoutMs` until an event is waiting (already read from
     // the connection, or on it), or a signal comes. True when one waits.
     bool Wait(int32_t timeoutMs);
@@ -43,6 +53,7 @@ class X11Queue {
     int32_t ReadAll();
 
     _XDisplay* display_ = nullptr;
+    bool touched_ = true;
 };
 
 } // namespace platform

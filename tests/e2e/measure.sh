@@ -33,14 +33,13 @@ atlas="$(dirname "$game")/stick.bmp"
 : "${E2E_FIND_PLAYER:=$(dirname "$game")/tests/e2e/find_player}"
 e2e_need xdotool perf awk
 [[ -x "$E2E_SEND_CLOSE" ]] || e2e_fail "no send_close at $E2E_SEND_CLOSE"
-hz=$(getconf CLK_TCK)
 
-# User+system CPU ticks of process $1.
-ticks_of() {
-    local stat fields
-    stat=$(<"/proc/$1/stat") || e2e_fail "cannot read /proc/$1/stat"
-    read -r -a fields <<<"${stat##*) }"
-    echo $((fields[11] + fields[12]))
+# Nanoseconds process $1 has run on a CPU (the scheduler's own count, exact
+# where the tick count is a hundredth of a second).
+cpu_ns_of() {
+    local stat
+    stat=$(<"/proc/$1/schedstat") || e2e_fail "cannot read /proc/$1/schedstat"
+    echo "${stat%% *}"
 }
 
 # Field $2 of /proc/$1/status (its first number).
@@ -75,7 +74,7 @@ stop_game() {
 cpu_run() {
     start_sized "$2" "$3"
     local g0 x0 c0 t0 g1 x1 c1 t1
-    g0=$(ticks_of "$E2E_GAME_PID") x0=$(ticks_of "$E2E_XVFB_PID")
+    g0=$(cpu_ns_of "$E2E_GAME_PID") x0=$(cpu_ns_of "$E2E_XVFB_PID")
     c0=$(status_of "$E2E_GAME_PID" voluntary_ctxt_switches) t0=$(date +%s%N)
     if [[ "$1" == walk ]]; then
         for _ in 1 2 3 4 5; do
@@ -85,10 +84,10 @@ cpu_run() {
     else
         sleep 10
     fi
-    g1=$(ticks_of "$E2E_GAME_PID") x1=$(ticks_of "$E2E_XVFB_PID")
+    g1=$(cpu_ns_of "$E2E_GAME_PID") x1=$(cpu_ns_of "$E2E_XVFB_PID")
     c1=$(status_of "$E2E_GAME_PID" voluntary_ctxt_switches) t1=$(date +%s%N)
-    echo "$(awk -v g=$((g1 - g0)) -v x=$((x1 - x0)) -v c=$((c1 - c0)) -v ns=$((t1 - t0)) -v hz="$hz" \
-        'BEGIN { s = ns / 1e9; printf "%.2f %.2f %.0f", 100 * g / hz / s, 100 * x / hz / s, c / s }') \
+    echo "$(awk -v g=$((g1 - g0)) -v x=$((x1 - x0)) -v c=$((c1 - c0)) -v ns=$((t1 - t0)) \
+        'BEGIN { s = ns / 1e9; printf "%.2f %.2f %.0f", 100 * g / 1e9 / s, 100 * x / 1e9 / s, c / s }') \
         $(status_of "$E2E_GAME_PID" VmRSS) $(status_of "$E2E_GAME_PID" Threads)"
     stop_game
 }
