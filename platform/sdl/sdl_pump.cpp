@@ -37,7 +37,8 @@ void SdlWindow::PumpMessages() {
     if (!open_) {
         return;
     }
-    if (!onX11_ || x11_.Pending() || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) {
+    if (!onX11_ || ConnectionMayHaveNews() ||
+        SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) {
         if (onX11_ && x11_.DropKeyBacklog()) {
             LoseKeys();
         }
@@ -51,6 +52,19 @@ void SdlWindow::PumpMessages() {
         ResyncKeys();
     }
     DeliverDue();
+}
+
+// Whether the X connection is worth a look: it has something, and was last
+// looked at a millisecond ago or more. The passes due at one wake run back
+// to back within a millisecond and share one look; whatever arrives while
+// they run wakes the next wait at once.
+bool SdlWindow::ConnectionMayHaveNews() {
+    const Clock::TimePoint now = clock_.Now();
+    if (now - lastLook_ < std::chrono::milliseconds(1)) {
+        return false;
+    }
+    lastLook_ = now;
+    return x11_.Pending();
 }
 
 // One SDL_PumpEvents, then SDL's whole queue in batches.

@@ -119,6 +119,7 @@ class SdlWindow final : public Window {
     explicit SdlWindow(Clock& clock);
     bool Open(std::string& error);
     bool ReadRefreshRate();
+    bool ConnectionMayHaveNews();
     void TakeEvents();
     void Take(const SDL_Event& event, Clock::TimePoint now, uint32_t ticks);
     void TakeWindowEvent(const SDL_Event& event, Clock::TimePoint stamp);
@@ -145,6 +146,7 @@ class SdlWindow final : public Window {
     bool waitsForInput_ = false;
     bool onX11_ = false;
     X11Queue x11_;
+    Clock::TimePoint lastLook_{};
     bool redrawPending_ = true;
     bool keptWhole_ = false; // what skipped frames changed
     FrameRect keptArea_{};
