@@ -57,7 +57,7 @@ inline std::array<FrameQuad, kQuads> FrameQuads() {
 // bytes: render_me.cpp ties the two layouts together).
 inline std::vector<platform::raster::Vertex> FrameVertices() {
     const std::unique_ptr<World> world = BuiltLevel();
-    std::vector<platform::raster::Vertex> out(3 * kDrawnTriangles);
+    std::vector<platform::raster::Vertex> out(size_t{3} * kDrawnTriangles);
     std::memcpy(out.data(), world->Vertices.data(), out.size() * sizeof(platform::raster::Vertex));
     return out;
 }

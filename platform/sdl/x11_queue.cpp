@@ -15,6 +15,11 @@ constexpr int64_t kMaxDropped = 1 << 22;
 // The most reads one ReadAll makes (of 64 events each).
 constexpr int32_t kMaxReads = 1 << 16;
 
+// The connection kept as an opaque pointer.
+Display* Dpy(void* display) {
+    return static_cast<Display*>(display);
+}
+
 // Xlib's predicate: a key press or release.
 Bool IsKey(Display* /*display*/, XEvent* event, XPointer /*arg*/) {
     return event->type == KeyPress || event->type == KeyRelease ? True : False;
@@ -41,22 +46,22 @@ bool X11Queue::Pending() {
 // Events Xlib has read count at once; else poll the connection.
 bool X11Queue::Wait(int32_t timeoutMs) {
     if (touched_) {
-        if (XEventsQueued(display_, QueuedAlready) > 0) {
+        if (XEventsQueued(Dpy(display_), QueuedAlready) > 0) {
             return true;
         }
-        XFlush(display_);
+        XFlush(Dpy(display_));
         touched_ = false;
     }
-    pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+    pollfd connection{ConnectionNumber(Dpy(display_)), POLLIN, 0};
     return poll(&connection, 1, timeoutMs) > 0;
 }
 
 // Reads what the connection has into Xlib's queue (Xlib reads 64 events at
 // a time) and returns the queue's length.
 int32_t X11Queue::ReadAll() {
-    int32_t queued = XEventsQueued(display_, QueuedAlready);
+    int32_t queued = XEventsQueued(Dpy(display_), QueuedAlready);
     for (int32_t reads = 0; reads < kMaxReads; ++reads) {
-        const int32_t more = XEventsQueued(display_, QueuedAfterReading);
+        const int32_t more = XEventsQueued(Dpy(display_), QueuedAfterReading);
         if (more == queued) {
             break;
         }
@@ -77,10 +82,11 @@ bool X11Queue::DropKeyBacklog() {
     XEvent event;
     int64_t dropped = 0;
     for (;;) {
-        while (dropped < kMaxDropped && XCheckIfEvent(display_, &event, IsKey, nullptr) == True) {
+        while (dropped < kMaxDropped &&
+               XCheckIfEvent(Dpy(display_), &event, IsKey, nullptr) == True) {
             ++dropped;
         }
-        pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+        pollfd connection{ConnectionNumber(Dpy(display_)), POLLIN, 0};
         if (dropped >= kMaxDropped || poll(&connection, 1, 1) <= 0) {
             return true;
         }

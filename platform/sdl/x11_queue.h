@@ -14,7 +14,6 @@
 #include <cstdint>
 
 struct SDL_Window;
-struct _XDisplay;
 
 namespace platform {
 
@@ -52,7 +51,7 @@ class X11Queue {
   private:
     int32_t ReadAll();
 
-    _XDisplay* display_ = nullptr;
+    void* display_ = nullptr; // Xlib's Display, kept out of this header
     bool touched_ = true;
 };
 
