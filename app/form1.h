@@ -18,16 +18,22 @@
 // ends after the pass whose pump saw it.
 //
 // Pacing. The game's speeds are per pass; Present holds the loop to 400
-// passes a second on absolute deadlines of the backend's clock, sleeping in
-// between, and after a stall restarts the schedule instead of hurrying
-// (platform/pace: one FixedRateGrid drives the pacer, another the window).
+// passes a second of game time on absolute deadlines of the backend's clock.
+// It sleeps once per display refresh (the window's WaitUntil), then the
+// passes due by then run back to back, each pumping; a key reaches the pass
+// whose game time its timestamp falls in, never an earlier one. After a
+// stall it restarts the schedule instead of hurrying (platform/pace: one
+// FixedRateGrid drives the pacer, another the window's refreshes).
 //
 // Drawing on demand. Clear and DrawPrimitive only record; Present asks the
 // window whether a frame finished now would be seen (at most one per display
-// refresh) and rasterizes only then, so about one pass in seven draws on a
-// 60 Hz display. When a frame repeats the last one's commands with some
-// triangles moved, the device redraws only the rectangle around their old
-// and new places (platform/d3d8/device), and tells the window that rectangle.
+// refresh) and rasterizes only then, on the last of the passes due at a
+// wake, so about one pass in seven draws on a 60 Hz display. When a frame
+// repeats the last one's commands with some triangles moved, the device
+// redraws only the rectangle around their old and new places
+// (platform/d3d8/device) and tells the window that rectangle, which is all
+// the window scales and sends to the display; an unchanged frame sends
+// nothing.
 //
 // Errors. Every API call's result is checked (directx/check): a failure
 // raises the program's one GameError, which nothing in the loop catches; main

@@ -165,7 +165,10 @@ HRESULT Direct3DDevice8::Present(const D3DRECT* source, const D3DRECT* dest, Dev
     // holds (a copy keeps the back buffer; after a flip or a discard its
     // content is undefined, so any content will do).
     HRESULT result = D3D_OK;
-    if (window_.WantsFrame()) {
+    // Of the passes due at once, only the last draws: the frames before it
+    // would be replaced before a refresh showed them.
+    const bool behind = pacer_ && pacer_->Behind();
+    if (!behind && window_.WantsFrame()) {
         result = DrawFrame();
         const bool anyChanged = drawnArea_.x1 < drawnArea_.x2;
         const FrameView frame{picture_.data(), width_,     height_,
@@ -175,7 +178,7 @@ HRESULT Direct3DDevice8::Present(const D3DRECT* source, const D3DRECT* dest, Dev
         }
     }
     if (pacer_) {
-        pacer_->Wait();
+        window_.SetGameTime(pacer_->Wait(window_));
     }
     return result;
 }

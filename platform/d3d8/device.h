@@ -26,15 +26,18 @@
 //
 // Pacing: every speed of a game of that era was per loop pass, and Present
 // was what held the loop back. With pacing on, Present holds the loop to
-// kPresentRate passes a second on absolute deadlines, sleeping in between on
-// the backend's clock.
+// kPresentRate passes a second of game time on absolute deadlines (see
+// platform/pace/pacer.h): it sleeps once per display refresh, lets the passes
+// due by then run back to back, draws only the last of them, and tells the
+// window each pass's game time, so that its pump hands on the key events of
+// that time and none later.
 //
 // Showing: Present hands the window the picture together with what changed
 // since the frame it offered last (the redrawn rectangle, or the whole frame
 // after a full redraw), so a window may send only that to the screen.
 //
-// Called by the program only, on its one thread; it calls its window's
-// WantsFrame and ShowFrame from Present and nothing else. A texture must
+// Called by the program only, on its one thread; it calls its window only
+// from Present. A texture must
 // outlive the frames drawn with it.
 #pragma once
 

@@ -35,13 +35,26 @@ void NullWindow::SetCloseHandler(std::function<void()> handler) {
     closeHandler_ = std::move(handler);
 }
 
-// Hands every queued event to the listeners or the close handler, in order.
+// Hands on the queued events that are due, in order; keys and focus losses
+// stamped after the game time wait, and so does every such event after them.
 void NullWindow::PumpMessages() {
     const int32_t count = queued_;
     queued_ = 0;
+    bool holding = false;
     for (int32_t i = 0; i < count; ++i) {
-        Deliver(queue_[static_cast<size_t>(i)]);
+        const Event event = queue_[static_cast<size_t>(i)];
+        holding = holding || (event.kind != EventKind::kClose && !Due(event));
+        if (holding && event.kind != EventKind::kClose) {
+            queue_[static_cast<size_t>(queued_++)] = event;
+        } else {
+            Deliver(event);
+        }
     }
+}
+
+// Whether the game time has reached the event's stamp.
+bool NullWindow::Due(const Event& event) const {
+    return !gameTimeSet_ || event.key.time <= gameTime_;
 }
 
 // One event: keys and focus loss while open; a close request once.
@@ -82,7 +95,11 @@ bool NullWindow::Queue(const Event& event) {
 }
 
 bool NullWindow::PressKey(uint8_t code, bool down) {
-    return Queue({EventKind::kKey, KeyEvent{code, down, clock_.Now()}});
+    return PressKeyAt(code, down, clock_.Now());
+}
+
+bool NullWindow::PressKeyAt(uint8_t code, bool down, Clock::TimePoint time) {
+    return Queue({EventKind::kKey, KeyEvent{code, down, time}});
 }
 
 bool NullWindow::LoseFocus() {
@@ -126,6 +143,27 @@ bool NullWindow::WantsFrame() const {
         break;
     }
     return refreshes_.Due(clock_.Now());
+}
+
+// Now when a frame is wanted now, else the next refresh.
+Clock::TimePoint NullWindow::NextFrameTime() const {
+    const Clock::TimePoint now = clock_.Now();
+    if (wants_ == WantsFrames::kAtRefreshRate && open_ && !refuseFrames_ && !refreshes_.Due(now)) {
+        return refreshes_.NextDeadline();
+    }
+    return now;
+}
+
+// Sleeps on the clock: nothing arrives while the test is not running.
+void NullWindow::WaitUntil(Clock::TimePoint deadline) {
+    if (deadline > clock_.Now()) {
+        clock_.SleepUntil(deadline);
+    }
+}
+
+void NullWindow::SetGameTime(Clock::TimePoint time) {
+    gameTimeSet_ = true;
+    gameTime_ = time;
 }
 
 // Checks the frame as a real window would, then keeps it when it is shown.

@@ -1,9 +1,13 @@
 // The null backend's window: nothing on screen. It keeps the picture it was
 // shown, updated as a real screen would be: whole when the frame is whole,
 // else only in the changed rectangles (so a test that compares it with the
-// device's picture checks those rectangles). It takes key events, focus loss and close requests
-// from the test (delivered by the next PumpMessages, as a real pump would),
-// and decides which frames it wants by its setting:
+// device's picture checks those rectangles). It takes key events, focus loss
+// and close requests from the test, each stamped with a time on the clock
+// (now, unless the test says when), and delivers them in a later
+// PumpMessages as a real pump would: a close request at once, key and focus
+// events once the game time set by SetGameTime has reached their stamp. Its
+// waits between passes sleep on the clock. It decides which frames it wants
+// by its setting:
 //   kAtRefreshRate  one per display refresh on the system's clock, as a real
 //                   window does (the default; 60 Hz unless told otherwise)
 //   kEveryFrame     every frame offered
@@ -43,10 +47,15 @@ class NullWindow final : public Window {
     void RemoveKeyListener(KeyListener* listener) override;
     bool WantsFrame() const override;
     bool ShowFrame(const FrameView& frame) override;
+    Clock::TimePoint NextFrameTime() const override;
+    void WaitUntil(Clock::TimePoint deadline) override;
+    void SetGameTime(Clock::TimePoint time) override;
 
-    // Test controls. Each event is stamped with the clock's time now and
-    // handled by the next PumpMessages; false when the queue is full.
+    // Test controls. Each event is stamped with the clock's time now (or
+    // `time`) and handled by a later PumpMessages (see above); false when
+    // the queue is full.
     bool PressKey(uint8_t code, bool down);
+    bool PressKeyAt(uint8_t code, bool down, Clock::TimePoint time);
     bool LoseFocus();
     bool RequestClose();
     void SetWantsFrames(WantsFrames wants) { wants_ = wants; }
@@ -66,6 +75,8 @@ class NullWindow final : public Window {
     bool LastWhole() const { return lastWhole_; }
     const std::vector<FrameRect>& LastChanged() const { return lastChanged_; }
     int32_t IconWidth() const { return iconWidth_; }
+    // The game time last set by Present (the epoch before any).
+    Clock::TimePoint GameTime() const { return gameTime_; }
 
   private:
     enum class EventKind { kKey, kFocusLost, kClose };
@@ -77,6 +88,7 @@ class NullWindow final : public Window {
     bool Queue(const Event& event);
     void Copy(const FrameView& frame, const FrameRect& rect);
     void Deliver(const Event& event);
+    bool Due(const Event& event) const;
     bool Fail(const std::string& what);
 
     Clock& clock_;
@@ -91,6 +103,8 @@ class NullWindow final : public Window {
     std::array<KeyListener*, kMaxKeyListeners> listeners_{};
     std::array<Event, kMaxQueuedEvents> queue_{};
     int32_t queued_ = 0;
+    bool gameTimeSet_ = false;
+    Clock::TimePoint gameTime_{};
     int64_t framesOffered_ = 0;
     int64_t framesShown_ = 0;
     std::vector<uint32_t> lastFrame_;

@@ -32,8 +32,14 @@ class FixedRateGrid {
     // then from the next tick's deadline on.
     bool Due(TimePoint now) const { return !started_ || now >= NextDeadline(); }
 
+    // Whether the first tick has been taken.
+    bool Started() const { return started_; }
+
     // The deadline of the next tick (once the grid has started).
     TimePoint NextDeadline() const { return DeadlineOf(tick_ + 1); }
+
+    // The deadline of the tick taken last (once the grid has started).
+    TimePoint LastDeadline() const { return DeadlineOf(tick_); }
 
     // Takes the next tick at `now`, which must be Due; restarts the grid at
     // `now` when that is too late (see above).

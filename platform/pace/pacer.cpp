@@ -1,20 +1,29 @@
 #include "platform/pace/pacer.h"
 
+#include <algorithm>
+
 namespace platform {
 
 Pacer::Pacer(int32_t passesPerSecond, Clock& clock)
     : clock_(clock), grid_(passesPerSecond, kLatePassesBeforeResync) {}
 
-// Sleeps until this pass's deadline, or takes the pass at once when late.
-void Pacer::Wait() {
-    const Clock::TimePoint now = clock_.Now();
-    if (grid_.Due(now)) {
-        grid_.Take(now);
-        return;
+// The next pass's deadline has come (never before the first pass).
+bool Pacer::Behind() const {
+    return grid_.Started() && grid_.Due(clock_.Now());
+}
+
+// Takes the next pass when due; else sleeps to the later of its deadline and
+// the window's next refresh first.
+Clock::TimePoint Pacer::Wait(DeviceWindow& window) {
+    Clock::TimePoint now = clock_.Now();
+    if (!grid_.Due(now)) {
+        const Clock::TimePoint deadline = grid_.NextDeadline();
+        window.WaitUntil(std::max(deadline, window.NextFrameTime()));
+        // Back early only for a stop request: the pass still counts from its deadline.
+        now = std::max(clock_.Now(), deadline);
     }
-    const Clock::TimePoint deadline = grid_.NextDeadline();
-    clock_.SleepUntil(deadline);
-    grid_.Take(deadline);
+    grid_.Take(now);
+    return grid_.LastDeadline();
 }
 
 } // namespace platform

@@ -2,11 +2,8 @@
 
 #include <SDL.h>
 #include <algorithm>
-#include <cstring>
 
-#include "platform/sdl/key_map.h"
-#include "platform/sdl/letterbox.h"
-#include "platform/sdl/stop_signals.h"
+#include "platform/sdl/startup.h"
 
 namespace platform {
 
@@ -23,28 +20,21 @@ std::string SdlFailure(const char* call) {
     return std::string(call) + " failed: " + SDL_GetError();
 }
 
-// Whether `renderer` draws with OpenGL that runs on the CPU (Mesa's llvmpipe,
-// softpipe or swrast), read from the GL driver's own name.
-bool SoftwareOpenGl(SDL_Renderer* renderer) {
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
-        std::strncmp(info.name, "opengl", 6) != 0) {
-        return false;
+// Whether a surface's pixels are 32 bits laid out as the frame's X8R8G8B8.
+bool FrameLayout(const SDL_PixelFormat& format) {
+    return format.BytesPerPixel == 4 && format.Rmask == 0x00FF0000u &&
+           format.Gmask == 0x0000FF00u && format.Bmask == 0x000000FFu;
+}
+
+// The smallest rectangle holding both (an empty one holds nothing).
+FrameRect Union(const FrameRect& a, const FrameRect& b) {
+    if (a.x1 >= a.x2 || a.y1 >= a.y2) {
+        return b;
     }
-    using GetString = const unsigned char* (*)(unsigned int);
-    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    constexpr unsigned int kGlRenderer = 0x1F01; // GL_RENDERER
-    const unsigned char* name = getString != nullptr ? getString(kGlRenderer) : nullptr;
-    if (name == nullptr) {
-        return false;
+    if (b.x1 >= b.x2 || b.y1 >= b.y2) {
+        return a;
     }
-    const std::string driver(reinterpret_cast<const char*>(name));
-    for (const char* software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
-        if (driver.find(software) != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
+    return {std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2), std::max(a.y2, b.y2)};
 }
 
 } // namespace
@@ -61,8 +51,13 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(Clock& clock, std::string& error) {
 SdlWindow::SdlWindow(Clock& clock)
     : clock_(clock), refreshes_(kDefaultRefreshRate, kLateRefreshesBeforeRestart) {}
 
-// Creates the hidden SDL window and its renderer.
+// Creates the hidden SDL window; its surface comes with the first frame.
 bool SdlWindow::Open(std::string& error) {
+    // The window surface is the system's own framebuffer, not a GL texture.
+    if (SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0") == SDL_FALSE) {
+        error = SdlFailure("SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION)");
+        return false;
+    }
     const uint32_t flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     window_ = SDL_CreateWindow(kCaption, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                kClientWidth, kClientHeight, flags);
@@ -75,43 +70,15 @@ bool SdlWindow::Open(std::string& error) {
         error = SdlFailure("SDL_GetWindowID");
         return false;
     }
-    if (!CreateRenderer(error)) {
-        return false;
-    }
     if (!ReadRefreshRate()) {
         error = lastError_;
         return false;
     }
     // The game reads keys, not text: no input method between the keys and us.
     SDL_StopTextInput();
+    waitsForInput_ = HasDisplay();
+    onX11_ = waitsForInput_ && x11_.Attach(window_);
     open_ = true;
-    return true;
-}
-
-// Makes the renderer that puts frames on screen: the system's accelerated one
-// when the graphics driver really is hardware, else SDL's software renderer
-// on the window's native surface, which costs a fraction of what a software
-// OpenGL (Mesa's llvmpipe under Xvfb or in a virtual machine) spends on the
-// same copy. No vsync: see the header.
-bool SdlWindow::CreateRenderer(std::string& error) {
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ == nullptr) {
-        error = SdlFailure("SDL_CreateRenderer");
-        return false;
-    }
-    if (!SoftwareOpenGl(renderer_)) {
-        return true;
-    }
-    SDL_DestroyRenderer(renderer_);
-    if (SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0") == SDL_FALSE) {
-        error = SdlFailure("SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION)");
-        return false;
-    }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer_ == nullptr) {
-        error = SdlFailure("SDL_CreateRenderer(software)");
-        return false;
-    }
     return true;
 }
 
@@ -120,16 +87,9 @@ SdlWindow::~SdlWindow() {
     Destroy();
 }
 
-// Destroys texture, renderer and window.
+// Destroys the window, and with it its surface.
 void SdlWindow::Destroy() {
-    if (texture_ != nullptr) {
-        SDL_DestroyTexture(texture_);
-        texture_ = nullptr;
-    }
-    if (renderer_ != nullptr) {
-        SDL_DestroyRenderer(renderer_);
-        renderer_ = nullptr;
-    }
+    surface_ = nullptr;
     if (window_ != nullptr) {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
@@ -154,6 +114,7 @@ bool SdlWindow::ReadRefreshRate() {
 void SdlWindow::Show() {
     if (window_ != nullptr) {
         SDL_ShowWindow(window_);
+        x11_.Touched();
     }
 }
 
@@ -174,80 +135,13 @@ bool SdlWindow::SetIcon(const uint32_t* argb, int32_t width, int32_t height) {
         return Fail(SdlFailure("SDL_CreateRGBSurfaceWithFormatFrom"));
     }
     SDL_SetWindowIcon(window_, icon);
+    x11_.Touched();
     SDL_FreeSurface(icon);
     return true;
 }
 
 void SdlWindow::SetCloseHandler(std::function<void()> handler) {
     closeHandler_ = std::move(handler);
-}
-
-// Drains SDL's event queue.
-void SdlWindow::PumpMessages() {
-    if (TakeStopSignal()) {
-        Close();
-    }
-    SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
-        Dispatch(event);
-    }
-}
-
-// Routes one event: quit, this window's own events, its keys.
-void SdlWindow::Dispatch(const SDL_Event& event) {
-    switch (event.type) {
-    case SDL_QUIT:
-        Close();
-        break;
-    case SDL_WINDOWEVENT:
-        if (event.window.windowID == windowId_) {
-            HandleWindowEvent(event);
-        }
-        break;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        if (open_ && event.key.windowID == windowId_ && event.key.repeat == 0) {
-            const KeyEvent key{KeyCodeOf(event.key.keysym.scancode), event.type == SDL_KEYDOWN,
-                               clock_.Now()};
-            for (KeyListener* listener : listeners_) {
-                if (listener != nullptr && key.code != 0) {
-                    listener->KeyChanged(key);
-                }
-            }
-        }
-        break;
-    default:
-        break;
-    }
-}
-
-// Close button, focus loss, and what needs the frame drawn again.
-void SdlWindow::HandleWindowEvent(const SDL_Event& event) {
-    switch (event.window.event) {
-    case SDL_WINDOWEVENT_CLOSE:
-        Close();
-        break;
-    case SDL_WINDOWEVENT_FOCUS_LOST: {
-        const Clock::TimePoint now = clock_.Now();
-        for (KeyListener* listener : listeners_) {
-            if (listener != nullptr) {
-                listener->FocusLost(now);
-            }
-        }
-        break;
-    }
-    case SDL_WINDOWEVENT_EXPOSED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
-        redrawPending_ = true;
-        break;
-    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-        if (open_ && !ReadRefreshRate()) {
-            pendingFailure_ = lastError_; // reported by the next ShowFrame
-        }
-        break;
-    default:
-        break;
-    }
 }
 
 // Runs the close handler once, then destroys the window.
@@ -263,30 +157,18 @@ void SdlWindow::Close() {
     Destroy();
 }
 
-bool SdlWindow::AddKeyListener(KeyListener* listener) {
-    if (listener == nullptr) {
-        return false;
-    }
-    for (KeyListener*& slot : listeners_) {
-        if (slot == nullptr) {
-            slot = listener;
-            return true;
-        }
-    }
-    return false;
-}
-
-void SdlWindow::RemoveKeyListener(KeyListener* listener) {
-    std::replace(listeners_.begin(), listeners_.end(), listener,
-                 static_cast<KeyListener*>(nullptr));
-}
-
 // Whether a refresh is due on the clock, or something else wants the frame.
 bool SdlWindow::WantsFrame() const {
     if (!open_ || !pendingFailure_.empty() || redrawPending_) {
         return true;
     }
     return refreshes_.Due(clock_.Now());
+}
+
+// Now when a frame is wanted now, else the next refresh.
+Clock::TimePoint SdlWindow::NextFrameTime() const {
+    const Clock::TimePoint now = clock_.Now();
+    return WantsFrame() ? now : refreshes_.NextDeadline();
 }
 
 // Checks the frame, then shows it when a refresh is due.
@@ -312,62 +194,105 @@ bool SdlWindow::ShowFrame(const FrameView& frame) {
         refreshes_.Take(now);
     }
     if (!due && !redrawPending_) {
+        KeepChanged(frame);
         return true;
     }
-    redrawPending_ = false;
     ++framesShown_;
-    return UploadFrame(frame) && Draw();
+    return Send(frame);
 }
 
-// Copies the frame into the streaming texture, remade only on a size change.
-bool SdlWindow::UploadFrame(const FrameView& frame) {
-    const int32_t width = frame.width, height = frame.height;
-    if (texture_ == nullptr || textureWidth_ != width || textureHeight_ != height) {
-        if (texture_ != nullptr) {
-            SDL_DestroyTexture(texture_);
-        }
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                     width, height);
-        if (texture_ == nullptr) {
-            return Fail(SdlFailure("SDL_CreateTexture"));
-        }
-        // Nearest texels keep the picture's edges sharp when it is scaled up.
-        if (SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest) != 0) {
-            return Fail(SdlFailure("SDL_SetTextureScaleMode"));
-        }
-        textureWidth_ = width;
-        textureHeight_ = height;
+// Adds a skipped frame's changes to what the next frame shown sends.
+void SdlWindow::KeepChanged(const FrameView& frame) {
+    keptWhole_ = keptWhole_ || frame.whole;
+    for (const FrameRect& rect : frame.changed) {
+        keptArea_ = Union(keptArea_, rect);
     }
-    if (SDL_UpdateTexture(texture_, nullptr, frame.pixels,
-                          frame.pitch * static_cast<int>(sizeof(uint32_t))) != 0) {
-        return Fail(SdlFailure("SDL_UpdateTexture"));
-    }
-    return true;
 }
 
-// Draws the texture letterboxed into the drawable, the bars black.
-bool SdlWindow::Draw() {
-    int outputWidth = 0;
-    int outputHeight = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0) {
-        return Fail(SdlFailure("SDL_GetRendererOutputSize"));
-    }
-    const PixelRect box = Letterbox(outputWidth, outputHeight, textureWidth_, textureHeight_);
-    const bool bars =
-        box.x > 0 || box.y > 0 || box.width < outputWidth || box.height < outputHeight;
-    if (bars) { // the picture covers everything else, so only bars need clearing
-        if (SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE) != 0) {
-            return Fail(SdlFailure("SDL_SetRenderDrawColor"));
+// The window surface, fetched again after a change of size (resized then).
+SDL_Surface* SdlWindow::Surface(const FrameView& frame, bool& resized) {
+    resized = false;
+    if (surface_ == nullptr) {
+        surface_ = SDL_GetWindowSurface(window_);
+        if (surface_ == nullptr) {
+            Fail(SdlFailure("SDL_GetWindowSurface"));
+            return nullptr;
         }
-        if (SDL_RenderClear(renderer_) != 0) {
-            return Fail(SdlFailure("SDL_RenderClear"));
+        if (!FrameLayout(*surface_->format)) {
+            Fail(std::string("ShowFrame: the window's pixels are ") +
+                 SDL_GetPixelFormatName(surface_->format->format) +
+                 ", not the 32-bit X8R8G8B8 the frames are drawn in");
+            surface_ = nullptr;
+            return nullptr;
         }
     }
-    const SDL_Rect target{box.x, box.y, box.width, box.height};
-    if (box.width > 0 && SDL_RenderCopy(renderer_, texture_, nullptr, &target) != 0) {
-        return Fail(SdlFailure("SDL_RenderCopy"));
+    if (!scaler_.Fits(surface_->w, surface_->h, frame.width, frame.height)) {
+        scaler_.Resize(surface_->w, surface_->h, frame.width, frame.height);
+        resized = true;
     }
-    SDL_RenderPresent(renderer_);
+    return surface_;
+}
+
+// Scales what changed (everything after a resize or a redraw request) into
+// the window surface and sends those rectangles to the display.
+bool SdlWindow::Send(const FrameView& frame) {
+    bool resized = false;
+    SDL_Surface* surface = Surface(frame, resized);
+    if (surface == nullptr) {
+        return false;
+    }
+    auto* pixels = static_cast<uint32_t*>(surface->pixels);
+    const int32_t pitch = surface->pitch / 4;
+    std::array<SDL_Rect, kMaxSentRects> sent{};
+    int32_t count = 0;
+    const bool whole = frame.whole || redrawPending_ || keptWhole_ || resized;
+    if (whole) {
+        scaler_.ClearBars(pixels, pitch);
+        scaler_.Scale(frame, FrameRect{0, 0, frame.width, frame.height}, pixels, pitch);
+        sent[0] = SDL_Rect{0, 0, surface->w, surface->h};
+        count = 1;
+    } else {
+        std::array<FrameRect, kMaxSentRects> rects{};
+        int32_t wanted = 0;
+        FrameRect all = keptArea_;
+        for (const FrameRect& rect : frame.changed) {
+            all = Union(all, rect);
+        }
+        const bool fits = static_cast<int64_t>(frame.changed.size()) < kMaxSentRects;
+        if (fits) {
+            for (const FrameRect& rect : frame.changed) {
+                rects[static_cast<size_t>(wanted++)] = rect;
+            }
+            if (keptArea_.x1 < keptArea_.x2 && keptArea_.y1 < keptArea_.y2) {
+                rects[static_cast<size_t>(wanted++)] = keptArea_;
+            }
+        } else {
+            rects[static_cast<size_t>(wanted++)] = all;
+        }
+        for (int32_t i = 0; i < wanted; ++i) {
+            const FrameRect& rect = rects[static_cast<size_t>(i)];
+            const PixelRect out = scaler_.OutputOf(rect);
+            if (out.width > 0) {
+                scaler_.Scale(frame, rect, pixels, pitch);
+                sent[static_cast<size_t>(count++)] = SDL_Rect{out.x, out.y, out.width, out.height};
+            }
+        }
+    }
+    redrawPending_ = false;
+    keptWhole_ = false;
+    keptArea_ = FrameRect{};
+    if (count == 0) {
+        return true; // nothing changed: nothing goes to the display
+    }
+    x11_.Touched();
+    if (SDL_UpdateWindowSurfaceRects(window_, sent.data(), count) != 0) {
+        return Fail(SdlFailure("SDL_UpdateWindowSurfaceRects"));
+    }
+    rectsSent_ += count;
+    for (int32_t i = 0; i < count; ++i) {
+        pixelsSent_ +=
+            static_cast<int64_t>(sent[static_cast<size_t>(i)].w) * sent[static_cast<size_t>(i)].h;
+    }
     return true;
 }
 

@@ -62,4 +62,8 @@ bool TakeStopSignal() {
     return stopSignalled.exchange(false);
 }
 
+bool StopSignalPending() {
+    return stopSignalled.load();
+}
+
 } // namespace platform

@@ -25,4 +25,8 @@ void ReleaseStopSignals();
 // the last call.
 bool TakeStopSignal();
 
+// Called by SdlWindow::WaitUntil: whether a stop signal is waiting for the
+// pump, without taking it.
+bool StopSignalPending();
+
 } // namespace platform

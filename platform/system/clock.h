@@ -17,12 +17,12 @@ class Clock {
     virtual ~Clock() = default;
 
     // The current time. Called on the main thread by the pacer, the window's
-    // frame schedule and the tick count; never blocks.
+    // frame schedule and key stamps, and the tick count; never blocks.
     virtual TimePoint Now() = 0;
 
-    // Blocks the calling thread until `deadline` (at least). Called by the
-    // pacer from inside Present, only with a deadline in the future. It
-    // never spins.
+    // Blocks the calling thread until `deadline` (at least). Called by a
+    // window's WaitUntil (inside Present) when it has no input to wake for,
+    // only with a deadline in the future. It never spins.
     virtual void SleepUntil(TimePoint deadline) = 0;
 
     // The system's millisecond tick count: Now() in whole milliseconds, cut

@@ -1,13 +1,15 @@
 // What a graphics device needs of the window it draws into: the size of its
-// client area, and a way to show a finished frame there. Every backend's
-// window implements it.
+// client area, a way to show a finished frame there, and the loop's sleep
+// between display refreshes. Every backend's window implements it.
 //
-// Called by Direct3DDevice8 only: ClientSize from CreateDevice, WantsFrame and
-// ShowFrame from Present. None may call back into the device.
+// Called by Direct3DDevice8 only: ClientSize from CreateDevice, the others
+// from Present. None may call back into the device.
 #pragma once
 
 #include <cstdint>
 #include <span>
+
+#include "platform/system/clock.h"
 
 namespace platform {
 
@@ -46,6 +48,25 @@ class DeviceWindow {
     // next one. Returns false when the frame could not be shown; the device
     // then fails Present. Never waits for the display.
     virtual bool ShowFrame(const FrameView& frame) = 0;
+
+    // When the window next wants a frame: its next display refresh on the
+    // backend's clock (a time already past when it wants one now). The paced
+    // loop sleeps until then, so it wakes once per refresh. Never blocks.
+    virtual Clock::TimePoint NextFrameTime() const = 0;
+
+    // The one call that blocks between passes: returns at `deadline`, or
+    // sooner once a stop request (a signal) is pending. A backend whose key
+    // events are stamped when it reads them (SDL) wakes for each event that
+    // arrives meanwhile, reads it in with its time, and sleeps on; none of
+    // them is handed to a listener here.
+    virtual void WaitUntil(Clock::TimePoint deadline) = 0;
+
+    // The game time the loop has reached: the deadline of the pass whose
+    // message pump comes next. From then on the pump hands the listeners only
+    // the key and focus events stamped at or before it, in order; later ones
+    // wait for the pass whose time they fall in. Until it is first called,
+    // every event is handed on.
+    virtual void SetGameTime(Clock::TimePoint time) = 0;
 };
 
 } // namespace platform

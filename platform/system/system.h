@@ -8,10 +8,14 @@
 //   Window           (window.h)    show, icon, close request, the message
 //                                  pump; as a DeviceWindow (device_window.h)
 //                                  WantsFrame and ShowFrame with the changed
-//                                  rectangles; as a KeySource (key_source.h)
-//                                  the keyboard devices' listeners, which it
-//                                  calls with set-1 key codes (key_codes.h),
-//                                  each event stamped on its Clock
+//                                  rectangles, NextFrameTime (its next
+//                                  refresh), WaitUntil (the sleep between
+//                                  passes) and SetGameTime (the pass's time,
+//                                  up to which the pump hands keys on); as a
+//                                  KeySource (key_source.h) the keyboard
+//                                  devices' listeners, which it calls with
+//                                  set-1 key codes (key_codes.h), each event
+//                                  stamped on its Clock with the time it came
 //   Clock            (clock.h)     a monotonic Now, SleepUntil a deadline
 //   ReadWholeFile    (read_file.h) one whole file; the desktop's POSIX reader
 //                                  is platform/image/file.cpp
@@ -19,13 +23,16 @@
 // events/, directx8/, the pacer in pace/, the rasterizer, the image
 // decoders) runs unchanged on any backend and never names one.
 //
-// Threads and blocking: every call is made on the main thread. Three calls
-// may block: Clock::SleepUntil (the pacer, inside Present, until the next
-// pass is due), ShowMessageBox (until the player presses OK) and
+// Threads and blocking: every call is made on the main thread. These calls
+// may block: Window::WaitUntil (the pacer, inside Present, once per display
+// refresh, until its deadline or a stop request; a backend may wake inside
+// it to stamp input as it comes, or yield to its host there, as a browser
+// needs), Clock::SleepUntil (a window's wait with nothing to wake for),
+// ShowMessageBox and ShowErrorReport (until the player presses OK) and
 // ReadWholeFile (while the disk answers). Everything else returns at once;
 // in particular the message pump only handles what is already queued, and
-// ShowFrame never waits for the display. (A backend whose host cannot block,
-// the browser, suspends the program in these calls and resumes it when they
+// ShowFrame never waits for the display. (The browser's backend, whose host
+// cannot block, suspends the program in these calls and resumes it when they
 // are done; the program cannot tell.)
 //
 // Backends here: sdl/ (the desktop, SDL2), null/ (no display: frames kept,

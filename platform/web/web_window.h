@@ -54,14 +54,15 @@ class WebWindow final : public Window {
 
     // When the window next wants a frame on its clock: shortly before the
     // page's next animation frame (a time already past when it wants one now).
-    Clock::TimePoint NextFrameTime() const;
+    Clock::TimePoint NextFrameTime() const override;
 
-    // Yields to the browser until `deadline`.
-    void WaitUntil(Clock::TimePoint deadline);
+    // Yields to the browser until `deadline`: the page takes its events,
+    // stamped as they come, and draws meanwhile. A page has no stop requests.
+    void WaitUntil(Clock::TimePoint deadline) override;
 
     // The loop's game time: from now on the pump hands on only the events
     // stamped at or before it.
-    void SetGameTime(Clock::TimePoint time);
+    void SetGameTime(Clock::TimePoint time) override;
 
   private:
     struct Held {

@@ -162,3 +162,136 @@ TEST_F(Form1Test, LosingTheFocusLetsGoOfEveryHeldKey) {
     EXPECT_LT(xAtFocusLoss, 0.0f) << "it had walked left";
     EXPECT_EQ(world.Entities[0].X, xAtFocusLoss) << "and stopped when the focus went";
 }
+
+// The loop on the fake clock and a 60 Hz window: a simulated second holds
+// exactly 400 passes of game time, with one sleep per refresh, not per pass.
+TEST_F(Form1Test, FourHundredPassesASecondWakingOncePerRefresh) {
+    MakeForm();
+    platform::Clock::TimePoint first{};
+    int64_t sleepsAtFirst = 0;
+    form->SetPassHook([&](int64_t pass) {
+        if (pass == 1) {
+            first = raw->GameTime();
+            sleepsAtFirst = system.TestClock().Sleeps();
+        }
+        if (pass == 401) {
+            EXPECT_EQ(raw->GameTime() - first, std::chrono::seconds(1));
+            EXPECT_LE(system.TestClock().Sleeps() - sleepsAtFirst, 61);
+            EXPECT_GE(system.TestClock().Sleeps() - sleepsAtFirst, 59);
+            PushClose();
+        }
+    });
+    form->Form_Load();
+}
+
+// A key event reaches KeyDown in the pump of the pass whose game time it is
+// stamped in (after the previous pass's time, up to and with its own), so the
+// pass after that is the first to act on it; never sooner, however far the
+// clock has run ahead of the passes that are due.
+struct StampCase {
+    const char* name;
+    std::chrono::nanoseconds afterPassTen; // the stamp, from pass 10's game time
+    int64_t firstPassSeeingIt;             // the first pass whose hook sees KeyDown
+};
+
+class KeyStamp : public Form1Test, public ::testing::WithParamInterface<StampCase> {};
+
+TEST_P(KeyStamp, ReachesThePassItIsStampedIn) {
+    MakeForm();
+    World& world = form->GameWorld();
+    int64_t firstSeen = 0;
+    float xWhenSeen = -1;
+    form->SetPassHook([&](int64_t pass) {
+        if (pass == 10) {
+            ASSERT_TRUE(raw->PressKeyAt(DIK_D, true, raw->GameTime() + GetParam().afterPassTen));
+        }
+        if (firstSeen == 0 && world.KeyDown[DIK_D]) {
+            firstSeen = pass;
+            xWhenSeen = world.Entities[0].X;
+        }
+        if (pass == 30) {
+            PushClose();
+        }
+    });
+    form->Form_Load();
+    EXPECT_EQ(firstSeen, GetParam().firstPassSeeingIt);
+    EXPECT_EQ(xWhenSeen, 0.0f) << "the pass that saw it first had already moved";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stamps, KeyStamp,
+    ::testing::Values(StampCase{"InsidePassEleven", std::chrono::microseconds(1), 11},
+                      StampCase{"AtPassElevensEnd", std::chrono::microseconds(2500), 11},
+                      StampCase{"JustAfterIt", std::chrono::microseconds(2501), 12},
+                      StampCase{"InsidePassFifteen", std::chrono::microseconds(11000), 15}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// W held for one pass from the floor does not jump (the next pass's physics
+// sees it up and ends the jump before it lifts); held for two it jumps.
+struct PressCase {
+    int32_t passes;
+    bool jumps;
+};
+
+class JumpPress : public Form1Test, public ::testing::WithParamInterface<PressCase> {};
+
+TEST_P(JumpPress, OnlyAPressOfTwoPassesJumps) {
+    MakeForm();
+    World& world = form->GameWorld();
+    int64_t pressedAt = 0;
+    float floorY = 0, highest = 1e9f;
+    const std::chrono::microseconds pass(2500);
+    form->SetPassHook([&](int64_t n) {
+        const Entity& player = world.Entities[0];
+        if (pressedAt == 0 && n > 10 && player.Grounded) {
+            pressedAt = n;
+            floorY = player.Y;
+            const platform::Clock::TimePoint down = raw->GameTime() + std::chrono::microseconds(1);
+            ASSERT_TRUE(raw->PressKeyAt(DIK_W, true, down));
+            ASSERT_TRUE(raw->PressKeyAt(DIK_W, false, down + pass * GetParam().passes));
+        }
+        if (pressedAt != 0) {
+            highest = std::min(highest, player.Y);
+        }
+        if (pressedAt != 0 && n == pressedAt + 300) {
+            PushClose();
+        }
+    });
+    form->Form_Load();
+    ASSERT_NE(pressedAt, 0) << "the player never stood on the floor";
+    if (GetParam().jumps) {
+        EXPECT_LT(highest, floorY - 20.0f);
+    } else {
+        EXPECT_GE(highest, floorY - 2.0f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, JumpPress,
+                         ::testing::Values(PressCase{1, false}, PressCase{2, true}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.passes) + "Passes";
+                         });
+
+// After a 5 s stall the loop resumes without a burst: the game time jumps to
+// the clock at once, and the next simulated second holds 400 passes again.
+TEST_F(Form1Test, AFiveSecondStallResumesWithoutABurst) {
+    MakeForm();
+    platform::Clock::TimePoint resumed{};
+    int64_t resumedAt = 0;
+    form->SetPassHook([&](int64_t pass) {
+        if (pass == 100) {
+            system.TestClock().Advance(std::chrono::seconds(5));
+        }
+        if (pass == 101) {
+            resumed = raw->GameTime();
+            resumedAt = pass;
+            EXPECT_EQ(resumed, system.TestClock().Now()) << "the missed passes were run";
+        }
+        if (resumedAt != 0 && raw->IsOpen() &&
+            raw->GameTime() == resumed + std::chrono::seconds(1)) {
+            EXPECT_EQ(pass - resumedAt, 400);
+            PushClose();
+        }
+    });
+    form->Form_Load();
+}

@@ -70,12 +70,13 @@ e2e_need() {
     done
 }
 
-# Starts a private Xvfb and exports DISPLAY for it.
+# Starts a private Xvfb (its screen $E2E_SCREEN, 1024x768x24 unless set) and
+# exports DISPLAY for it.
 e2e_start_xvfb() {
     e2e_need Xvfb
     local fifo="$E2E_WORK/displayfd" number=""
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$fifo" \
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 "${E2E_SCREEN:-1024x768x24}" 3>"$fifo" \
         >"$E2E_WORK/xvfb.log" 2>&1 &
     E2E_XVFB_PID=$!
     read -r -t 10 number <"$fifo" || true

@@ -68,6 +68,36 @@ TEST(NullWindow, DeliversQueuedEventsInThePump) {
     EXPECT_FALSE(window->IsOpen());
 }
 
+// Once the game time is set, key and focus events wait for the pass their
+// stamp falls in, in order (a later one behind a held one waits too); a close
+// request does not wait.
+TEST(NullWindow, HoldsEventsStampedAfterTheGameTime) {
+    NullSystem system;
+    auto window = system.MakeWindow();
+    Listener listener;
+    ASSERT_TRUE(window->AddKeyListener(&listener));
+    int closes = 0;
+    window->SetCloseHandler([&] { ++closes; });
+    const Clock::TimePoint t = system.TestClock().Now();
+    const std::chrono::milliseconds ms(1);
+    window->SetGameTime(t);
+    ASSERT_TRUE(window->PressKeyAt(DIK_W, true, t));
+    ASSERT_TRUE(window->PressKeyAt(DIK_A, true, t + 3 * ms));
+    ASSERT_TRUE(window->PressKeyAt(DIK_D, true, t + ms)); // queued after A: waits for it
+    window->PumpMessages();
+    EXPECT_EQ(listener.codes, (std::vector<int32_t>{DIK_W}));
+    window->SetGameTime(t + 2 * ms);
+    window->PumpMessages();
+    EXPECT_EQ(listener.codes.size(), 1u) << "A was handed on before its time";
+    window->SetGameTime(t + 3 * ms);
+    window->PumpMessages();
+    EXPECT_EQ(listener.codes, (std::vector<int32_t>{DIK_W, DIK_A, DIK_D}));
+    ASSERT_TRUE(window->PressKeyAt(DIK_S, true, t + 9 * ms));
+    ASSERT_TRUE(window->RequestClose());
+    window->PumpMessages();
+    EXPECT_EQ(closes, 1) << "the close request waited for a key";
+}
+
 // At the refresh rate, the window wants a frame once per refresh of the
 // fake clock; the other settings want all or none.
 TEST(NullWindow, WantsFramesAsSet) {

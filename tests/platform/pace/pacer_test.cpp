@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/null/fake_clock.h"
+#include "platform/null/null_window.h"
 #include "platform/pace/pacer.h"
 
 namespace platform {
@@ -10,6 +11,14 @@ namespace {
 
 using std::chrono::nanoseconds;
 using TimePoint = Clock::TimePoint;
+
+// A window that wants every frame: the pacer then sleeps before each pass.
+struct EveryPass {
+    explicit EveryPass(Clock& clock) : window(clock) {
+        window.SetWantsFrames(NullWindow::WantsFrames::kEveryFrame);
+    }
+    NullWindow window;
+};
 
 struct RateCase {
     int32_t rate;
@@ -22,10 +31,11 @@ class PacerRate : public ::testing::TestWithParam<RateCase> {};
 TEST_P(PacerRate, LongRunRateIsExact) {
     FakeClock clock;
     Pacer pacer(GetParam().rate, clock);
+    EveryPass every(clock);
     const TimePoint start = clock.Now();
     const int passes = GetParam().rate * 10;
     for (int i = 0; i <= passes; ++i) {
-        pacer.Wait();
+        pacer.Wait(every.window);
     }
     EXPECT_EQ(clock.Now() - start, std::chrono::seconds(10));
     EXPECT_EQ(clock.Sleeps(), passes);
@@ -41,16 +51,17 @@ INSTANTIATE_TEST_SUITE_P(Rates, PacerRate,
 TEST(Pacer, NoBurstAfterStall) {
     FakeClock clock;
     Pacer pacer(400, clock);
+    EveryPass every(clock);
     for (int i = 0; i < 10; ++i) {
-        pacer.Wait();
+        pacer.Wait(every.window);
     }
     clock.Advance(std::chrono::seconds(1));
     const int64_t sleepsBefore = clock.Sleeps();
-    pacer.Wait();
+    pacer.Wait(every.window);
     EXPECT_EQ(clock.Sleeps(), sleepsBefore);
     const TimePoint resumed = clock.Now();
     for (int i = 1; i <= 5; ++i) {
-        pacer.Wait();
+        pacer.Wait(every.window);
         EXPECT_EQ(clock.Sleeps(), sleepsBefore + i);
         EXPECT_EQ(clock.Now() - resumed, nanoseconds(2'500'000) * i);
     }
@@ -60,14 +71,15 @@ TEST(Pacer, NoBurstAfterStall) {
 TEST(Pacer, SmallLatenessKeepsSchedule) {
     FakeClock clock;
     Pacer pacer(400, clock);
+    EveryPass every(clock);
     const TimePoint start = clock.Now();
-    pacer.Wait();
-    pacer.Wait();                                                // at 2.5 ms
+    pacer.Wait(every.window);
+    pacer.Wait(every.window);                                    // at 2.5 ms
     clock.Advance(start + nanoseconds(9'000'000) - clock.Now()); // due at 5 ms, 4 ms late
-    pacer.Wait();
+    pacer.Wait(every.window);
     EXPECT_EQ(clock.Now(), start + nanoseconds(9'000'000));
-    pacer.Wait(); // due at 7.5 ms, already past: no sleep
-    pacer.Wait(); // due at 10 ms
+    pacer.Wait(every.window); // due at 7.5 ms, already past: no sleep
+    pacer.Wait(every.window); // due at 10 ms
     EXPECT_EQ(clock.Now(), start + nanoseconds(10'000'000));
 }
 

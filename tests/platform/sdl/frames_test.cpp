@@ -1,6 +1,7 @@
 // The SDL window's frame schedule on a fake clock, through the device that
 // offers it frames: paced at 400 passes a second, a 60 Hz window has the
-// device draw and show 60 frames a second, not 400.
+// device draw and show 60 frames a second, not 400, and the loop sleeps once
+// per refresh.
 #include "platform/d3d8/constants.h"
 #include "platform/d3d8/device.h"
 #include "platform/d3d8/direct3d8.h"
@@ -29,9 +30,10 @@ TEST_F(SdlWindowFrames, ASixtyHertzWindowOfferedFourHundredFramesASecondTakesSix
         ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK)
             << window->LastError();
     }
-    EXPECT_EQ(clock.Now() - start,
-              std::chrono::milliseconds(1000) - std::chrono::microseconds(2500))
-        << "the passes ran on the 2.5 ms grid";
+    // The last pass's deadline is 997.5 ms on; the loop sleeps to refreshes.
+    EXPECT_GE(clock.Now() - start, std::chrono::microseconds(997500));
+    EXPECT_LE(clock.Now() - start, std::chrono::milliseconds(1000));
+    EXPECT_LE(clock.Sleeps(), 61) << "one sleep per refresh";
     EXPECT_EQ(window->FramesOffered(), 60) << "frames drawn and offered";
     EXPECT_EQ(window->FramesShown(), 60);
 }

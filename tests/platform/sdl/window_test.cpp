@@ -168,12 +168,84 @@ TEST_F(WindowTest, PassesKeysAndFocusLossToListeners) {
     window->PumpMessages();
     EXPECT_EQ(listener.keys, (std::vector<int32_t>{DIK_W, -DIK_W}));
     EXPECT_EQ(listener.focusLosses, 1);
-    EXPECT_EQ(listener.times, std::vector<Clock::TimePoint>(3, clock.Now()));
+    ASSERT_EQ(listener.times.size(), 3u);
+    for (const Clock::TimePoint time : listener.times) { // SDL's stamp, on the window's clock
+        EXPECT_LE(time, clock.Now());
+        EXPECT_GE(time, clock.Now() - std::chrono::milliseconds(100));
+    }
 
     window->RemoveKeyListener(&listener);
     PushKey(SDL_SCANCODE_D, true);
     window->PumpMessages();
     EXPECT_EQ(listener.keys.size(), 2u);
+}
+
+// Once the game time is set, a key event waits in the window until the game
+// time reaches its stamp: no pass sees it sooner.
+TEST_F(WindowTest, HoldsAKeyUntilTheGameTimeReachesItsStamp) {
+    RecordingListener listener;
+    ASSERT_TRUE(window->AddKeyListener(&listener));
+    window->SetGameTime(clock.Now() - std::chrono::seconds(1));
+    PushKey(SDL_SCANCODE_W, true);
+    PushKey(SDL_SCANCODE_A, true);
+    window->PumpMessages();
+    EXPECT_TRUE(listener.keys.empty()) << "handed on before the game time reached it";
+    window->SetGameTime(clock.Now());
+    window->PumpMessages();
+    EXPECT_EQ(listener.keys, (std::vector<int32_t>{DIK_W, DIK_A}));
+}
+
+// More key events than the window holds (a backlog, or SDL's queue dropping
+// some) are dropped, and the keyboard is read again from SDL's state: a key
+// held before stays held only if SDL's keyboard says so (here it does not,
+// as pushed events do not press keys).
+TEST_F(WindowTest, ABacklogReadsTheKeyboardAgainSoNoKeyStaysHeld) {
+    RecordingListener listener;
+    ASSERT_TRUE(window->AddKeyListener(&listener));
+    PushKey(SDL_SCANCODE_W, true);
+    window->PumpMessages();
+    ASSERT_EQ(listener.keys, (std::vector<int32_t>{DIK_W}));
+    for (int i = 0; i < SdlWindow::kMaxHeldEvents; ++i) {
+        PushKey(SDL_SCANCODE_D, i % 2 == 0);
+    }
+    PushKey(SDL_SCANCODE_A, true);
+    window->PumpMessages();
+    EXPECT_EQ(window->KeyResyncs(), 1);
+    const auto last = [&](int32_t code) {
+        for (auto it = listener.keys.rbegin(); it != listener.keys.rend(); ++it) {
+            if (*it == code || *it == -code) {
+                return *it;
+            }
+        }
+        return 0;
+    };
+    EXPECT_EQ(last(DIK_W), -DIK_W) << "W was left held";
+    EXPECT_NE(last(DIK_A), DIK_A) << "a dropped event was still handed on";
+    listener.keys.clear();
+    PushKey(SDL_SCANCODE_S, true);
+    window->PumpMessages();
+    EXPECT_EQ(listener.keys, (std::vector<int32_t>{DIK_S})) << "the next event comes as usual";
+    EXPECT_EQ(window->KeyResyncs(), 1);
+}
+
+// A stop request is acted on before the pump reads anything, however much
+// waits; and it ends a wait between passes at once.
+TEST_F(WindowTest, AStopRequestComesBeforeABacklogAndEndsAWait) {
+    RecordingListener listener;
+    ASSERT_TRUE(window->AddKeyListener(&listener));
+    int closes = 0;
+    window->SetCloseHandler([&] { ++closes; });
+    for (int i = 0; i < 2 * SdlWindow::kMaxHeldEvents; ++i) {
+        PushKey(SDL_SCANCODE_D, i % 2 == 0);
+    }
+    ASSERT_EQ(std::raise(SIGTERM), 0);
+    const Clock::TimePoint before = clock.Now();
+    window->WaitUntil(before + std::chrono::seconds(10));
+    EXPECT_EQ(clock.Now(), before) << "the wait slept through a stop request";
+    window->PumpMessages();
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(listener.keys.empty());
+    EXPECT_FALSE(window->IsOpen());
 }
 
 // The dummy driver has no message boxes: the failure is reported, and the

@@ -1,0 +1,97 @@
+#include "platform/sdl/x11_queue.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <poll.h>
+
+namespace platform {
+
+namespace {
+
+// The most key events one DropKeyBacklog takes: a bound even if keys come
+// faster than they are taken.
+constexpr int64_t kMaxDropped = 1 << 22;
+// The most reads one ReadAll makes (of 64 events each).
+constexpr int32_t kMaxReads = 1 << 16;
+
+// The connection kept as an opaque pointer.
+Display* Dpy(void* display) {
+    return static_cast<Display*>(display);
+}
+
+// Xlib's predicate: a key press or release.
+Bool IsKey(Display* /*display*/, XEvent* event, XPointer /*arg*/) {
+    return event->type == KeyPress || event->type == KeyRelease ? True : False;
+}
+
+} // namespace
+
+// The display of an X11 window, from SDL's window manager info.
+bool X11Queue::Attach(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+        display_ = nullptr;
+        return false;
+    }
+    display_ = info.info.x11.display;
+    return display_ != nullptr;
+}
+
+bool X11Queue::Pending() {
+    return Wait(0);
+}
+
+// Events Xlib has read count at once; else poll the connection.
+bool X11Queue::Wait(int32_t timeoutMs) {
+    if (touched_) {
+        if (XEventsQueued(Dpy(display_), QueuedAlready) > 0) {
+            return true;
+        }
+        XFlush(Dpy(display_));
+        touched_ = false;
+    }
+    pollfd connection{ConnectionNumber(Dpy(display_)), POLLIN, 0};
+    return poll(&connection, 1, timeoutMs) > 0;
+}
+
+// Reads what the connection has into Xlib's queue (Xlib reads 64 events at
+// a time) and returns the queue's length.
+int32_t X11Queue::ReadAll() {
+    int32_t queued = XEventsQueued(Dpy(display_), QueuedAlready);
+    for (int32_t reads = 0; reads < kMaxReads; ++reads) {
+        const int32_t more = XEventsQueued(Dpy(display_), QueuedAfterReading);
+        if (more == queued) {
+            break;
+        }
+        queued = more;
+    }
+    return queued;
+}
+
+// Reads the connection dry, and only when that is a backlog drops its keys:
+// each XCheckIfEvent finds the first key near the queue's head, and reads the
+// connection again when there is none left. The X server may still be
+// sending what it held back: the dropping goes on while more comes within a
+// millisecond.
+bool X11Queue::DropKeyBacklog() {
+    if (ReadAll() <= kBacklog) {
+        return false;
+    }
+    XEvent event;
+    int64_t dropped = 0;
+    for (;;) {
+        while (dropped < kMaxDropped &&
+               XCheckIfEvent(Dpy(display_), &event, IsKey, nullptr) == True) {
+            ++dropped;
+        }
+        pollfd connection{ConnectionNumber(Dpy(display_)), POLLIN, 0};
+        if (dropped >= kMaxDropped || poll(&connection, 1, 1) <= 0) {
+            return true;
+        }
+        ReadAll();
+    }
+}
+
+} // namespace platform

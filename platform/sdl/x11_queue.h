@@ -1,0 +1,58 @@
+// The X11 connection under an SDL window, for what SDL does badly with a
+// long queue. SDL 2.26 walks Xlib's whole event queue for each event it
+// handles, so a backlog of n events costs n * n: 80 000 key events queued
+// while the program was stopped freeze it for tens of seconds inside one
+// SDL call, deaf to a stop request, and past SDL's own queue limit the last
+// key-up is lost. So on X11 the window waits on the connection itself
+// (poll, woken by any event or a signal), and before SDL reads the queue a
+// backlog of keys is taken out of it here, in one linear pass.
+//
+// On any other window system (Wayland) Attach says no and the window uses
+// SDL's own wait.
+#pragma once
+
+#include <cstdint>
+
+struct SDL_Window;
+
+namespace platform {
+
+class X11Queue {
+  public:
+    // More events waiting than this make a backlog.
+    static constexpr int32_t kBacklog = 256;
+
+    // Called by SdlWindow::Open: whether `window` is an X11 window, whose
+    // connection the other calls then use.
+    bool Attach(SDL_Window* window);
+
+    // Whether an event waits, read or not; never blocks. The pump asks this
+    // first, so that a pass with nothing new costs one poll, not a read.
+    bool Pending();
+
+    // Called after SDL talked to the X server (pumped, sent a frame, mapped
+    // the window): Xlib may then hold events already read, or requests not
+    // yet sent, which the next Pending or Wait looks for. Otherwise those only
+    // poll the connection: asking Xlib costs two reads of the socket.
+    void Touched() { touched_ = true; }
+
+    // Blocks up to `timeoutMs` until an event is waiting (already read from
+    // the connection, or on it), or a signal comes. True when one waits.
+    bool Wait(int32_t timeoutMs);
+
+    // Reads what the connection holds; when more than kBacklog events wait,
+    // takes every key press and release out of the queue, reading the
+    // connection dry as it goes, and returns true: the caller has lost those
+    // keys and must read the keyboard again. Else takes nothing and returns
+    // false. Blocks only while the X server is still sending (a millisecond
+    // after the last event).
+    bool DropKeyBacklog();
+
+  private:
+    int32_t ReadAll();
+
+    void* display_ = nullptr; // Xlib's Display, kept out of this header
+    bool touched_ = true;
+};
+
+} // namespace platform
