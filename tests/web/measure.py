@@ -67,6 +67,7 @@ def main():
     pids = browser.renderer_pids()
     cpu0 = [cpu_seconds([pid]) for pid in pids]
     pumps0, t0 = page.evaluate("stickgameBackend.pumps"), time.monotonic()
+    puts0 = page.evaluate("stickgameBackend.puts")
     page0 = page.evaluate("performance.now()")
     for i in range(5):
         key = "KeyD" if i % 2 == 0 else "KeyA"
@@ -75,9 +76,11 @@ def main():
         page.key_up(key)
     cpu1 = [cpu_seconds([pid]) for pid in pids]
     pumps1, t1 = page.evaluate("stickgameBackend.pumps"), time.monotonic()
+    puts1 = page.evaluate("stickgameBackend.puts")
     page1 = page.evaluate("performance.now()")
-    print("passes a second over %.1f s of walking: %.1f" %
-          ((page1 - page0) / 1000, (pumps1 - pumps0) / ((page1 - page0) / 1000)))
+    print("passes a second over %.1f s of walking: %.1f; pictures put a second: %.1f" %
+          ((page1 - page0) / 1000, (pumps1 - pumps0) / ((page1 - page0) / 1000),
+           (puts1 - puts0) / ((page1 - page0) / 1000)))
     shares = sorted((100 * (b - a) / (t1 - t0) for a, b in zip(cpu0, cpu1)), reverse=True)
     print("renderer CPU while walking: %.1f %% of a core in the game's renderer; all %d "
           "renderers %.1f %%" % (shares[0], len(shares), sum(shares)))
