@@ -61,17 +61,13 @@ bool NullWindow::Due(const Event& event) const {
 void NullWindow::Deliver(const Event& event) {
     switch (event.kind) {
     case EventKind::kKey:
-        for (KeyListener* listener : listeners_) {
-            if (listener != nullptr && open_) {
-                listener->KeyChanged(event.key);
-            }
+        if (open_) {
+            listeners_.KeyChanged(event.key);
         }
         break;
     case EventKind::kFocusLost:
-        for (KeyListener* listener : listeners_) {
-            if (listener != nullptr && open_) {
-                listener->FocusLost(event.key.time);
-            }
+        if (open_) {
+            listeners_.FocusLost(event.key.time);
         }
         break;
     case EventKind::kClose:
@@ -111,21 +107,11 @@ bool NullWindow::RequestClose() {
 }
 
 bool NullWindow::AddKeyListener(KeyListener* listener) {
-    if (listener == nullptr) {
-        return false;
-    }
-    for (KeyListener*& slot : listeners_) {
-        if (slot == nullptr) {
-            slot = listener;
-            return true;
-        }
-    }
-    return false;
+    return listeners_.Add(listener);
 }
 
 void NullWindow::RemoveKeyListener(KeyListener* listener) {
-    std::replace(listeners_.begin(), listeners_.end(), listener,
-                 static_cast<KeyListener*>(nullptr));
+    listeners_.Remove(listener);
 }
 
 // As the setting says; a closed or refusing window wants the frame so that

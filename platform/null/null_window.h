@@ -23,6 +23,7 @@
 
 #include "platform/pace/fixed_rate_grid.h"
 #include "platform/system/clock.h"
+#include "platform/system/key_listeners.h"
 #include "platform/system/window.h"
 
 namespace platform {
@@ -100,7 +101,7 @@ class NullWindow final : public Window {
     bool refuseFrames_ = false;
     std::string lastError_;
     std::function<void()> closeHandler_;
-    std::array<KeyListener*, kMaxKeyListeners> listeners_{};
+    KeyListeners listeners_;
     std::array<Event, kMaxQueuedEvents> queue_{};
     int32_t queued_ = 0;
     bool gameTimeSet_ = false;

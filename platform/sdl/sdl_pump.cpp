@@ -171,15 +171,10 @@ void SdlWindow::DeliverDue() {
 
 // One key change or focus loss to every listener.
 void SdlWindow::Deliver(const Held& held) {
-    for (KeyListener* listener : listeners_) {
-        if (listener == nullptr) {
-            continue;
-        }
-        if (held.focusLost) {
-            listener->FocusLost(held.key.time);
-        } else {
-            listener->KeyChanged(held.key);
-        }
+    if (held.focusLost) {
+        listeners_.FocusLost(held.key.time);
+    } else {
+        listeners_.KeyChanged(held.key);
     }
 }
 
@@ -244,21 +239,11 @@ void SdlWindow::SetGameTime(Clock::TimePoint time) {
 }
 
 bool SdlWindow::AddKeyListener(KeyListener* listener) {
-    if (listener == nullptr) {
-        return false;
-    }
-    for (KeyListener*& slot : listeners_) {
-        if (slot == nullptr) {
-            slot = listener;
-            return true;
-        }
-    }
-    return false;
+    return listeners_.Add(listener);
 }
 
 void SdlWindow::RemoveKeyListener(KeyListener* listener) {
-    std::replace(listeners_.begin(), listeners_.end(), listener,
-                 static_cast<KeyListener*>(nullptr));
+    listeners_.Remove(listener);
 }
 
 } // namespace platform

@@ -48,6 +48,7 @@
 #include "platform/sdl/letterbox_scaler.h"
 #include "platform/sdl/x11_queue.h"
 #include "platform/system/clock.h"
+#include "platform/system/key_listeners.h"
 #include "platform/system/window.h"
 
 struct SDL_Window;
@@ -159,7 +160,7 @@ class SdlWindow final : public Window {
     int64_t pixelsSent_ = 0;
     int64_t keyResyncs_ = 0;
     std::function<void()> closeHandler_;
-    std::array<KeyListener*, kMaxKeyListeners> listeners_{};
+    KeyListeners listeners_;
     std::array<Held, kMaxHeldEvents> held_{};
     int32_t heldFirst_ = 0;
     int32_t heldCount_ = 0;
