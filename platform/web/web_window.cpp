@@ -96,15 +96,13 @@ void WebWindow::Deliver(const Held& event) {
         Close();
         return;
     }
-    for (KeyListener* listener : listeners_) {
-        if (listener == nullptr || !open_) {
-            continue;
-        }
-        if (event.kind == kFocusLost) {
-            listener->FocusLost(event.time);
-        } else if (event.code != 0 && (event.kind == kKeyDown || event.kind == kKeyUp)) {
-            listener->KeyChanged(KeyEvent{event.code, event.kind == kKeyDown, event.time});
-        }
+    if (!open_) {
+        return;
+    }
+    if (event.kind == kFocusLost) {
+        listeners_.FocusLost(event.time);
+    } else if (event.code != 0 && (event.kind == kKeyDown || event.kind == kKeyUp)) {
+        listeners_.KeyChanged(KeyEvent{event.code, event.kind == kKeyDown, event.time});
     }
 }
 
@@ -121,21 +119,11 @@ void WebWindow::Close() {
 }
 
 bool WebWindow::AddKeyListener(KeyListener* listener) {
-    if (listener == nullptr) {
-        return false;
-    }
-    for (KeyListener*& slot : listeners_) {
-        if (slot == nullptr) {
-            slot = listener;
-            return true;
-        }
-    }
-    return false;
+    return listeners_.Add(listener);
 }
 
 void WebWindow::RemoveKeyListener(KeyListener* listener) {
-    std::replace(listeners_.begin(), listeners_.end(), listener,
-                 static_cast<KeyListener*>(nullptr));
+    listeners_.Remove(listener);
 }
 
 // Shortly before the page's next animation frame.

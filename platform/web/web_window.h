@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/system/clock.h"
+#include "platform/system/key_listeners.h"
 #include "platform/system/window.h"
 
 namespace platform {
@@ -85,7 +86,7 @@ class WebWindow final : public Window {
     Clock::TimePoint gameTime_{};
     std::string lastError_;
     std::function<void()> closeHandler_;
-    std::array<KeyListener*, kMaxKeyListeners> listeners_{};
+    KeyListeners listeners_;
     std::array<Held, kMaxHeldEvents> held_{};
     int32_t heldCount_ = 0;
     std::vector<uint32_t> rgba_;
