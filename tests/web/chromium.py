@@ -25,6 +25,7 @@ component updates or background requests).
 """
 
 import base64
+import ctypes
 import functools
 import http.server
 import json
@@ -38,6 +39,14 @@ import time
 import urllib.request
 
 import websocket
+
+
+def _die_with_parent():
+    """In the browser's process before it starts: the kernel ends it when the
+    test that started it dies, even by a timeout's SIGKILL, so no browser is
+    left running after a test."""
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, 9)
 
 # Keys by DOM code: (key, Windows virtual-key code). Letters and digits are
 # filled in below; the rest are the keys the tests use.
@@ -136,7 +145,8 @@ class Chromium:
         env = dict(os.environ, HOME=self._home)
         self._log = open(os.path.join(self._home, "chromium.log"), "wb")
         self.process = subprocess.Popen(args, env=env, stdin=subprocess.DEVNULL,
-                                        stdout=self._log, stderr=self._log)
+                                        stdout=self._log, stderr=self._log,
+                                        preexec_fn=_die_with_parent)
         self.port = self._wait_for_port(profile, timeout)
         self._spare = None
 
