@@ -9,8 +9,6 @@ namespace {
 
 constexpr int32_t kDefaultRefreshRate = 60;
 constexpr int32_t kLateRefreshesBeforeRestart = 1;
-constexpr int32_t kMaxFrameSide = 16384;
-constexpr int32_t kMaxIconSide = 1024;
 constexpr size_t kMaxChangedKept = 64;
 
 } // namespace
@@ -22,10 +20,9 @@ NullWindow::NullWindow(Clock& clock)
 
 // Checks the icon as a real window would, and keeps its width.
 bool NullWindow::SetIcon(const uint32_t* argb, int32_t width, int32_t height) {
-    if (argb == nullptr || width <= 0 || height <= 0 || width > kMaxIconSide ||
-        height > kMaxIconSide) {
-        return Fail("SetIcon: the icon must be 1 to 1024 pixels on each side, got " +
-                    std::to_string(width) + " x " + std::to_string(height));
+    const std::string problem = IconProblem(argb, width, height);
+    if (!problem.empty()) {
+        return Fail(problem);
     }
     iconWidth_ = width;
     return true;
@@ -154,10 +151,9 @@ void NullWindow::SetGameTime(Clock::TimePoint time) {
 
 // Checks the frame as a real window would, then keeps it when it is shown.
 bool NullWindow::ShowFrame(const FrameView& frame) {
-    if (frame.pixels == nullptr || frame.width <= 0 || frame.height <= 0 ||
-        frame.width > kMaxFrameSide || frame.height > kMaxFrameSide || frame.pitch < frame.width) {
-        return Fail("ShowFrame: bad frame " + std::to_string(frame.width) + " x " +
-                    std::to_string(frame.height) + ", pitch " + std::to_string(frame.pitch));
+    const std::string problem = FrameProblem(frame);
+    if (!problem.empty()) {
+        return Fail(problem);
     }
     if (!open_) {
         return Fail("ShowFrame: the window is closed");

@@ -9,8 +9,6 @@ namespace platform {
 
 namespace {
 
-constexpr int32_t kMaxIconSide = 1024;
-constexpr int32_t kMaxFrameSide = 16384;
 // The display's rate when SDL does not know it.
 constexpr int32_t kDefaultRefreshRate = 60;
 // A frame more than a refresh late restarts the schedule.
@@ -120,10 +118,9 @@ void SdlWindow::Show() {
 
 // Sets the window's icon from ARGB pixels.
 bool SdlWindow::SetIcon(const uint32_t* argb, int32_t width, int32_t height) {
-    if (argb == nullptr || width <= 0 || height <= 0 || width > kMaxIconSide ||
-        height > kMaxIconSide) {
-        return Fail("SetIcon: the icon must be 1 to 1024 pixels on each side, got " +
-                    std::to_string(width) + " x " + std::to_string(height));
+    const std::string problem = IconProblem(argb, width, height);
+    if (!problem.empty()) {
+        return Fail(problem);
     }
     if (window_ == nullptr) {
         return Fail("SetIcon: the window is closed");
@@ -173,11 +170,9 @@ Clock::TimePoint SdlWindow::NextFrameTime() const {
 
 // Checks the frame, then shows it when a refresh is due.
 bool SdlWindow::ShowFrame(const FrameView& frame) {
-    const int32_t width = frame.width, height = frame.height, pitch = frame.pitch;
-    if (frame.pixels == nullptr || width <= 0 || height <= 0 || width > kMaxFrameSide ||
-        height > kMaxFrameSide || pitch < width) {
-        return Fail("ShowFrame: bad frame " + std::to_string(width) + " x " +
-                    std::to_string(height) + ", pitch " + std::to_string(pitch));
+    const std::string problem = FrameProblem(frame);
+    if (!problem.empty()) {
+        return Fail(problem);
     }
     if (!open_) {
         return Fail("ShowFrame: the window is closed");

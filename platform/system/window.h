@@ -52,4 +52,12 @@ class Window : public DeviceWindow, public KeySource {
     }
 };
 
+// Called by every window's SetIcon before it uses the icon: "" for ARGB
+// pixels of 1 to 1024 on each side, else why not.
+std::string IconProblem(const uint32_t* argb, int32_t width, int32_t height);
+
+// Called by a window's ShowFrame before it reads the frame: "" for pixels of
+// 1 to 16384 on each side with a pitch of at least the width, else why not.
+std::string FrameProblem(const FrameView& frame);
+
 } // namespace platform

@@ -9,7 +9,6 @@ namespace platform {
 
 namespace {
 
-constexpr int32_t kMaxIconSide = 1024;
 constexpr int32_t kKeyUp = 0;
 constexpr int32_t kKeyDown = 1;
 constexpr int32_t kFocusLost = 2;
@@ -46,10 +45,9 @@ void WebWindow::Show() {
 
 // The page's icon.
 bool WebWindow::SetIcon(const uint32_t* argb, int32_t width, int32_t height) {
-    if (argb == nullptr || width <= 0 || height <= 0 || width > kMaxIconSide ||
-        height > kMaxIconSide) {
-        return Fail("SetIcon: the icon must be 1 to 1024 pixels on each side, got " +
-                    std::to_string(width) + " x " + std::to_string(height));
+    const std::string problem = IconProblem(argb, width, height);
+    if (!problem.empty()) {
+        return Fail(problem);
     }
     if (stickgame_web_set_icon(argb, width, height) == 0) {
         return Fail("SetIcon: the page has no icon link to set");
