@@ -19,7 +19,7 @@ enum class LoadProblem {
     kOther,            // not a fault of the file (a bad call, say)
 };
 
-// Called by a program that reports a failed LoadImageFile (or the texture
+// Called by a program that reports a failed LoadTextureImage (or the texture
 // loader above it): the kind of fault, from the result code and the message
 // the loader set for `path` ("<full path>: <reason>").
 LoadProblem ProblemOf(HRESULT code, const std::string& path, const std::string& message);
