@@ -7,6 +7,7 @@
 #include "game/controls.h"
 #include "game/level.h"
 #include "game/physics.h"
+#include "game/rest.h"
 
 #include <iostream>
 #include <utility>
@@ -21,7 +22,8 @@ uint32_t SystemClock::TickCount() {
 Form1::Form1(platform::System& system, std::unique_ptr<platform::Window> window,
              std::string programFolder, platform::PlatformOptions options)
     : system_(system), window_(std::move(window)), programFolder_(std::move(programFolder)),
-      options_(options), clock_(system.Time()), world_(std::make_unique<World>()) {
+      options_(options), clock_(system.Time()), world_(std::make_unique<World>()),
+      passStart_(std::make_unique<World>()) {
     world_->Clock = &clock_;
     window_->SetCloseHandler([this] { Form_Unload(); });
 }
@@ -36,10 +38,14 @@ void Form1::Form_Load() {
     started_ = true;
     int64_t passes = 0;
     while (world_->Running) {
+        Remember(*world_, *passStart_);
         Physics(*world_);
         Controlme(*world_);
         RenderMe(dx_, *world_);
         window_->PumpMessages();
+        if (AtRest(*passStart_, *world_)) {
+            window_->RestUntilInput();
+        }
         if (passHook_) {
             passHook_(++passes);
         }

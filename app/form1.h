@@ -25,6 +25,13 @@
 // stall it restarts the schedule instead of hurrying (platform/pace: one
 // FixedRateGrid drives the pacer, another the window's refreshes).
 //
+// Resting. A pass that leaves the world exactly as it found it, with no key
+// held (game/rest), would be repeated by every pass after it until a key
+// changes: the loop tells the window so (RestUntilInput), and the next wait
+// lasts until an event comes, with no timeout. The game time then moves on
+// to the pass the event falls in, so the player sees what passes run all
+// along would have shown.
+//
 // Drawing on demand. Clear and DrawPrimitive only record; Present asks the
 // window whether a frame finished now would be seen (at most one per display
 // refresh) and rasterizes only then, on the last of the passes due at a
@@ -116,6 +123,7 @@ class Form1 final : public platform::DirectXEvent8 {
     platform::PlatformOptions options_;
     SystemClock clock_;
     std::unique_ptr<game::World> world_;
+    std::unique_ptr<game::World> passStart_; // the world as the pass found it
     DirectXObjects dx_;
     std::function<void(int64_t)> passHook_;
     bool started_ = false;

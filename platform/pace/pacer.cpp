@@ -13,12 +13,20 @@ bool Pacer::Behind() const {
 }
 
 // Takes the next pass when due; else sleeps to the later of its deadline and
-// the window's next refresh first.
+// the window's next refresh first. A wait that was a rest ends with the stamp
+// of the event that woke it: the passes before it (the same pass repeated)
+// are passed over, and the game goes on at the pass the event falls in.
 Clock::TimePoint Pacer::Wait(DeviceWindow& window) {
     Clock::TimePoint now = clock_.Now();
     if (!grid_.Due(now)) {
-        const Clock::TimePoint deadline = grid_.NextDeadline();
-        window.WaitUntil(std::max(deadline, window.NextFrameTime()));
+        Clock::TimePoint deadline = grid_.NextDeadline();
+        const Clock::TimePoint wake = std::max(deadline, window.NextFrameTime());
+        const Clock::TimePoint resumed = window.WaitUntil(wake);
+        if (resumed > wake) {
+            grid_.SkipTo(resumed);
+            deadline = grid_.NextDeadline();
+            window.WaitUntil(std::max(deadline, window.NextFrameTime()));
+        }
         // Back early only for a stop request: the pass still counts from its deadline.
         now = std::max(clock_.Now(), deadline);
     }

@@ -20,9 +20,9 @@
 
 #include <cstdint>
 
-#include "platform/pace/fixed_rate_grid.h"
 #include "platform/system/clock.h"
 #include "platform/system/device_window.h"
+#include "platform/system/fixed_rate_grid.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
-// The SDL window's message pump and its sleep between passes: SDL's queue
-// taken in batches, key and focus events held until their pass, the close
-// request, and the keyboard read again after a backlog (sdl_window.h).
+// The SDL window's side of the message pump and its sleep between passes:
+// SDL's queue taken in batches and fed to the window core, the stop
+// signals, and SDL's keyboard read again after a backlog (sdl_window.h).
 #include "platform/sdl/sdl_window.h"
 
 #include <SDL.h>
@@ -27,16 +27,8 @@ Clock::TimePoint StampOf(uint32_t timestamp, Clock::TimePoint now, uint32_t tick
 
 } // namespace
 
-// A stop request first, before anything is read; then SDL's queue (on X11
-// only when something waits), then the held events that are due.
-void SdlWindow::PumpMessages() {
-    if (TakeStopSignal()) {
-        Close();
-        return;
-    }
-    if (!open_) {
-        return;
-    }
+// SDL's queue, on X11 only when something waits there.
+void SdlWindow::TakeHostEvents() {
     if (!onX11_ || ConnectionMayHaveNews() ||
         SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) {
         if (onX11_ && x11_.DropKeyBacklog()) {
@@ -44,14 +36,14 @@ void SdlWindow::PumpMessages() {
         }
         TakeEvents();
     }
-    if (closeRequested_) {
-        Close();
-        return;
-    }
-    if (dropped_) {
-        ResyncKeys();
-    }
-    DeliverDue();
+}
+
+bool SdlWindow::StopPending() const {
+    return StopSignalPending();
+}
+
+bool SdlWindow::TakeStop() {
+    return TakeStopSignal();
 }
 
 // Whether the X connection is worth a look: it has something, and was last
@@ -59,7 +51,7 @@ void SdlWindow::PumpMessages() {
 // to back within a millisecond and share one look; whatever arrives while
 // they run wakes the next wait at once.
 bool SdlWindow::ConnectionMayHaveNews() {
-    const Clock::TimePoint now = clock_.Now();
+    const Clock::TimePoint now = Time().Now();
     if (now - lastLook_ < std::chrono::milliseconds(1)) {
         return false;
     }
@@ -76,10 +68,10 @@ void SdlWindow::TakeEvents() {
         const int taken =
             SDL_PeepEvents(batch.data(), kBatch, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
         if (taken < 0) {
-            pendingFailure_ = "SDL_PeepEvents failed: " + std::string(SDL_GetError());
+            HostFailed("SDL_PeepEvents failed: " + std::string(SDL_GetError()));
             return;
         }
-        const Clock::TimePoint now = clock_.Now();
+        const Clock::TimePoint now = Time().Now();
         const uint32_t ticks = SDL_GetTicks();
         for (int i = 0; i < taken; ++i) {
             Take(batch[static_cast<size_t>(i)], now, ticks);
@@ -94,7 +86,7 @@ void SdlWindow::TakeEvents() {
 void SdlWindow::Take(const SDL_Event& event, Clock::TimePoint now, uint32_t ticks) {
     switch (event.type) {
     case SDL_QUIT:
-        closeRequested_ = true;
+        HostCloseRequest();
         break;
     case SDL_WINDOWEVENT:
         if (event.window.windowID == windowId_) {
@@ -105,8 +97,7 @@ void SdlWindow::Take(const SDL_Event& event, Clock::TimePoint now, uint32_t tick
     case SDL_KEYUP: {
         const uint8_t code = KeyCodeOf(event.key.keysym.scancode);
         if (event.key.windowID == windowId_ && event.key.repeat == 0 && code != 0) {
-            Hold({false, KeyEvent{code, event.type == SDL_KEYDOWN,
-                                  StampOf(event.key.timestamp, now, ticks)}});
+            HoldKey(code, event.type == SDL_KEYDOWN, StampOf(event.key.timestamp, now, ticks));
         }
         break;
     }
@@ -119,131 +110,86 @@ void SdlWindow::Take(const SDL_Event& event, Clock::TimePoint now, uint32_t tick
 void SdlWindow::TakeWindowEvent(const SDL_Event& event, Clock::TimePoint stamp) {
     switch (event.window.event) {
     case SDL_WINDOWEVENT_CLOSE:
-        closeRequested_ = true;
+        HostCloseRequest();
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-        Hold({true, KeyEvent{0, false, stamp}});
+        HoldFocusLoss(stamp);
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         surface_ = nullptr; // SDL makes a new one at the new size
-        redrawPending_ = true;
+        HostExposed();
         break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESTORED:
-        redrawPending_ = true;
+        HostExposed();
         break;
-    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-        if (open_ && !ReadRefreshRate()) {
-            pendingFailure_ = lastError_; // reported by the next ShowFrame
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED: {
+        std::string error;
+        if (window_ != nullptr && !ReadRefreshRate(error)) {
+            HostFailed(error); // reported by the next ShowFrame
         }
         break;
+    }
     default:
         break;
     }
 }
 
-// Keeps an event for its pass; one that does not fit is dropped, and the
-// keyboard is read again instead.
-void SdlWindow::Hold(const Held& held) {
-    if (dropped_ || heldCount_ == kMaxHeldEvents) {
-        dropped_ = true;
-        heldCount_ = 0;
-        return;
-    }
-    held_[static_cast<size_t>((heldFirst_ + heldCount_) % kMaxHeldEvents)] = held;
-    ++heldCount_;
-}
-
-// Hands on, in order, the held events the game time has reached.
-void SdlWindow::DeliverDue() {
-    while (heldCount_ > 0 && open_) {
-        const Held& next = held_[static_cast<size_t>(heldFirst_)];
-        if (gameTimeSet_ && next.key.time > gameTime_) {
-            return;
-        }
-        const Held event = next;
-        heldFirst_ = (heldFirst_ + 1) % kMaxHeldEvents;
-        --heldCount_;
-        Deliver(event);
-    }
-}
-
-// One key change or focus loss to every listener.
-void SdlWindow::Deliver(const Held& held) {
-    if (held.focusLost) {
-        listeners_.FocusLost(held.key.time);
-    } else {
-        listeners_.KeyChanged(held.key);
-    }
-}
-
 // Keys were lost before SDL saw them: SDL's keyboard forgets every held key
-// (a key still held comes back with the keyboard's next repeat), and the
-// listeners hear the keyboard read again.
+// (a key still held comes back with the keyboard's next repeat), and the core
+// reads the keyboard again.
 void SdlWindow::LoseKeys() {
     SDL_ResetKeyboard();
     x11_.Touched();
-    dropped_ = true;
-    heldCount_ = 0;
+    HostLostEvents();
 }
 
-// After a drop: every key the map knows, as SDL's keyboard state has it now.
-void SdlWindow::ResyncKeys() {
-    dropped_ = false;
-    heldCount_ = 0;
-    ++keyResyncs_;
+// Every key the map knows, as SDL's keyboard state has it now (none without
+// the focus).
+void SdlWindow::ReadHostKeys(HostKeys& down) {
+    down.reset();
+    if (window_ == nullptr || (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) == 0) {
+        return;
+    }
     int count = 0;
     const Uint8* state = SDL_GetKeyboardState(&count);
-    const Clock::TimePoint now = clock_.Now();
-    const bool focused = (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
     for (const ScancodeKey& row : KeyMap()) {
-        const bool down = focused && row.scancode < count && state[row.scancode] != 0;
-        Deliver({false, KeyEvent{row.key, down, now}});
+        down[row.key] = row.scancode < count && state[row.scancode] != 0;
     }
 }
 
-// Sleeps until the deadline, waking for each event SDL brings meanwhile so
-// that it is stamped when it came; a stop request ends the sleep.
-void SdlWindow::WaitUntil(Clock::TimePoint deadline) {
-    for (;;) {
-        const Clock::TimePoint now = clock_.Now();
-        if (now >= deadline || StopSignalPending() || !open_ || closeRequested_) {
-            return;
+// Sleeps until the deadline (none: until an event), waking for each event
+// SDL brings meanwhile so that it is stamped when it came; a stop request
+// ends the sleep. Under a headless driver nothing comes: a rest ends at once.
+bool SdlWindow::WaitForHost(std::optional<Clock::TimePoint> deadline) {
+    if (!waitsForInput_) {
+        if (!deadline.has_value()) {
+            return false;
         }
-        if (!waitsForInput_ || dropped_) {
-            clock_.SleepUntil(deadline);
-            return;
-        }
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
-        const int timeout = static_cast<int>(std::min<int64_t>(left.count(), 1000));
-        if (onX11_) {
-            if (x11_.Wait(timeout)) {
-                if (x11_.DropKeyBacklog()) {
-                    LoseKeys();
-                }
-                TakeEvents();
+        Time().SleepUntil(*deadline);
+        return true;
+    }
+    int timeout = -1;
+    if (deadline.has_value()) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Time().Now());
+        timeout = static_cast<int>(std::clamp<int64_t>(left.count(), 0, 1000));
+    }
+    if (onX11_) {
+        if (x11_.Wait(timeout, StopWakeFd())) {
+            if (x11_.DropKeyBacklog()) {
+                LoseKeys();
             }
-        } else if (SDL_WaitEventTimeout(nullptr, timeout) == 1) {
             TakeEvents();
-        } else if (clock_.Now() < deadline) {
-            clock_.SleepUntil(deadline); // SDL woke early without an event
-            return;
         }
+        return true;
     }
-}
-
-void SdlWindow::SetGameTime(Clock::TimePoint time) {
-    gameTimeSet_ = true;
-    gameTime_ = time;
-}
-
-bool SdlWindow::AddKeyListener(KeyListener* listener) {
-    return listeners_.Add(listener);
-}
-
-void SdlWindow::RemoveKeyListener(KeyListener* listener) {
-    listeners_.Remove(listener);
+    if (SDL_WaitEventTimeout(nullptr, timeout < 0 ? 1000 : timeout) == 1) {
+        TakeEvents();
+    } else if (deadline.has_value() && Time().Now() < *deadline) {
+        Time().SleepUntil(*deadline); // SDL woke early without an event
+    }
+    return true;
 }
 
 } // namespace platform

@@ -9,11 +9,6 @@ namespace platform {
 
 namespace {
 
-// The display's rate when SDL does not know it.
-constexpr int32_t kDefaultRefreshRate = 60;
-// A frame more than a refresh late restarts the schedule.
-constexpr int32_t kLateRefreshesBeforeRestart = 1;
-
 std::string SdlFailure(const char* call) {
     return std::string(call) + " failed: " + SDL_GetError();
 }
@@ -22,17 +17,6 @@ std::string SdlFailure(const char* call) {
 bool FrameLayout(const SDL_PixelFormat& format) {
     return format.BytesPerPixel == 4 && format.Rmask == 0x00FF0000u &&
            format.Gmask == 0x0000FF00u && format.Bmask == 0x000000FFu;
-}
-
-// The smallest rectangle holding both (an empty one holds nothing).
-FrameRect Union(const FrameRect& a, const FrameRect& b) {
-    if (a.x1 >= a.x2 || a.y1 >= a.y2) {
-        return b;
-    }
-    if (b.x1 >= b.x2 || b.y1 >= b.y2) {
-        return a;
-    }
-    return {std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2), std::max(a.y2, b.y2)};
 }
 
 } // namespace
@@ -46,8 +30,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(Clock& clock, std::string& error) {
     return window;
 }
 
-SdlWindow::SdlWindow(Clock& clock)
-    : clock_(clock), refreshes_(kDefaultRefreshRate, kLateRefreshesBeforeRestart) {}
+SdlWindow::SdlWindow(Clock& clock) : WindowCore(clock) {}
 
 // Creates the hidden SDL window; its surface comes with the first frame.
 bool SdlWindow::Open(std::string& error) {
@@ -68,15 +51,13 @@ bool SdlWindow::Open(std::string& error) {
         error = SdlFailure("SDL_GetWindowID");
         return false;
     }
-    if (!ReadRefreshRate()) {
-        error = lastError_;
+    if (!ReadRefreshRate(error)) {
         return false;
     }
     // The game reads keys, not text: no input method between the keys and us.
     SDL_StopTextInput();
     waitsForInput_ = HasDisplay();
     onX11_ = waitsForInput_ && x11_.Attach(window_);
-    open_ = true;
     return true;
 }
 
@@ -94,17 +75,19 @@ void SdlWindow::Destroy() {
     }
 }
 
-// Spaces the frames shown at the refresh rate of the window's display.
-bool SdlWindow::ReadRefreshRate() {
+// Tells the core the refresh rate of the window's display.
+bool SdlWindow::ReadRefreshRate(std::string& error) {
     const int display = SDL_GetWindowDisplayIndex(window_);
     if (display < 0) {
-        return Fail(SdlFailure("SDL_GetWindowDisplayIndex"));
+        error = SdlFailure("SDL_GetWindowDisplayIndex");
+        return false;
     }
     SDL_DisplayMode mode;
     if (SDL_GetCurrentDisplayMode(display, &mode) != 0) {
-        return Fail(SdlFailure("SDL_GetCurrentDisplayMode"));
+        error = SdlFailure("SDL_GetCurrentDisplayMode");
+        return false;
     }
-    refreshes_.SetRate(mode.refresh_rate > 0 ? mode.refresh_rate : kDefaultRefreshRate);
+    HostRefreshRate(mode.refresh_rate);
     return true;
 }
 
@@ -116,15 +99,8 @@ void SdlWindow::Show() {
     }
 }
 
-// Sets the window's icon from ARGB pixels.
-bool SdlWindow::SetIcon(const uint32_t* argb, int32_t width, int32_t height) {
-    const std::string problem = IconProblem(argb, width, height);
-    if (!problem.empty()) {
-        return Fail(problem);
-    }
-    if (window_ == nullptr) {
-        return Fail("SetIcon: the window is closed");
-    }
+// Sets the window's icon from checked ARGB pixels.
+bool SdlWindow::PutIcon(const uint32_t* argb, int32_t width, int32_t height) {
     // SDL only reads the pixels; the surface does not outlive this call.
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<uint32_t*>(argb), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
@@ -135,73 +111,6 @@ bool SdlWindow::SetIcon(const uint32_t* argb, int32_t width, int32_t height) {
     x11_.Touched();
     SDL_FreeSurface(icon);
     return true;
-}
-
-void SdlWindow::SetCloseHandler(std::function<void()> handler) {
-    closeHandler_ = std::move(handler);
-}
-
-// Runs the close handler once, then destroys the window.
-void SdlWindow::Close() {
-    if (!open_ || closing_) {
-        return;
-    }
-    closing_ = true;
-    if (closeHandler_) {
-        closeHandler_();
-    }
-    open_ = false;
-    Destroy();
-}
-
-// Whether a refresh is due on the clock, or something else wants the frame.
-bool SdlWindow::WantsFrame() const {
-    if (!open_ || !pendingFailure_.empty() || redrawPending_) {
-        return true;
-    }
-    return refreshes_.Due(clock_.Now());
-}
-
-// Now when a frame is wanted now, else the next refresh.
-Clock::TimePoint SdlWindow::NextFrameTime() const {
-    const Clock::TimePoint now = clock_.Now();
-    return WantsFrame() ? now : refreshes_.NextDeadline();
-}
-
-// Checks the frame, then shows it when a refresh is due.
-bool SdlWindow::ShowFrame(const FrameView& frame) {
-    const std::string problem = FrameProblem(frame);
-    if (!problem.empty()) {
-        return Fail(problem);
-    }
-    if (!open_) {
-        return Fail("ShowFrame: the window is closed");
-    }
-    if (!pendingFailure_.empty()) {
-        std::string failure;
-        failure.swap(pendingFailure_);
-        return Fail(failure);
-    }
-    ++framesOffered_;
-    const Clock::TimePoint now = clock_.Now();
-    const bool due = refreshes_.Due(now);
-    if (due) {
-        refreshes_.Take(now);
-    }
-    if (!due && !redrawPending_) {
-        KeepChanged(frame);
-        return true;
-    }
-    ++framesShown_;
-    return Send(frame);
-}
-
-// Adds a skipped frame's changes to what the next frame shown sends.
-void SdlWindow::KeepChanged(const FrameView& frame) {
-    keptWhole_ = keptWhole_ || frame.whole;
-    for (const FrameRect& rect : frame.changed) {
-        keptArea_ = Union(keptArea_, rect);
-    }
 }
 
 // The window surface, fetched again after a change of size (resized then).
@@ -228,9 +137,9 @@ SDL_Surface* SdlWindow::Surface(const FrameView& frame, bool& resized) {
     return surface_;
 }
 
-// Scales what changed (everything after a resize or a redraw request) into
-// the window surface and sends those rectangles to the display.
-bool SdlWindow::Send(const FrameView& frame) {
+// Scales what the core hands on (everything after a resize) into the window
+// surface and sends those rectangles to the display.
+bool SdlWindow::PutFrame(const FrameView& frame, const FramePut& put) {
     bool resized = false;
     SDL_Surface* surface = Surface(frame, resized);
     if (surface == nullptr) {
@@ -238,34 +147,15 @@ bool SdlWindow::Send(const FrameView& frame) {
     }
     auto* pixels = static_cast<uint32_t*>(surface->pixels);
     const int32_t pitch = surface->pitch / 4;
-    std::array<SDL_Rect, kMaxSentRects> sent{};
+    std::array<SDL_Rect, FramePut::kMaxRects> sent{};
     int32_t count = 0;
-    const bool whole = frame.whole || redrawPending_ || keptWhole_ || resized;
-    if (whole) {
+    if (put.whole || resized) {
         scaler_.ClearBars(pixels, pitch);
         scaler_.Scale(frame, FrameRect{0, 0, frame.width, frame.height}, pixels, pitch);
         sent[0] = SDL_Rect{0, 0, surface->w, surface->h};
         count = 1;
     } else {
-        std::array<FrameRect, kMaxSentRects> rects{};
-        int32_t wanted = 0;
-        FrameRect all = keptArea_;
-        for (const FrameRect& rect : frame.changed) {
-            all = Union(all, rect);
-        }
-        const bool fits = static_cast<int64_t>(frame.changed.size()) < kMaxSentRects;
-        if (fits) {
-            for (const FrameRect& rect : frame.changed) {
-                rects[static_cast<size_t>(wanted++)] = rect;
-            }
-            if (keptArea_.x1 < keptArea_.x2 && keptArea_.y1 < keptArea_.y2) {
-                rects[static_cast<size_t>(wanted++)] = keptArea_;
-            }
-        } else {
-            rects[static_cast<size_t>(wanted++)] = all;
-        }
-        for (int32_t i = 0; i < wanted; ++i) {
-            const FrameRect& rect = rects[static_cast<size_t>(i)];
+        for (const FrameRect& rect : put.Rects()) {
             const PixelRect out = scaler_.OutputOf(rect);
             if (out.width > 0) {
                 scaler_.Scale(frame, rect, pixels, pitch);
@@ -273,9 +163,6 @@ bool SdlWindow::Send(const FrameView& frame) {
             }
         }
     }
-    redrawPending_ = false;
-    keptWhole_ = false;
-    keptArea_ = FrameRect{};
     if (count == 0) {
         return true; // nothing changed: nothing goes to the display
     }
@@ -289,12 +176,6 @@ bool SdlWindow::Send(const FrameView& frame) {
             static_cast<int64_t>(sent[static_cast<size_t>(i)].w) * sent[static_cast<size_t>(i)].h;
     }
     return true;
-}
-
-// Notes the reason and reports failure.
-bool SdlWindow::Fail(const std::string& what) {
-    lastError_ = what;
-    return false;
 }
 
 } // namespace platform

@@ -5,6 +5,9 @@
 #include <csignal>
 #include <cstring>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace platform {
 
 namespace {
@@ -16,9 +19,37 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 constexpr int kStopSignals[] = {SIGINT, SIGTERM};
 struct sigaction previous[2];
 bool caught = false;
+// A pipe the handler writes a byte to, so that a wait with no timeout wakes.
+int wakePipe[2] = {-1, -1};
 
 extern "C" void NoteStopSignal(int /*signal*/) {
     stopSignalled.store(true);
+    if (wakePipe[1] >= 0) {
+        const int saved = errno;
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t written =
+            write(wakePipe[1], &byte, 1); // full: awake already
+        errno = saved;
+    }
+}
+
+// Opens the wake pipe, both ends non-blocking and closed on exec.
+std::string OpenWakePipe() {
+    if (wakePipe[0] >= 0) {
+        return "";
+    }
+    if (pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+        wakePipe[0] = wakePipe[1] = -1;
+        return std::string("Cannot make the stop signals' pipe: ") + std::strerror(errno);
+    }
+    return "";
+}
+
+// Empties the wake pipe.
+void DrainWakePipe() {
+    char bytes[64];
+    while (wakePipe[0] >= 0 && read(wakePipe[0], bytes, sizeof bytes) > 0) {
+    }
 }
 
 } // namespace
@@ -27,6 +58,9 @@ extern "C" void NoteStopSignal(int /*signal*/) {
 std::string CatchStopSignals() {
     if (caught) {
         return "";
+    }
+    if (std::string problem = OpenWakePipe(); !problem.empty()) {
+        return problem;
     }
     struct sigaction action {};
     action.sa_handler = NoteStopSignal;
@@ -59,7 +93,12 @@ void ReleaseStopSignals() {
 
 // Reads and clears the note.
 bool TakeStopSignal() {
+    DrainWakePipe();
     return stopSignalled.exchange(false);
+}
+
+int StopWakeFd() {
+    return wakePipe[0];
 }
 
 bool StopSignalPending() {

@@ -25,6 +25,10 @@ void ReleaseStopSignals();
 // the last call.
 bool TakeStopSignal();
 
+// Called by the window's waits: a descriptor that becomes readable when a
+// stop signal arrives (until TakeStopSignal), or -1 before CatchStopSignals.
+int StopWakeFd();
+
 // Called by SdlWindow::WaitUntil: whether a stop signal is waiting for the
 // pump, without taking it.
 bool StopSignalPending();

@@ -44,7 +44,7 @@ bool X11Queue::Pending() {
 }
 
 // Events Xlib has read count at once; else poll the connection.
-bool X11Queue::Wait(int32_t timeoutMs) {
+bool X11Queue::Wait(int32_t timeoutMs, int wakeFd) {
     if (touched_) {
         if (XEventsQueued(Dpy(display_), QueuedAlready) > 0) {
             return true;
@@ -52,8 +52,8 @@ bool X11Queue::Wait(int32_t timeoutMs) {
         XFlush(Dpy(display_));
         touched_ = false;
     }
-    pollfd connection{ConnectionNumber(Dpy(display_)), POLLIN, 0};
-    return poll(&connection, 1, timeoutMs) > 0;
+    pollfd fds[2] = {{ConnectionNumber(Dpy(display_)), POLLIN, 0}, {wakeFd, POLLIN, 0}};
+    return poll(fds, wakeFd >= 0 ? 2 : 1, timeoutMs) > 0 && (fds[0].revents & POLLIN) != 0;
 }
 
 // Reads what the connection has into Xlib's queue (Xlib reads 64 events at

@@ -36,9 +36,10 @@ class X11Queue {
     // poll the connection: asking Xlib costs two reads of the socket.
     void Touched() { touched_ = true; }
 
-    // Blocks up to `timeoutMs` until an event is waiting (already read from
-    // the connection, or on it), or a signal comes. True when one waits.
-    bool Wait(int32_t timeoutMs);
+    // Blocks up to `timeoutMs` (-1: no limit) until an event is waiting
+    // (already read from the connection, or on it), a signal comes, or
+    // `wakeFd` (when not -1) becomes readable. True when an event waits.
+    bool Wait(int32_t timeoutMs, int wakeFd = -1);
 
     // Reads what the connection holds; when more than kBacklog events wait,
     // takes every key press and release out of the queue, reading the

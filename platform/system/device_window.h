@@ -55,11 +55,15 @@ class DeviceWindow {
     virtual Clock::TimePoint NextFrameTime() const = 0;
 
     // The one call that blocks between passes: returns at `deadline`, or
-    // sooner once a stop request (a signal) is pending. A backend whose key
-    // events are stamped when it reads them (SDL) wakes for each event that
-    // arrives meanwhile, reads it in with its time, and sleeps on; none of
-    // them is handed to a listener here.
-    virtual void WaitUntil(Clock::TimePoint deadline) = 0;
+    // sooner once a stop request (a signal) is pending, with `deadline`. A
+    // backend whose key events are stamped when it reads them (SDL) wakes
+    // for each event that arrives meanwhile, reads it in with its time, and
+    // sleeps on; none of them is handed to a listener here. After the
+    // program said the world is at rest (Window::RestUntilInput), the wait
+    // has no deadline: it lasts until an event arrives and returns that
+    // event's stamp when it is later than `deadline`, so that the game time
+    // moves on to the pass the event falls in.
+    virtual Clock::TimePoint WaitUntil(Clock::TimePoint deadline) = 0;
 
     // The game time the loop has reached: the deadline of the pass whose
     // message pump comes next. From then on the pump hands the listeners only

@@ -38,6 +38,13 @@ class Window : public DeviceWindow, public KeySource {
     // message boxes).
     virtual void PumpMessages() = 0;
 
+    // Called by the game loop after a pass that left the world exactly as it
+    // was, with no key held: every later pass would do the same until an
+    // event comes. The next wait between passes (WaitUntil) then lasts until
+    // an event arrives, with no timeout. Lapses with the next pass's game
+    // time (SetGameTime) when that pass did not wait.
+    virtual void RestUntilInput() = 0;
+
     // False once a close request has been handled.
     virtual bool IsOpen() const = 0;
 

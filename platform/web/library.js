@@ -29,11 +29,15 @@ var StickgameWebLibrary = {
         context: null,
         picture: null, // { address, width, height, image }
         dirty: null, // [x1, y1, x2, y2] staged since the last animation frame
-        stagedFor: -1, // the animation frame the last staged frame is for
         lastFrame: -1, // time of the last animation frame, ms
         frameRequested: false,
         frameInterval: 1000 / 60, // measured
         events: [], // [kind, code, time]: kind 0 key up, 1 key down, 2 focus lost, 3 close
+        held: new Set(), // the keys down, as the page's keyboard reported them
+        eventWaiter: null, // resumes a rest when an event is queued
+        // True while the program rests: the world is still, and it waits for
+        // an event with no timer and no animation frame asked for.
+        resting: false,
         read: null, // the last file read: { bytes } or { reason }
         decoded: null, // the last picture decoded: { argb } or { reason }
         channel: null,
@@ -76,7 +80,7 @@ var StickgameWebLibrary = {
         nextFrame: function (now) {
             var web = stickgameWeb;
             if (web.lastFrame < 0) {
-                return web.stagedFor >= 0 ? now + web.frameInterval : 0;
+                return -1;
             }
             var frames = Math.max(1, Math.ceil((now - web.lastFrame) / web.frameInterval));
             return web.lastFrame + frames * web.frameInterval;
@@ -102,9 +106,23 @@ var StickgameWebLibrary = {
             return p.image;
         },
 
-        // Queues an event for the message pump.
+        // Queues an event for the message pump, and ends a rest.
         queue: function (kind, code, time) {
-            stickgameWeb.events.push([kind, code, time]);
+            var web = stickgameWeb;
+            web.events.push([kind, code, time]);
+            if (kind === 0) {
+                web.held.delete(code);
+            } else if (kind === 1) {
+                web.held.add(code);
+            } else if (kind === 2) {
+                web.held.clear();
+            }
+            var waiter = web.eventWaiter;
+            if (waiter !== null) {
+                web.eventWaiter = null;
+                web.resting = false;
+                waiter();
+            }
         },
     },
 
@@ -191,11 +209,10 @@ var StickgameWebLibrary = {
     },
 
     // The staged rectangle x1..x2, y1..y2 goes on the canvas at the next
-    // frame; an empty one stages the same picture, which asks for no frame.
+    // animation frame, which is asked for.
     stickgame_web_frame_changed__deps: ["$stickgameWeb"],
     stickgame_web_frame_changed: function (x1, y1, x2, y2) {
         var web = stickgameWeb;
-        web.stagedFor = web.nextFrame(performance.now());
         if (x1 >= x2 || y1 >= y2) {
             return;
         }
@@ -206,13 +223,38 @@ var StickgameWebLibrary = {
                                   Math.max(d[3], y2)];
     },
 
-    // When the next animation frame is expected, in ms on performance.now();
-    // the one after it when a frame is staged for it already.
+    // When the next animation frame is expected, in ms on performance.now()
+    // (-1 before any was timed).
     stickgame_web_next_frame_ms__deps: ["$stickgameWeb"],
     stickgame_web_next_frame_ms: function () {
+        return stickgameWeb.nextFrame(performance.now());
+    },
+
+    // The display's frame interval as measured, ms (0 before any frame).
+    stickgame_web_frame_interval_ms__deps: ["$stickgameWeb"],
+    stickgame_web_frame_interval_ms: function () {
+        return stickgameWeb.lastFrame < 0 ? 0 : stickgameWeb.frameInterval;
+    },
+
+    // The keys held down, as set-1 codes, into `out` (at most `most`).
+    stickgame_web_held_keys__deps: ["$stickgameWeb"],
+    stickgame_web_held_keys: function (out, most) {
+        var keys = Array.from(stickgameWeb.held).slice(0, most);
+        HEAPU8.set(keys, out);
+        return keys.length;
+    },
+
+    // Waits, the page live, until an event is queued: no timer, no frame.
+    stickgame_web_wait_event__deps: ["$stickgameWeb"],
+    stickgame_web_wait_event: function () {
         var web = stickgameWeb;
-        var next = web.nextFrame(performance.now());
-        return web.stagedFor >= next - 0.5 ? next + web.frameInterval : next;
+        if (web.events.length > 0) {
+            return;
+        }
+        Asyncify.handleSleep(function (wakeUp) {
+            web.resting = true;
+            web.eventWaiter = wakeUp;
+        });
     },
 
     // Sleeps `ms` milliseconds, the page live meanwhile. A sleep shorter than

@@ -22,10 +22,20 @@ struct WebPageEvent {
 };
 int stickgame_web_take_events(WebPageEvent* out, int32_t most);
 
-// Frames: the staged rectangle (empty: the same picture again), and when
-// the page next wants a frame (ms on performance.now()).
+// The keys the page's keyboard holds down (set-1 codes, at most `most`);
+// how many.
+int stickgame_web_held_keys(uint8_t* out, int32_t most);
+
+// May unwind: returns once the page has queued an event (at once when one
+// waits), with no timer or animation frame asked for meanwhile.
+void stickgame_web_wait_event();
+
+// Frames: a staged rectangle, to go on the canvas at the next animation
+// frame; when that frame is expected (ms on performance.now(), -1 before any
+// was timed), and the display's frame interval (ms, 0 before any).
 void stickgame_web_frame_changed(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 double stickgame_web_next_frame_ms();
+double stickgame_web_frame_interval_ms();
 
 // May unwind: sleeps `ms` milliseconds.
 void stickgame_web_sleep(double ms);

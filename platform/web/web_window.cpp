@@ -1,6 +1,7 @@
 #include "platform/web/web_window.h"
 
-#include <algorithm>
+#include <array>
+#include <cmath>
 
 #include "platform/web/page_calls.h"
 #include "platform/web/web_clock.h"
@@ -35,7 +36,7 @@ std::unique_ptr<WebWindow> WebWindow::Create(Clock& clock, std::string& error) {
 }
 
 WebWindow::WebWindow(Clock& clock)
-    : clock_(clock),
+    : WindowCore(clock),
       rgba_(static_cast<size_t>(kClientWidth) * static_cast<size_t>(kClientHeight), 0xFF000000u) {}
 
 // Makes the canvas visible and gives it the keyboard.
@@ -44,149 +45,97 @@ void WebWindow::Show() {
 }
 
 // The page's icon.
-bool WebWindow::SetIcon(const uint32_t* argb, int32_t width, int32_t height) {
-    const std::string problem = IconProblem(argb, width, height);
-    if (!problem.empty()) {
-        return Fail(problem);
-    }
+bool WebWindow::PutIcon(const uint32_t* argb, int32_t width, int32_t height) {
     if (stickgame_web_set_icon(argb, width, height) == 0) {
         return Fail("SetIcon: the page has no icon link to set");
     }
     return true;
 }
 
-void WebWindow::SetCloseHandler(std::function<void()> handler) {
-    closeHandler_ = std::move(handler);
-}
-
-// Takes the page's events, then hands on those of the game time reached.
-void WebWindow::PumpMessages() {
-    TakePageEvents();
-    int32_t done = 0;
-    while (done < heldCount_ && (!timed_ || held_[static_cast<size_t>(done)].time <= gameTime_)) {
-        Deliver(held_[static_cast<size_t>(done)]);
-        ++done;
-    }
-    std::copy(held_.begin() + done, held_.begin() + heldCount_, held_.begin());
-    heldCount_ -= done;
-}
-
-// Moves what the page queued into the held events, as far as they fit.
-void WebWindow::TakePageEvents() {
+// Feeds the core what the page queued, and keeps the refresh grid in step
+// with the page's animation frames.
+void WebWindow::TakeHostEvents() {
     std::array<WebPageEvent, kEventsPerTake> taken{};
-    while (heldCount_ + kEventsPerTake <= kMaxHeldEvents) {
+    for (;;) {
         const int count = stickgame_web_take_events(taken.data(), kEventsPerTake);
         for (int i = 0; i < count; ++i) {
             const WebPageEvent& event = taken[static_cast<size_t>(i)];
-            held_[static_cast<size_t>(heldCount_++)] =
-                Held{event.kind, static_cast<uint8_t>(event.code),
-                     WebClock::FromMilliseconds(event.time)};
+            const Clock::TimePoint stamp = WebClock::FromMilliseconds(event.time);
+            const auto code = static_cast<uint8_t>(event.code);
+            if (event.kind == kKeyDown || event.kind == kKeyUp) {
+                HoldKey(code, event.kind == kKeyDown, stamp);
+            } else if (event.kind == kFocusLost) {
+                HoldFocusLoss(stamp);
+            } else if (event.kind == kCloseRequest) {
+                HostCloseRequest();
+            }
         }
         if (count < kEventsPerTake) {
-            return;
+            break;
         }
     }
+    FollowAnimationFrames();
 }
 
-// One event to the listeners, or the close request.
-void WebWindow::Deliver(const Held& event) {
-    if (event.kind == kCloseRequest) {
-        Close();
-        return;
+// The display's rate and the phase of its next frame, as the page timed them.
+void WebWindow::FollowAnimationFrames() {
+    const double interval = stickgame_web_frame_interval_ms();
+    const double next = stickgame_web_next_frame_ms();
+    if (interval <= 0 || next < 0) {
+        return; // no animation frame timed yet
     }
-    if (!open_) {
-        return;
+    const auto rate = static_cast<int32_t>(std::lround(1000.0 / interval));
+    if (rate != refreshRate_ && rate > 0) {
+        refreshRate_ = rate;
+        HostRefreshRate(rate);
     }
-    if (event.kind == kFocusLost) {
-        listeners_.FocusLost(event.time);
-    } else if (event.code != 0 && (event.kind == kKeyDown || event.kind == kKeyUp)) {
-        listeners_.KeyChanged(KeyEvent{event.code, event.kind == kKeyDown, event.time});
+    HostRefreshAt(WebClock::FromMilliseconds(next - kFrameLeadMs));
+}
+
+// A timed wait yields to the page until the deadline; a rest, until the page
+// queues an event.
+bool WebWindow::WaitForHost(std::optional<Clock::TimePoint> deadline) {
+    if (deadline.has_value()) {
+        Time().SleepUntil(*deadline);
+        return true;
+    }
+    stickgame_web_wait_event();
+    TakeHostEvents();
+    return true;
+}
+
+// The keys the page holds down.
+void WebWindow::ReadHostKeys(HostKeys& down) {
+    std::array<uint8_t, 256> held{};
+    const int count = stickgame_web_held_keys(held.data(), static_cast<int32_t>(held.size()));
+    down.reset();
+    for (int i = 0; i < count; ++i) {
+        down[held[static_cast<size_t>(i)]] = true;
     }
 }
 
-// Runs the close handler once; the window is closed from then on.
-void WebWindow::Close() {
-    if (!open_ || closing_) {
-        return;
-    }
-    closing_ = true;
-    if (closeHandler_) {
-        closeHandler_();
-    }
-    open_ = false;
-}
-
-bool WebWindow::AddKeyListener(KeyListener* listener) {
-    return listeners_.Add(listener);
-}
-
-void WebWindow::RemoveKeyListener(KeyListener* listener) {
-    listeners_.Remove(listener);
-}
-
-// Shortly before the page's next animation frame.
-Clock::TimePoint WebWindow::NextFrameTime() const {
-    return WebClock::FromMilliseconds(stickgame_web_next_frame_ms() - kFrameLeadMs);
-}
-
-// The frame for the coming animation frame, when none is staged for it yet;
-// always when closed, so that ShowFrame reports it.
-bool WebWindow::WantsFrame() const {
-    return !open_ || clock_.Now() >= NextFrameTime();
-}
-
-void WebWindow::WaitUntil(Clock::TimePoint deadline) {
-    clock_.SleepUntil(deadline);
-}
-
-void WebWindow::SetGameTime(Clock::TimePoint time) {
-    timed_ = true;
-    gameTime_ = time;
-}
-
-// Stages the changed part of the frame for the next animation frame.
-bool WebWindow::ShowFrame(const FrameView& frame) {
-    if (frame.pixels == nullptr || frame.width != kClientWidth || frame.height != kClientHeight ||
-        frame.pitch < frame.width) {
+// Stages the rectangles handed on for the next animation frame.
+bool WebWindow::PutFrame(const FrameView& frame, const FramePut& put) {
+    if (frame.width != kClientWidth || frame.height != kClientHeight) {
         return Fail("ShowFrame: bad frame " + std::to_string(frame.width) + " x " +
-                    std::to_string(frame.height) + ", pitch " + std::to_string(frame.pitch) +
-                    " for the 640 x 480 canvas");
+                    std::to_string(frame.height) + " for the 640 x 480 canvas");
     }
-    if (!open_) {
-        return Fail("ShowFrame: the window is closed");
-    }
-    if (frame.whole) {
-        Stage(frame, FrameRect{0, 0, frame.width, frame.height});
-    } else {
-        for (const FrameRect& rect : frame.changed) {
-            Stage(frame, rect);
-        }
-    }
-    if (!frame.whole && frame.changed.empty()) {
-        stickgame_web_frame_changed(0, 0, 0, 0); // the same picture: staged, nothing to put
+    for (const FrameRect& rect : put.Rects()) {
+        Stage(frame, rect);
     }
     return true;
 }
 
 // Converts one rectangle (clamped to the frame) into the canvas picture.
 void WebWindow::Stage(const FrameView& frame, const FrameRect& rect) {
-    const int32_t x1 = std::clamp(rect.x1, 0, frame.width);
-    const int32_t x2 = std::clamp(rect.x2, 0, frame.width);
-    const int32_t y1 = std::clamp(rect.y1, 0, frame.height);
-    const int32_t y2 = std::clamp(rect.y2, 0, frame.height);
-    for (int32_t y = y1; y < y2; ++y) {
+    for (int32_t y = rect.y1; y < rect.y2; ++y) {
         const uint32_t* from = frame.pixels + static_cast<ptrdiff_t>(y) * frame.pitch;
         uint32_t* to = rgba_.data() + static_cast<ptrdiff_t>(y) * frame.width;
-        for (int32_t x = x1; x < x2; ++x) {
+        for (int32_t x = rect.x1; x < rect.x2; ++x) {
             to[x] = CanvasPixel(from[x]);
         }
     }
-    stickgame_web_frame_changed(x1, y1, x2, y2);
-}
-
-bool WebWindow::Fail(const std::string& what) {
-    lastError_ = what;
-    return false;
+    stickgame_web_frame_changed(rect.x1, rect.y1, rect.x2, rect.y2);
 }
 
 } // namespace platform

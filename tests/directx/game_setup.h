@@ -45,7 +45,7 @@ class GameSetupTest : public ::testing::Test {
     }
 
     // A key going down or up, seen by the next pump.
-    void PushKey(uint8_t code, bool down) { ASSERT_TRUE(window->PressKey(code, down)); }
+    void PushKey(uint8_t code, bool down) { window->PressKey(code, down); }
 
     platform::NullSystem system;
     std::unique_ptr<platform::NullWindow> window = system.MakeWindow();

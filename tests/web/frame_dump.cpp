@@ -64,13 +64,12 @@ int Dump(const std::string& folder, int64_t passes, const std::vector<KeyStep>& 
     Form1 form(system, std::move(window), folder);
     form.SetPassHook([&](int64_t pass) {
         for (const KeyStep& step : steps) {
-            if (step.pass == pass + 1 && !shown.PressKey(step.code, step.down)) {
-                std::fprintf(stderr, "frame_dump: too many keys at pass %lld\n",
-                             static_cast<long long>(step.pass));
+            if (step.pass == pass + 1) {
+                shown.PressKey(step.code, step.down);
             }
         }
-        if (pass + 1 == passes && !shown.RequestClose()) {
-            std::fprintf(stderr, "frame_dump: the close request did not fit\n");
+        if (pass + 1 == passes) {
+            shown.RequestClose();
         }
     });
     form.Form_Load();

@@ -56,7 +56,7 @@ class KeyboardTest : public ::testing::Test {
     }
 
     // A key going down or up, seen by the next pump.
-    void PushKey(uint8_t code, bool down) { ASSERT_TRUE(window->PressKey(code, down)); }
+    void PushKey(uint8_t code, bool down) { window->PressKey(code, down); }
 
     NullSystem system;
     std::unique_ptr<NullWindow> window = system.MakeWindow();
@@ -176,12 +176,12 @@ TEST_F(KeyboardTest, FocusLossReleasesHeldKeysWithOneSignal) {
     PushKey(DIK_W, true);
     window->PumpMessages();
     ASSERT_EQ(sink.calls, 2);
-    ASSERT_TRUE(window->LoseFocus());
+    window->LoseFocus();
     window->PumpMessages();
     EXPECT_EQ(sink.calls, 3);
     EXPECT_EQ(sink.seen[DIK_A], 0);
     EXPECT_EQ(sink.seen[DIK_W], 0);
-    ASSERT_TRUE(window->LoseFocus());
+    window->LoseFocus();
     window->PumpMessages();
     EXPECT_EQ(sink.calls, 3) << "nothing was held the second time";
 }

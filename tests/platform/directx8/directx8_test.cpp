@@ -42,7 +42,7 @@ TEST_F(DirectX8Test, KeyboardSignalsTheRootsEvent) {
     ASSERT_EQ(keyboard->SetCommonDataFormat(DIFORMAT_KEYBOARD), DI_OK);
     ASSERT_EQ(keyboard->SetEventNotification(root.CreateEvent(&sink)), DI_OK);
     ASSERT_EQ(keyboard->Acquire(), DI_OK);
-    ASSERT_TRUE(window->PressKey(DIK_SPACE, true));
+    window->PressKey(DIK_SPACE, true);
     window->PumpMessages();
     EXPECT_EQ(sink.calls, 1);
 }

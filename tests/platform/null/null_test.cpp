@@ -6,22 +6,12 @@
 
 #include <vector>
 
+// The rules of its window that every backend shares are checked by the
+// conformance suite (null_conformance_test.cpp); these are the null
+// backend's own records and settings.
+
 namespace platform {
 namespace {
-
-class Listener final : public KeyListener {
-  public:
-    void KeyChanged(const KeyEvent& event) override {
-        codes.push_back(event.down ? event.code : -event.code);
-        times.push_back(event.time);
-    }
-    void FocusLost(Clock::TimePoint time) override {
-        codes.push_back(0);
-        times.push_back(time);
-    }
-    std::vector<int32_t> codes; // pressed, released negated, 0 for focus loss
-    std::vector<Clock::TimePoint> times;
-};
 
 // The kept picture drops the padding at the end of each source row; after a
 // whole frame, a frame that names what changed updates only that.
@@ -42,60 +32,6 @@ TEST(NullWindow, KeepsThePictureShownUpdatingOnlyWhatChanged) {
     EXPECT_EQ(window->FramesShown(), 2);
     EXPECT_FALSE(window->ShowFrame({nullptr, 2, 2, 3, true, {}}));
     EXPECT_NE(window->LastError().find("bad frame"), std::string::npos);
-}
-
-// Events reach the listeners only in the pump, in order, stamped with the
-// time they were queued; a close request runs the handler once.
-TEST(NullWindow, DeliversQueuedEventsInThePump) {
-    NullSystem system;
-    auto window = system.MakeWindow();
-    Listener listener;
-    ASSERT_TRUE(window->AddKeyListener(&listener));
-    int closes = 0;
-    window->SetCloseHandler([&] { ++closes; });
-    const Clock::TimePoint first = system.TestClock().Now();
-    ASSERT_TRUE(window->PressKey(DIK_W, true));
-    system.TestClock().Advance(std::chrono::milliseconds(3));
-    ASSERT_TRUE(window->LoseFocus());
-    ASSERT_TRUE(window->RequestClose());
-    ASSERT_TRUE(window->RequestClose());
-    EXPECT_TRUE(listener.codes.empty());
-    window->PumpMessages();
-    EXPECT_EQ(listener.codes, (std::vector<int32_t>{DIK_W, 0}));
-    EXPECT_EQ(listener.times,
-              (std::vector<Clock::TimePoint>{first, first + std::chrono::milliseconds(3)}));
-    EXPECT_EQ(closes, 1);
-    EXPECT_FALSE(window->IsOpen());
-}
-
-// Once the game time is set, key and focus events wait for the pass their
-// stamp falls in, in order (a later one behind a held one waits too); a close
-// request does not wait.
-TEST(NullWindow, HoldsEventsStampedAfterTheGameTime) {
-    NullSystem system;
-    auto window = system.MakeWindow();
-    Listener listener;
-    ASSERT_TRUE(window->AddKeyListener(&listener));
-    int closes = 0;
-    window->SetCloseHandler([&] { ++closes; });
-    const Clock::TimePoint t = system.TestClock().Now();
-    const std::chrono::milliseconds ms(1);
-    window->SetGameTime(t);
-    ASSERT_TRUE(window->PressKeyAt(DIK_W, true, t));
-    ASSERT_TRUE(window->PressKeyAt(DIK_A, true, t + 3 * ms));
-    ASSERT_TRUE(window->PressKeyAt(DIK_D, true, t + ms)); // queued after A: waits for it
-    window->PumpMessages();
-    EXPECT_EQ(listener.codes, (std::vector<int32_t>{DIK_W}));
-    window->SetGameTime(t + 2 * ms);
-    window->PumpMessages();
-    EXPECT_EQ(listener.codes.size(), 1u) << "A was handed on before its time";
-    window->SetGameTime(t + 3 * ms);
-    window->PumpMessages();
-    EXPECT_EQ(listener.codes, (std::vector<int32_t>{DIK_W, DIK_A, DIK_D}));
-    ASSERT_TRUE(window->PressKeyAt(DIK_S, true, t + 9 * ms));
-    ASSERT_TRUE(window->RequestClose());
-    window->PumpMessages();
-    EXPECT_EQ(closes, 1) << "the close request waited for a key";
 }
 
 // At the refresh rate, the window wants a frame once per refresh of the

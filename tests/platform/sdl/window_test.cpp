@@ -30,26 +30,6 @@ TEST_F(WindowTest, StartsHiddenResizableAndCaptionedForm1) {
     EXPECT_EQ(SDL_GetWindowFlags(window->Handle()) & SDL_WINDOW_HIDDEN, 0u);
 }
 
-TEST_F(WindowTest, RefusesBadFrames) {
-    const uint32_t pixel = 0;
-    struct Case {
-        const uint32_t* pixels;
-        int32_t width, height, pitch;
-    };
-    for (const Case& c : {Case{nullptr, 1, 1, 1}, Case{&pixel, 0, 1, 1}, Case{&pixel, 1, -1, 1},
-                          Case{&pixel, 2, 1, 1}}) {
-        EXPECT_FALSE(window->ShowFrame({c.pixels, c.width, c.height, c.pitch, true, {}}));
-        EXPECT_NE(window->LastError().find("bad frame"), std::string::npos);
-    }
-}
-
-TEST_F(WindowTest, RefusesBadIcons) {
-    const std::vector<uint32_t> icon(16 * 16, 0xFF00FF00u);
-    EXPECT_TRUE(window->SetIcon(icon.data(), 16, 16)) << window->LastError();
-    EXPECT_FALSE(window->SetIcon(nullptr, 16, 16));
-    EXPECT_FALSE(window->SetIcon(icon.data(), 0, 16));
-}
-
 // Each way of asking the program to close runs the close handler once, inside
 // the message pump, and then the window is gone.
 struct CloseCase {
@@ -180,54 +160,6 @@ TEST_F(WindowTest, PassesKeysAndFocusLossToListeners) {
     EXPECT_EQ(listener.keys.size(), 2u);
 }
 
-// Once the game time is set, a key event waits in the window until the game
-// time reaches its stamp: no pass sees it sooner.
-TEST_F(WindowTest, HoldsAKeyUntilTheGameTimeReachesItsStamp) {
-    RecordingListener listener;
-    ASSERT_TRUE(window->AddKeyListener(&listener));
-    window->SetGameTime(clock.Now() - std::chrono::seconds(1));
-    PushKey(SDL_SCANCODE_W, true);
-    PushKey(SDL_SCANCODE_A, true);
-    window->PumpMessages();
-    EXPECT_TRUE(listener.keys.empty()) << "handed on before the game time reached it";
-    window->SetGameTime(clock.Now());
-    window->PumpMessages();
-    EXPECT_EQ(listener.keys, (std::vector<int32_t>{DIK_W, DIK_A}));
-}
-
-// More key events than the window holds (a backlog, or SDL's queue dropping
-// some) are dropped, and the keyboard is read again from SDL's state: a key
-// held before stays held only if SDL's keyboard says so (here it does not,
-// as pushed events do not press keys).
-TEST_F(WindowTest, ABacklogReadsTheKeyboardAgainSoNoKeyStaysHeld) {
-    RecordingListener listener;
-    ASSERT_TRUE(window->AddKeyListener(&listener));
-    PushKey(SDL_SCANCODE_W, true);
-    window->PumpMessages();
-    ASSERT_EQ(listener.keys, (std::vector<int32_t>{DIK_W}));
-    for (int i = 0; i < SdlWindow::kMaxHeldEvents; ++i) {
-        PushKey(SDL_SCANCODE_D, i % 2 == 0);
-    }
-    PushKey(SDL_SCANCODE_A, true);
-    window->PumpMessages();
-    EXPECT_EQ(window->KeyResyncs(), 1);
-    const auto last = [&](int32_t code) {
-        for (auto it = listener.keys.rbegin(); it != listener.keys.rend(); ++it) {
-            if (*it == code || *it == -code) {
-                return *it;
-            }
-        }
-        return 0;
-    };
-    EXPECT_EQ(last(DIK_W), -DIK_W) << "W was left held";
-    EXPECT_NE(last(DIK_A), DIK_A) << "a dropped event was still handed on";
-    listener.keys.clear();
-    PushKey(SDL_SCANCODE_S, true);
-    window->PumpMessages();
-    EXPECT_EQ(listener.keys, (std::vector<int32_t>{DIK_S})) << "the next event comes as usual";
-    EXPECT_EQ(window->KeyResyncs(), 1);
-}
-
 // A stop request is acted on before the pump reads anything, however much
 // waits; and it ends a wait between passes at once.
 TEST_F(WindowTest, AStopRequestComesBeforeABacklogAndEndsAWait) {
@@ -235,7 +167,7 @@ TEST_F(WindowTest, AStopRequestComesBeforeABacklogAndEndsAWait) {
     ASSERT_TRUE(window->AddKeyListener(&listener));
     int closes = 0;
     window->SetCloseHandler([&] { ++closes; });
-    for (int i = 0; i < 2 * SdlWindow::kMaxHeldEvents; ++i) {
+    for (int i = 0; i < 2 * HeldEvents::kCapacity; ++i) {
         PushKey(SDL_SCANCODE_D, i % 2 == 0);
     }
     ASSERT_EQ(std::raise(SIGTERM), 0);

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "platform/pace/fixed_rate_grid.h"
+#include "platform/system/fixed_rate_grid.h"
 
 namespace platform {
 namespace {

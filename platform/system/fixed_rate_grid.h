@@ -45,8 +45,21 @@ class FixedRateGrid {
     // `now` when that is too late (see above).
     void Take(TimePoint now);
 
+    // Called after a rest (nothing changed for a while): the ticks whose
+    // deadlines fell before `time` are passed over, keeping the grid's phase,
+    // so that the next tick is the first due at or after `time`. Nothing
+    // before the grid has started or when `time` is not ahead of it.
+    void SkipTo(TimePoint time);
+
+    // Called when the display says when it refreshes next: moves the grid's
+    // phase so that a tick falls at `next`, keeping the ticks taken (the next
+    // one is the first of the new phase more than half a tick after the last
+    // one taken). Before the first tick, the first one becomes due at `next`.
+    void Align(TimePoint next);
+
   private:
     TimePoint DeadlineOf(int64_t tick) const;
+    int64_t Period() const;
 
     int32_t rate_;
     int32_t lateTicks_;

@@ -1,0 +1,225 @@
+#include "platform/system/window_core.h"
+
+#include <algorithm>
+
+namespace platform {
+
+WindowCore::WindowCore(Clock& clock) : clock_(clock), frames_(kDefaultRefreshRate) {}
+
+// Checks the icon, then hands it to the host.
+bool WindowCore::SetIcon(const uint32_t* argb, int32_t width, int32_t height) {
+    const std::string problem = IconProblem(argb, width, height);
+    if (!problem.empty()) {
+        return Fail(problem);
+    }
+    if (!open_) {
+        return Fail("SetIcon: the window is closed");
+    }
+    return PutIcon(argb, width, height);
+}
+
+void WindowCore::SetCloseHandler(std::function<void()> handler) {
+    closeHandler_ = std::move(handler);
+}
+
+// A stop request first, before anything is read; then what the host has,
+// a close request, a read of the keyboard after an overflow, and the held
+// events the game time has reached.
+void WindowCore::PumpMessages() {
+    if (TakeStop()) {
+        Close();
+        return;
+    }
+    if (!open_) {
+        return;
+    }
+    TakeHostEvents();
+    if (closeRequested_) {
+        Close();
+        return;
+    }
+    if (overflowed_) {
+        Resync();
+    }
+    DeliverDue();
+}
+
+// Keeps a key change for its pass; when the ring is full, what it holds is
+// dropped and the keyboard is read again instead.
+void WindowCore::HoldKey(uint8_t code, bool down, Clock::TimePoint stamp) {
+    if (!open_ || overflowed_ || code == 0) {
+        return;
+    }
+    if (!held_.Push(HeldEvent{false, KeyEvent{code, down, stamp}})) {
+        overflowed_ = true;
+        held_.Clear();
+    }
+}
+
+// Keeps a focus loss for its pass, as a key change is kept.
+void WindowCore::HoldFocusLoss(Clock::TimePoint stamp) {
+    if (!open_ || overflowed_) {
+        return;
+    }
+    if (!held_.Push(HeldEvent{true, KeyEvent{0, false, stamp}})) {
+        overflowed_ = true;
+        held_.Clear();
+    }
+}
+
+// Hands on, in order, the held events the game time has reached.
+void WindowCore::DeliverDue() {
+    while (open_ && !held_.Empty()) {
+        const HeldEvent event = held_.Front();
+        if (gameTimeSet_ && event.key.time > gameTime_) {
+            return;
+        }
+        held_.Pop();
+        Deliver(event);
+    }
+}
+
+// One key change or focus loss to every listener.
+void WindowCore::Deliver(const HeldEvent& event) {
+    if (event.focusLost) {
+        delivered_.reset();
+        listeners_.FocusLost(event.key.time);
+        return;
+    }
+    delivered_[event.key.code] = event.key.down;
+    listeners_.KeyChanged(event.key);
+}
+
+// After an overflow: every key whose state the listeners have wrong, as the
+// host's keyboard has it now.
+void WindowCore::Resync() {
+    overflowed_ = false;
+    held_.Clear();
+    ++keyResyncs_;
+    HostKeys down;
+    ReadHostKeys(down);
+    const Clock::TimePoint now = clock_.Now();
+    for (size_t code = 1; code < down.size(); ++code) {
+        if (down[code] != delivered_[code]) {
+            Deliver(HeldEvent{false, KeyEvent{static_cast<uint8_t>(code), down[code], now}});
+        }
+    }
+}
+
+// Runs the close handler once, then lets the host destroy its window.
+void WindowCore::Close() {
+    if (!open_ || closing_) {
+        return;
+    }
+    closing_ = true;
+    if (closeHandler_) {
+        closeHandler_();
+    }
+    open_ = false;
+    held_.Clear();
+    CloseHost();
+}
+
+void WindowCore::HostRefreshRate(int32_t hertz) {
+    frames_.SetRate(hertz > 0 ? hertz : kDefaultRefreshRate);
+}
+
+// A refresh has come or an expose waits; always when ShowFrame has a failure
+// to report.
+bool WindowCore::WantsFrame() const {
+    return !open_ || !pendingFailure_.empty() || frames_.Wants(clock_.Now());
+}
+
+// Now when a frame is wanted now, else the next refresh.
+Clock::TimePoint WindowCore::NextFrameTime() const {
+    const Clock::TimePoint now = clock_.Now();
+    return WantsFrame() ? now : frames_.Next(now);
+}
+
+// Checks the frame, then puts it when the schedule says so.
+bool WindowCore::ShowFrame(const FrameView& frame) {
+    const std::string problem = FrameProblem(frame);
+    if (!problem.empty()) {
+        return Fail(problem);
+    }
+    if (!open_) {
+        return Fail("ShowFrame: the window is closed");
+    }
+    if (!pendingFailure_.empty()) {
+        std::string failure;
+        failure.swap(pendingFailure_);
+        return Fail(failure);
+    }
+    ++framesOffered_;
+    FramePut put;
+    if (!frames_.Offer(frame, clock_.Now(), put)) {
+        return true;
+    }
+    ++framesShown_;
+    putThisPass_ = true;
+    return PutFrame(frame, put);
+}
+
+// Whether a wait must end now: the window closed or is closing, a stop
+// request, a read of the keyboard or a failure waiting for the pump.
+bool WindowCore::Interrupted() const {
+    return !open_ || closeRequested_ || overflowed_ || StopPending() || !pendingFailure_.empty();
+}
+
+// Sleeps in the host until the deadline, taking events as they come; after
+// RestUntilInput, first until an event comes, however long that is. A rest
+// begins only in a pass that put its frame, so that the still picture is on
+// screen while the program waits.
+Clock::TimePoint WindowCore::WaitUntil(Clock::TimePoint deadline) {
+    if (restPending_ && putThisPass_) {
+        restPending_ = false;
+        const std::optional<Clock::TimePoint> resumed = Rest();
+        if (resumed.has_value() && *resumed > deadline) {
+            return *resumed;
+        }
+    }
+    ++timedWaits_;
+    while (clock_.Now() < deadline && !Interrupted()) {
+        if (!WaitForHost(deadline)) {
+            clock_.SleepUntil(deadline);
+        }
+    }
+    if (overflowed_ && clock_.Now() < deadline) {
+        clock_.SleepUntil(deadline); // the pump reads the keyboard again first
+    }
+    return deadline;
+}
+
+// The wait of a world at rest: no deadline. The stamp of the event that
+// ended it (the pass it falls in is where the game goes on), or none when
+// something else did (an expose, a close or stop request, a host with
+// nothing to wait for).
+std::optional<Clock::TimePoint> WindowCore::Rest() {
+    ++rests_;
+    resting_ = true;
+    while (held_.Empty() && !Interrupted() && !frames_.RedrawPending()) {
+        if (!WaitForHost(std::nullopt)) {
+            break;
+        }
+    }
+    resting_ = false;
+    if (!held_.Empty() && !overflowed_) {
+        return held_.Front().key.time;
+    }
+    return std::nullopt;
+}
+
+// The pass's game time; a rest asked for before it lapses with it.
+void WindowCore::SetGameTime(Clock::TimePoint time) {
+    gameTimeSet_ = true;
+    gameTime_ = time;
+    restPending_ = false;
+    putThisPass_ = false;
+}
+
+bool WindowCore::Fail(const std::string& what) {
+    lastError_ = what;
+    return false;
+}
+
+} // namespace platform

@@ -1,0 +1,158 @@
+// The window core: the rules every backend's window shares, written once.
+// A backend derives its window from WindowCore, feeds it what its host
+// reports (raw key, focus and close events with their stamps, a lost event
+// queue, an expose, the display's rate) and puts on screen the rectangles it
+// is handed; the core decides everything else, as SDL's core keeps the
+// keyboard's rules while its drivers only feed it:
+//
+//   Keys and focus. Each key change and focus loss waits in a fixed ring
+//   (HeldEvents) until the game time (SetGameTime) reaches its stamp, then
+//   goes to the listeners in order: an event stamped inside pass k reaches
+//   pass k + 1's pump, never an earlier one. A focus loss lets every key go.
+//   When the ring or the host's own queue overflows, what is held is dropped
+//   and the keyboard is read again from the host (ReadHostKeys) at the next
+//   pump: every key the listeners think down that the host says is up is
+//   released, so no key stays held.
+//   Close. A close request (or a stop request from outside, checked before
+//   anything is read) is acted on by the pump that first sees it: the close
+//   handler runs once, the host window is destroyed (CloseHost), and nothing
+//   more is handed on.
+//   Frames. At most one frame per display refresh is put (FrameSchedule); a
+//   frame skipped between refreshes keeps its changed rectangles for the
+//   next; an expose puts the next frame whole. Frames and icons are checked
+//   (FrameProblem, IconProblem) before a backend sees them.
+//   Waiting. WaitUntil sleeps in the host (WaitForHost) until the deadline,
+//   waking as events arrive so that they are stamped when they came. After
+//   RestUntilInput, the next wait has no deadline at all: it lasts until an
+//   event arrives, and returns the stamp of that event so that the game time
+//   moves to the pass it falls in. It begins only in a pass that put its
+//   frame, so that the picture on screen is the still world's.
+//
+// Everything runs on the main thread; nothing here allocates after the window
+// is made, and nothing here calls a host.
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/system/frame_schedule.h"
+#include "platform/system/held_events.h"
+#include "platform/system/key_listeners.h"
+#include "platform/system/window.h"
+
+namespace platform {
+
+// The keys a host says are down, by set-1 code.
+using HostKeys = std::bitset<256>;
+
+class WindowCore : public Window {
+  public:
+    static constexpr int32_t kDefaultRefreshRate = 60;
+
+    bool SetIcon(const uint32_t* argb, int32_t width, int32_t height) final;
+    void SetCloseHandler(std::function<void()> handler) final;
+    void PumpMessages() final;
+    bool IsOpen() const final { return open_; }
+    const std::string& LastError() const final { return lastError_; }
+    bool AddKeyListener(KeyListener* listener) final { return listeners_.Add(listener); }
+    void RemoveKeyListener(KeyListener* listener) final { listeners_.Remove(listener); }
+    bool WantsFrame() const final;
+    bool ShowFrame(const FrameView& frame) final;
+    Clock::TimePoint NextFrameTime() const final;
+    Clock::TimePoint WaitUntil(Clock::TimePoint deadline) final;
+    void SetGameTime(Clock::TimePoint time) final;
+    void RestUntilInput() final { restPending_ = true; }
+
+    // For tests: frames offered and put, the held keys read again from the
+    // host, the waits that had no deadline, and whether one is under way.
+    int64_t FramesOffered() const { return framesOffered_; }
+    int64_t FramesShown() const { return framesShown_; }
+    int64_t KeyResyncs() const { return keyResyncs_; }
+    int64_t Rests() const { return rests_; }
+    int64_t TimedWaits() const { return timedWaits_; }
+    bool Resting() const { return resting_; }
+    // The game time last set (the epoch before any).
+    Clock::TimePoint GameTime() const { return gameTime_; }
+
+  protected:
+    // `clock` must outlive the window.
+    explicit WindowCore(Clock& clock);
+
+    Clock& Time() const { return clock_; }
+
+    // What the backend feeds, from TakeHostEvents or WaitForHost: a key
+    // change or focus loss with the time it came on the window's clock, a
+    // close request, the host's queue having lost events, an expose (the
+    // whole picture is needed again), the display's rate and phase, a host
+    // failure that the next ShowFrame reports.
+    void HoldKey(uint8_t code, bool down, Clock::TimePoint stamp);
+    void HoldFocusLoss(Clock::TimePoint stamp);
+    void HostCloseRequest() { closeRequested_ = true; }
+    void HostLostEvents() { overflowed_ = true; }
+    void HostExposed() { frames_.RedrawAll(); }
+    void HostRefreshRate(int32_t hertz);
+    void HostRefreshAt(Clock::TimePoint next) { frames_.Align(next); }
+    void HostFailed(const std::string& what) { pendingFailure_ = what; }
+    void SetFramePolicy(FrameSchedule::Policy policy) { frames_.SetPolicy(policy); }
+    bool Fail(const std::string& what);
+
+    // What the backend implements. None of them may call back into the core
+    // but through the feeding calls above.
+    //
+    // Called by PumpMessages: feed what the host has queued now; never blocks.
+    virtual void TakeHostEvents() = 0;
+    // Called by WaitUntil: block until `deadline` (none: no limit), a host
+    // event (fed before returning), or a stop request; may return early.
+    // False when, with no deadline, nothing could ever come (the null
+    // window with no event set up by its test): the rest then ends at once.
+    virtual bool WaitForHost(std::optional<Clock::TimePoint> deadline) = 0;
+    // Called by ShowFrame with a checked frame: put `put` on screen. False
+    // with Fail() when the host refused.
+    virtual bool PutFrame(const FrameView& frame, const FramePut& put) = 0;
+    // Called by SetIcon with a checked icon. False with Fail() on refusal.
+    virtual bool PutIcon(const uint32_t* argb, int32_t width, int32_t height) = 0;
+    // Called after an overflow: the keys the host holds down now.
+    virtual void ReadHostKeys(HostKeys& down) = 0;
+    // Called once a close request's handler has run: destroy the host window.
+    virtual void CloseHost() {}
+    // A stop request from outside (a signal): whether one is pending, and
+    // taking it. Hosts without them keep these defaults.
+    virtual bool StopPending() const { return false; }
+    virtual bool TakeStop() { return false; }
+
+  private:
+    void Close();
+    void Resync();
+    void DeliverDue();
+    void Deliver(const HeldEvent& event);
+    bool Interrupted() const;
+    std::optional<Clock::TimePoint> Rest();
+
+    Clock& clock_;
+    KeyListeners listeners_;
+    HeldEvents held_;
+    HostKeys delivered_; // the keys the listeners were last told are down
+    FrameSchedule frames_;
+    std::function<void()> closeHandler_;
+    std::string lastError_;
+    std::string pendingFailure_;
+    bool open_ = true;
+    bool closing_ = false;
+    bool closeRequested_ = false;
+    bool overflowed_ = false;
+    bool gameTimeSet_ = false;
+    Clock::TimePoint gameTime_{};
+    bool restPending_ = false;
+    bool putThisPass_ = false; // a frame was put since the game time was set
+    bool resting_ = false;
+    int64_t framesOffered_ = 0;
+    int64_t framesShown_ = 0;
+    int64_t keyResyncs_ = 0;
+    int64_t rests_ = 0;
+    int64_t timedWaits_ = 0;
+};
+
+} // namespace platform

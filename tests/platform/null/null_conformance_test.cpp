@@ -1,0 +1,35 @@
+// The window rules on the null backend: the test plays its host directly.
+#include "platform/null/fake_clock.h"
+#include "platform/null/null_window.h"
+#include "tests/platform/system/window_conformance.h"
+
+namespace platform::testing {
+
+struct NullHarness {
+    static constexpr bool kRestsOnEvents = true;
+
+    FakeClock clock;
+    NullWindow window{clock};
+
+    WindowCore& Window() { return window; }
+    void Key(uint8_t code, bool down) { window.PressKey(code, down); }
+    void KeyAt(uint8_t code, bool down, Clock::TimePoint time) {
+        window.PressKeyAt(code, down, time);
+    }
+    void LoseFocus() { window.LoseFocus(); }
+    void Close() { window.RequestClose(); }
+    void Flood(int32_t events) {
+        for (int32_t i = 0; i < events; ++i) {
+            window.PressKey(DIK_D, i % 2 == 0);
+        }
+    }
+    bool Holds(uint8_t code) { return window.Holds(code); }
+    uint32_t Pixel(int32_t x, int32_t y) {
+        const std::vector<uint32_t>& picture = window.LastFrame();
+        return picture.at(static_cast<size_t>(y * window.LastWidth() + x));
+    }
+};
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Null, WindowConformance, NullHarness);
+
+} // namespace platform::testing

@@ -1,0 +1,103 @@
+// The window rules on the SDL backend, under SDL's dummy video driver: the
+// harness plays the host by pushing SDL events, and reads the window surface.
+// Nothing arrives while the dummy driver waits, so no event can end a rest.
+#include <SDL.h>
+#include <cstdlib>
+
+#include "platform/null/fake_clock.h"
+#include "platform/sdl/key_map.h"
+#include "platform/sdl/sdl_window.h"
+#include "platform/system/system.h"
+#include "tests/platform/system/window_conformance.h"
+
+namespace platform::testing {
+
+class SdlHarness {
+  public:
+    static constexpr bool kRestsOnEvents = false;
+
+    SdlHarness() {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        StartProblem problem;
+        system_ = StartSystem(nullptr, problem);
+        if (system_ == nullptr) {
+            ADD_FAILURE() << problem.detail;
+            std::abort();
+        }
+        std::string error;
+        window_ = SdlWindow::Create(clock, error);
+        if (window_ == nullptr) {
+            ADD_FAILURE() << error;
+            std::abort();
+        }
+        window_->PumpMessages(); // whatever SDL says about a new window
+    }
+
+    ~SdlHarness() {
+        window_.reset();
+        system_.reset();
+    }
+
+    WindowCore& Window() { return *window_; }
+
+    void Key(uint8_t code, bool down) {
+        SDL_Event event{};
+        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.windowID = window_->WindowId();
+        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.scancode = static_cast<SDL_Scancode>(ScancodeOf(code));
+        Push(event);
+    }
+    void KeyAt(uint8_t, bool, Clock::TimePoint) {}
+    void LoseFocus() { PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); }
+    void Close() { PushWindowEvent(SDL_WINDOWEVENT_CLOSE); }
+    void Flood(int32_t events) {
+        for (int32_t i = 0; i < events; ++i) {
+            Key(DIK_D, i % 2 == 0);
+        }
+    }
+    bool Holds(uint8_t code) {
+        int count = 0;
+        const Uint8* state = SDL_GetKeyboardState(&count);
+        const int32_t scancode = ScancodeOf(code);
+        return scancode < count && state[scancode] != 0;
+    }
+    uint32_t Pixel(int32_t x, int32_t y) {
+        SDL_Surface* surface = SDL_GetWindowSurface(window_->Handle());
+        const auto* row = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch);
+        return row[x] & 0x00FFFFFFu;
+    }
+
+    FakeClock clock;
+
+  private:
+    static int32_t ScancodeOf(uint8_t code) {
+        for (const ScancodeKey& row : KeyMap()) {
+            if (row.key == code) {
+                return row.scancode;
+            }
+        }
+        ADD_FAILURE() << "no scan code for key " << int{code};
+        return 0;
+    }
+    void Push(SDL_Event event) {
+        if (SDL_PushEvent(&event) != 1) {
+            ADD_FAILURE() << SDL_GetError();
+        }
+    }
+    void PushWindowEvent(SDL_WindowEventID id) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = window_->WindowId();
+        event.window.event = static_cast<Uint8>(id);
+        Push(event);
+    }
+
+    std::unique_ptr<System> system_;
+    std::unique_ptr<SdlWindow> window_;
+};
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Sdl, WindowConformance, SdlHarness);
+
+} // namespace platform::testing

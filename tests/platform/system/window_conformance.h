@@ -1,0 +1,253 @@
+// The rules every backend's window keeps, checked on each backend through a
+// harness that plays its host: the key-time rule at the pass boundary, close
+// once, focus loss, an overflow that leaves no key held, one frame per
+// refresh, a skipped frame's changes shown with the next, the frame and icon
+// checks, and the rest that lasts until an event. A backend's test file
+// defines its harness and instantiates the suite with it:
+//
+//   struct MyHarness {
+//       FakeClock clock;                        // the window's clock
+//       WindowCore& Window();                   // made on `clock`
+//       void Key(uint8_t code, bool down);      // the host reports a key now
+//       void LoseFocus();  void Close();        // ... a focus loss, a close request
+//       void Flood(int32_t events);             // ... more key events than anything holds
+//       bool Holds(uint8_t code);               // the host's keyboard now
+//       uint32_t Pixel(int32_t x, int32_t y);   // what is on screen at a frame pixel
+//       static constexpr bool kRestsOnEvents;   // an event can end a rest here,
+//       void KeyAt(uint8_t, bool, TimePoint);   // ... and one can be set up to come then
+//   };
+//   INSTANTIATE_TYPED_TEST_SUITE_P(My, WindowConformance, MyHarness);
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+#include "platform/system/key_codes.h"
+#include "platform/system/window_core.h"
+
+namespace platform::testing {
+
+using std::chrono::microseconds;
+using std::chrono::milliseconds;
+
+// What the listeners heard: each key's state, and the events in order.
+class KeyRecord final : public KeyListener {
+  public:
+    void KeyChanged(const KeyEvent& event) override {
+        down[event.code] = event.down;
+        events.push_back(event.down ? event.code : -event.code);
+        times.push_back(event.time);
+    }
+    void FocusLost(Clock::TimePoint time) override {
+        down.reset();
+        events.push_back(0);
+        times.push_back(time);
+    }
+    HostKeys down;
+    std::vector<int32_t> events; // pressed codes, released ones negated, 0 a focus loss
+    std::vector<Clock::TimePoint> times;
+};
+
+template <typename Harness> class WindowConformance : public ::testing::Test {
+  protected:
+    static constexpr int32_t kW = 640, kH = 480;
+    static constexpr microseconds kPass{2500}; // 400 passes a second
+
+    void SetUp() override {
+        ASSERT_TRUE(host.Window().AddKeyListener(&heard));
+        frame.assign(static_cast<size_t>(kW) * kH, 0x00102030u);
+    }
+
+    WindowCore& Window() { return host.Window(); }
+
+    // One pass's pump at game time `time`.
+    void PumpAt(Clock::TimePoint time) {
+        Window().SetGameTime(time);
+        Window().PumpMessages();
+    }
+
+    FrameView Frame(bool whole, std::span<const FrameRect> changed = {}) const {
+        return FrameView{frame.data(), kW, kH, kW, whole, changed};
+    }
+
+    Harness host;
+    KeyRecord heard;
+    std::vector<uint32_t> frame;
+};
+
+TYPED_TEST_SUITE_P(WindowConformance);
+
+// A key reaches the first pass whose game time is at or after its stamp:
+// not the pass before it, not the one after.
+TYPED_TEST_P(WindowConformance, AKeyReachesThePassItsStampFallsIn) {
+    const Clock::TimePoint pressed = this->host.clock.Now();
+    this->host.Key(DIK_D, true);
+    Clock::TimePoint game = pressed - 4 * this->kPass;
+    while (this->heard.events.empty() && game < pressed + 4 * this->kPass) {
+        game += this->kPass;
+        this->PumpAt(game);
+    }
+    ASSERT_EQ(this->heard.events, (std::vector<int32_t>{DIK_D}));
+    const Clock::TimePoint stamp = this->heard.times[0];
+    EXPECT_LE(stamp, pressed) << "stamped later than it came";
+    EXPECT_GE(stamp, pressed - milliseconds(50)) << "stamped long before it came";
+    EXPECT_GE(game, stamp) << "handed to a pass before its stamp";
+    EXPECT_LT(game - this->kPass, stamp) << "handed to a pass after the one it falls in";
+}
+
+// Keys and focus losses are handed on in the order they came; a focus loss
+// lets every key go; nothing reaches the listeners outside the pump.
+TYPED_TEST_P(WindowConformance, EventsComeInOrderAndFocusLossReleasesKeys) {
+    this->host.Key(DIK_W, true);
+    this->host.Key(DIK_A, true);
+    this->host.Key(DIK_A, false);
+    this->host.Key(DIK_D, true);
+    this->host.LoseFocus();
+    EXPECT_TRUE(this->heard.events.empty()) << "handed on outside the pump";
+    this->PumpAt(this->host.clock.Now() + this->kPass);
+    EXPECT_EQ(this->heard.events, (std::vector<int32_t>{DIK_W, DIK_A, -DIK_A, DIK_D, 0}));
+    EXPECT_TRUE(this->heard.down.none());
+    for (size_t i = 1; i < this->heard.times.size(); ++i) {
+        EXPECT_LE(this->heard.times[i - 1], this->heard.times[i]);
+    }
+}
+
+// A close request runs the handler once, inside the pump that sees it; the
+// window is closed then, refuses frames, and hands nothing more on.
+TYPED_TEST_P(WindowConformance, ACloseRequestRunsTheHandlerOnceInsideThePump) {
+    int closes = 0;
+    bool pumping = false;
+    bool inside = false;
+    this->Window().SetCloseHandler([&] {
+        ++closes;
+        inside = pumping;
+    });
+    this->host.Close();
+    this->host.Close();
+    EXPECT_EQ(closes, 0);
+    pumping = true;
+    this->PumpAt(this->host.clock.Now() - milliseconds(100)); // not held for its stamp
+    pumping = false;
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(inside);
+    EXPECT_FALSE(this->Window().IsOpen());
+    EXPECT_FALSE(this->Window().ShowFrame(this->Frame(true)));
+    this->host.Close();
+    this->host.Key(DIK_W, true);
+    this->PumpAt(this->host.clock.Now() + this->kPass);
+    EXPECT_EQ(closes, 1) << "the handler ran again";
+    EXPECT_TRUE(this->heard.events.empty()) << "a key was handed on after the close";
+}
+
+// More events than the window holds: what is held is dropped and the keys
+// are read again from the host, so that none stays down that is up (and
+// none that is down is lost), and the next event comes as usual.
+TYPED_TEST_P(WindowConformance, AnOverflowLeavesNoKeyHeldThatIsUp) {
+    this->host.Key(DIK_W, true);
+    this->PumpAt(this->host.clock.Now() + this->kPass);
+    ASSERT_TRUE(this->heard.down[DIK_W]);
+    this->host.Flood(2 * HeldEvents::kCapacity + 1);
+    this->host.Key(DIK_W, false);
+    this->PumpAt(this->host.clock.Now() + this->kPass);
+    EXPECT_EQ(this->Window().KeyResyncs(), 1);
+    for (uint8_t code : {uint8_t{DIK_W}, uint8_t{DIK_A}, uint8_t{DIK_D}}) {
+        EXPECT_EQ(this->heard.down[code], this->host.Holds(code)) << "key " << int{code};
+    }
+    EXPECT_FALSE(this->heard.down[DIK_W]) << "W was left held";
+    this->heard.events.clear();
+    this->host.Key(DIK_A, true);
+    this->PumpAt(this->host.clock.Now() + this->kPass);
+    EXPECT_EQ(this->heard.events, (std::vector<int32_t>{DIK_A}));
+    EXPECT_EQ(this->Window().KeyResyncs(), 1);
+}
+
+// Offered 400 frames a second, a 60 Hz window puts 60 of them.
+TYPED_TEST_P(WindowConformance, ASixtyHertzWindowPutsSixtyOfFourHundredFrames) {
+    const int64_t before = this->Window().FramesShown();
+    for (int i = 0; i < 400; ++i) {
+        if (this->Window().WantsFrame()) {
+            ASSERT_TRUE(this->Window().ShowFrame(this->Frame(false))) << this->Window().LastError();
+        }
+        this->host.clock.Advance(this->kPass);
+    }
+    EXPECT_NEAR(static_cast<double>(this->Window().FramesShown() - before), 60.0, 1.0);
+    EXPECT_GT(this->Window().NextFrameTime(), this->host.clock.Now() - milliseconds(17));
+}
+
+// What a skipped frame changed is on screen after the next frame put, even
+// when that one changed nothing.
+TYPED_TEST_P(WindowConformance, ASkippedFramesChangesAreShownWithTheNext) {
+    ASSERT_TRUE(this->Window().WantsFrame());
+    ASSERT_TRUE(this->Window().ShowFrame(this->Frame(true))) << this->Window().LastError();
+    EXPECT_EQ(this->host.Pixel(10, 10), 0x00102030u);
+    this->host.clock.Advance(milliseconds(1));
+    ASSERT_FALSE(this->Window().WantsFrame()) << "a second frame in one refresh";
+    const FrameRect moved[] = {{8, 8, 12, 12}};
+    for (int32_t y = 8; y < 12; ++y) {
+        for (int32_t x = 8; x < 12; ++x) {
+            this->frame[static_cast<size_t>(y * this->kW + x)] = 0x00FFFFFFu;
+        }
+    }
+    ASSERT_TRUE(this->Window().ShowFrame(this->Frame(false, moved)));
+    EXPECT_EQ(this->host.Pixel(10, 10), 0x00102030u) << "put between refreshes";
+    this->host.clock.Advance(milliseconds(17));
+    ASSERT_TRUE(this->Window().WantsFrame());
+    ASSERT_TRUE(this->Window().ShowFrame(this->Frame(false)));
+    EXPECT_EQ(this->host.Pixel(10, 10), 0x00FFFFFFu) << "the skipped frame's change was lost";
+}
+
+// Bad frames and icons are refused with the reason, before the host sees them.
+TYPED_TEST_P(WindowConformance, BadFramesAndIconsAreRefused) {
+    const uint32_t pixel = 0;
+    for (const FrameView& bad :
+         {FrameView{nullptr, 1, 1, 1, true, {}}, FrameView{&pixel, 0, 1, 1, true, {}},
+          FrameView{&pixel, 2, 1, 1, true, {}}}) {
+        EXPECT_FALSE(this->Window().ShowFrame(bad));
+        EXPECT_NE(this->Window().LastError().find("bad frame"), std::string::npos)
+            << this->Window().LastError();
+    }
+    const std::vector<uint32_t> icon(16 * 16, 0xFF00FF00u);
+    EXPECT_TRUE(this->Window().SetIcon(icon.data(), 16, 16)) << this->Window().LastError();
+    EXPECT_FALSE(this->Window().SetIcon(nullptr, 16, 16));
+    EXPECT_FALSE(this->Window().SetIcon(icon.data(), 0, 16));
+    EXPECT_FALSE(this->Window().SetIcon(icon.data(), 2048, 1));
+    EXPECT_NE(this->Window().LastError().find("1 to 1024"), std::string::npos);
+}
+
+// A rest asked for in a pass that put its frame has no deadline: it ends
+// with the event that comes, and says when that was; asked for in a pass
+// that put nothing, or lapsed with the next pass, it is an ordinary wait.
+TYPED_TEST_P(WindowConformance, ARestLastsUntilAnEventAndReturnsItsStamp) {
+    const Clock::TimePoint start = this->host.clock.Now();
+    this->Window().RestUntilInput();
+    this->PumpAt(start); // the rest lapses with the game time
+    const Clock::TimePoint deadline = start + this->kPass;
+    EXPECT_EQ(this->Window().WaitUntil(deadline), deadline);
+    EXPECT_EQ(this->Window().Rests(), 0);
+
+    ASSERT_TRUE(this->Window().WantsFrame());
+    ASSERT_TRUE(this->Window().ShowFrame(this->Frame(true)));
+    this->Window().RestUntilInput();
+    if constexpr (TypeParam::kRestsOnEvents) {
+        const Clock::TimePoint pressed = start + std::chrono::seconds(60);
+        this->host.KeyAt(DIK_D, true, pressed);
+        const Clock::TimePoint resumed = this->Window().WaitUntil(deadline + this->kPass);
+        EXPECT_EQ(this->Window().Rests(), 1);
+        EXPECT_EQ(resumed, pressed);
+        this->PumpAt(resumed);
+        EXPECT_EQ(this->heard.events, (std::vector<int32_t>{DIK_D}));
+    }
+}
+
+REGISTER_TYPED_TEST_SUITE_P(WindowConformance, AKeyReachesThePassItsStampFallsIn,
+                            EventsComeInOrderAndFocusLossReleasesKeys,
+                            ACloseRequestRunsTheHandlerOnceInsideThePump,
+                            AnOverflowLeavesNoKeyHeldThatIsUp,
+                            ASixtyHertzWindowPutsSixtyOfFourHundredFrames,
+                            ASkippedFramesChangesAreShownWithTheNext, BadFramesAndIconsAreRefused,
+                            ARestLastsUntilAnEventAndReturnsItsStamp);
+
+} // namespace platform::testing
