@@ -51,6 +51,8 @@ class NullWindow final : public WindowCore {
     void SetWantsFrames(WantsFrames wants);
     void SetRefreshRate(int32_t hertz) { HostRefreshRate(hertz); }
     void Expose() { HostExposed(); }
+    // Off: the window never rests, as a window before rests did.
+    void SetRests(bool allowed) { AllowRests(allowed); }
     // While set, ShowFrame fails with "the frame was refused".
     void SetRefuseFrames(bool refuse);
 

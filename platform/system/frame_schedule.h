@@ -48,6 +48,10 @@ class FrameSchedule {
 
     void SetPolicy(Policy policy) { policy_ = policy; }
 
+    // After a rest that ended at `time`: the refreshes in between are passed
+    // over in the display's phase, as if frames had been put all along.
+    void SkipTo(TimePoint time) { refreshes_.SkipTo(time); }
+
     // An expose, a resize, a showing: the next frame is due now and whole.
     void RedrawAll() { redraw_ = true; }
 

@@ -204,6 +204,7 @@ std::optional<Clock::TimePoint> WindowCore::Rest() {
     }
     resting_ = false;
     if (!held_.Empty() && !overflowed_) {
+        frames_.SkipTo(held_.Front().key.time);
         return held_.Front().key.time;
     }
     return std::nullopt;

@@ -64,7 +64,7 @@ class WindowCore : public Window {
     Clock::TimePoint NextFrameTime() const final;
     Clock::TimePoint WaitUntil(Clock::TimePoint deadline) final;
     void SetGameTime(Clock::TimePoint time) final;
-    void RestUntilInput() final { restPending_ = true; }
+    void RestUntilInput() final { restPending_ = restsAllowed_; }
 
     // For tests: frames offered and put, the held keys read again from the
     // host, the waits that had no deadline, and whether one is under way.
@@ -97,6 +97,8 @@ class WindowCore : public Window {
     void HostRefreshAt(Clock::TimePoint next) { frames_.Align(next); }
     void HostFailed(const std::string& what) { pendingFailure_ = what; }
     void SetFramePolicy(FrameSchedule::Policy policy) { frames_.SetPolicy(policy); }
+    // For tests that compare a run with rests to one without.
+    void AllowRests(bool allowed) { restsAllowed_ = allowed; }
     bool Fail(const std::string& what);
 
     // What the backend implements. None of them may call back into the core
@@ -146,6 +148,7 @@ class WindowCore : public Window {
     bool gameTimeSet_ = false;
     Clock::TimePoint gameTime_{};
     bool restPending_ = false;
+    bool restsAllowed_ = true;
     bool putThisPass_ = false; // a frame was put since the game time was set
     bool resting_ = false;
     int64_t framesOffered_ = 0;
