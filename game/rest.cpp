@@ -6,8 +6,11 @@ namespace game {
 
 namespace {
 
-// Whether two tables hold the same bytes in every slot.
+// Whether two tables hold the same bytes in every slot: bit for bit, so a
+// float that changed at all (even 0 to -0) counts, and padding that a pass
+// never writes stays as Remember copied it.
 template <typename Table> bool SameTable(const Table& a, const Table& b) {
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison,cert-exp42-c,cert-flp37-c)
     return std::memcmp(a.data(), b.data(), sizeof(*a.data()) * Table::kSize) == 0;
 }
 

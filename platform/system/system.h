@@ -5,17 +5,24 @@
 //   System           (this file)   windows, message boxes, the program's
 //                                  folder, the display mode, its Clock, and
 //                                  the run's start (StartSystem) and end
-//   Window           (window.h)    show, icon, close request, the message
-//                                  pump; as a DeviceWindow (device_window.h)
-//                                  WantsFrame and ShowFrame with the changed
-//                                  rectangles, NextFrameTime (its next
-//                                  refresh), WaitUntil (the sleep between
-//                                  passes) and SetGameTime (the pass's time,
-//                                  up to which the pump hands keys on); as a
-//                                  KeySource (key_source.h) the keyboard
-//                                  devices' listeners, which it calls with
-//                                  set-1 key codes (key_codes.h), each event
-//                                  stamped on its Clock with the time it came
+//   Window           (window.h)    the program's one window, derived from
+//                                  the window core (window_core.h), which
+//                                  keeps every rule a window has: keys and
+//                                  focus held until their pass, the close
+//                                  request, overflow, the refresh grid and
+//                                  the frames skipped, the frame and icon
+//                                  checks, the rest. The backend only feeds
+//                                  it what its host reports (key changes
+//                                  with set-1 codes (key_codes.h) and their
+//                                  stamps on the Clock, focus loss, close,
+//                                  a lost queue, an expose, the display's
+//                                  rate) and implements its hooks: take the
+//                                  host's events, wait in the host (with a
+//                                  deadline, or none for a rest), put the
+//                                  rectangles it is handed, put the icon,
+//                                  read the keys held, close the host window
+//                                  (platform/null/null_window.h is the
+//                                  smallest)
 //   Clock            (clock.h)     a monotonic Now, SleepUntil a deadline
 //   ReadWholeFile    (read_file.h) one whole file; the desktop's POSIX reader
 //                                  is platform/image/file.cpp
@@ -25,15 +32,14 @@
 //
 // Threads and blocking: every call is made on the main thread. These calls
 // may block: Window::WaitUntil (the pacer, inside Present, once per display
-// refresh, until its deadline or a stop request; a backend may wake inside
-// it to stamp input as it comes, or yield to its host there, as a browser
-// needs), Clock::SleepUntil (a window's wait with nothing to wake for),
-// ShowMessageBox and ShowErrorReport (until the player presses OK) and
-// ReadWholeFile (while the disk answers). Everything else returns at once;
-// in particular the message pump only handles what is already queued, and
-// ShowFrame never waits for the display. (The browser's backend, whose host
-// cannot block, suspends the program in these calls and resumes it when they
-// are done; the program cannot tell.)
+// refresh, until its deadline or a stop request, or after RestUntilInput
+// until the next event with no timeout; a backend may wake inside it to
+// stamp input as it comes, or yield to its host there, as a browser needs), Clock::SleepUntil (a
+// window's wait with nothing to wake for), ShowMessageBox and ShowErrorReport (until the player
+// presses OK) and ReadWholeFile (while the disk answers). Everything else returns at once; in
+// particular the message pump only handles what is already queued, and ShowFrame never waits for
+// the display. (The browser's backend, whose host cannot block, suspends the program in these calls
+// and resumes it when they are done; the program cannot tell.)
 //
 // Backends here: sdl/ (the desktop, SDL2), null/ (no display: frames kept,
 // message boxes recorded, a fake clock), which every test and benchmark uses,

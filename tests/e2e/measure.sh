@@ -12,8 +12,8 @@
 #                           second; its resident memory and threads
 #   start                   exec to the window mapped (SDL_ShowWindow back)
 #                           and to the first frame sent
-#   passes                  passes a second over 10 s (Physics calls counted
-#                           by a uprobe) at 640 x 480, 3840 x 2160, 8000 x 8000
+#   passes                  passes a second over 10 s of walking (Physics
+#                           calls counted by a uprobe) at 640 x 480, 3840 x 2160, 8000 x 8000
 #   backlog                 80 000 key events queued while the game was
 #                           stopped, then SIGCONT and SIGTERM: time to exit;
 #                           and with A released last: whether it still walks
@@ -120,10 +120,13 @@ start_run() {
         END { printf "%.1f %.1f\n", 1000 * (m - x), 1000 * (f - x) }'
 }
 
-# Passes a second over 10 s with the window at $1 x $2.
+# Passes a second over 10 s of walking (D held) with the window at $1 x $2.
+# (Standing still runs none: the loop waits for the next key.)
 passes_run() {
     start_sized "$1" "$2"
+    timeout 5 xdotool keydown d || e2e_fail "xdotool keydown d failed"
     perf stat -x, -e probe_stickgame:Physics -p "$E2E_GAME_PID" -- sleep 10 2>"$E2E_WORK/stat" >/dev/null
+    timeout 5 xdotool keyup d || e2e_fail "xdotool keyup d failed"
     stop_game
     awk -F, '/Physics/ { n = $1 } END { print n / 10 }' "$E2E_WORK/stat"
 }

@@ -1,8 +1,9 @@
 #!/bin/bash
 # play.sh GAME OUTDIR: the game in a real window. It must map one 640x480
 # window captioned Form1; holding D walks the figure right along the floor
-# facing right, holding A turns it to face left (the picture mirrored), and a
-# close request ends the program with exit code 0. The screenshots are kept
+# facing right, holding A turns it to face left (the picture mirrored),
+# standing still it does not wake, and a close request ends the program with
+# exit code 0. The screenshots are kept
 # in OUTDIR (e2e-right.png, e2e-left.png).
 #
 # The tools come from the environment: E2E_SEND_CLOSE, E2E_FIND_PLAYER.
@@ -80,6 +81,18 @@ check_facing "$left" left
 left_x=$(field "$left" centre_x)
 holds "$left_x < $right_x" || e2e_fail "after holding A the figure is at x $left_x, not left of $right_x"
 e2e_ok "holding A: on the floor at x $left_x, facing left ($left)"
+
+# Standing still, the game waits for the next event: it does not wake at all
+# (a wake-up is a voluntary context switch; the screenshots above and the
+# pointer may bring an X event or two).
+wakeups() {
+    sed -n 's/^voluntary_ctxt_switches:[[:space:]]*//p' "/proc/$E2E_GAME_PID/status"
+}
+before=$(wakeups)
+sleep 3
+still=$(($(wakeups) - before))
+((still <= 3)) || e2e_fail "standing still, the game woke $still times in 3 s"
+e2e_ok "standing still: $still wake-ups in 3 s"
 
 e2e_request_close "$window"
 e2e_wait_game 5
