@@ -2,9 +2,11 @@
 # deb.sh CPACK BUILD VERSION: `cpack -G DEB` on the build makes
 # stickgame_VERSION_amd64.deb holding exactly the game's files (the program
 # stripped), depending on the shared libraries it links and recommending the
-# X core fonts; lintian finds no error and no warning in it. Installed with
-# dpkg into an empty root it starts from /usr/games and maps its window;
-# removed, it leaves no file behind.
+# X core fonts; lintian finds nothing in it, not even an info tag (among
+# those: hardening-no-bindnow, hardening-no-fortify-functions), and its
+# program is built with the stack protector, which lintian does not look for.
+# Installed with dpkg into an empty root it starts from /usr/games and maps
+# its window; removed, it leaves no file behind.
 source "$(dirname "$0")/../e2e/lib.sh"
 
 cpack=$1
@@ -41,9 +43,10 @@ done
     e2e_fail "Recommends is '$(dpkg-deb -f "$deb" Recommends)', not xfonts-base"
 e2e_ok "Depends: $depends; Recommends: xfonts-base"
 
-lintian --fail-on error,warning "$deb" >"$E2E_WORK/lintian.log" 2>&1 ||
+# --fail-on counts only the tags shown: info tags need --display-info.
+lintian --display-info --fail-on error,warning,info "$deb" >"$E2E_WORK/lintian.log" 2>&1 ||
     e2e_fail "lintian: $(cat "$E2E_WORK/lintian.log")"
-e2e_ok "lintian: no errors, no warnings"
+e2e_ok "lintian: no errors, no warnings, no info tags"
 
 # An empty root with an empty dpkg database.
 root="$E2E_WORK/root"
@@ -56,6 +59,10 @@ sections=$(readelf -S "$program") || e2e_fail "readelf cannot read the installed
 ! grep -qE '\.(debug_info|symtab|comment)\b' <<<"$sections" ||
     e2e_fail "the installed program is not stripped"
 e2e_ok "installed into an empty root; the program is stripped ($(stat -c %s "$program") bytes)"
+symbols=$(readelf -W --dyn-syms "$program") || e2e_fail "readelf cannot read the program's symbols"
+grep -qE ' __stack_chk_fail(@|$)' <<<"$symbols" ||
+    e2e_fail "the installed program has no stack protector (it does not call __stack_chk_fail)"
+e2e_ok "the installed program checks its stack canaries"
 
 e2e_start_xvfb
 cd "$E2E_WORK" || e2e_fail "cannot enter $E2E_WORK"
