@@ -31,6 +31,8 @@ struct Outcome {
     int64_t passes = 0;
     int64_t passesBeforeFirstKey = 0; // from the landing to the first key seen
     int64_t sleepsBeforeFirstKey = 0;
+    platform::Clock::TimePoint passBeforeFirstKey{}; // the game time of the pass before it
+    int64_t sleepsAcrossTheIdle = 0;                 // between that pass and the one seeing the key
     platform::Clock::TimePoint firstKeyStamp{};
     platform::Clock::TimePoint firstKeySeenIn{}; // the game time of the pass that saw it
     platform::Clock::TimePoint landed{};
@@ -50,6 +52,8 @@ Outcome Play(bool rests, const std::vector<Press>& script, milliseconds end) {
     bool seen = false;
     int64_t landingPass = 0;
     int64_t landingSleeps = 0;
+    platform::Clock::TimePoint previousPass{};
+    int64_t previousSleeps = 0;
     form.SetPassHook([&](int64_t pass) {
         run.passes = pass;
         if (!scheduled && world.Entities[0].Grounded) {
@@ -67,7 +71,11 @@ Outcome Play(bool rests, const std::vector<Press>& script, milliseconds end) {
             run.firstKeySeenIn = window.GameTime();
             run.passesBeforeFirstKey = pass - landingPass;
             run.sleepsBeforeFirstKey = system.TestClock().Sleeps() - landingSleeps;
+            run.passBeforeFirstKey = previousPass;
+            run.sleepsAcrossTheIdle = system.TestClock().Sleeps() - previousSleeps;
         }
+        previousPass = window.GameTime();
+        previousSleeps = system.TestClock().Sleeps();
         if (scheduled && window.GameTime() >= run.landed + end) {
             window.RequestClose();
         }
@@ -87,14 +95,19 @@ const std::vector<Press> kIdleThenPlay = {
 
 } // namespace
 
-// Standing still for a minute runs a refresh's worth of passes, not 24 000,
-// and sleeps a few times, not once per refresh; the key that ends it reaches
-// the pass its stamp falls in.
+// Standing still for a minute runs no pass and sleeps no timed sleep: from
+// the pass where the rest began to the pass of the key that ends it there
+// is one sleep, to that pass's deadline. (Before the rest, the passes of one
+// refresh run, until a frame shows the still picture.) The key reaches the
+// pass its stamp falls in.
 TEST(Rest, AnIdleMinuteCostsNoPassesAndAKeyReachesItsPass) {
     const Outcome run = Play(true, kIdleThenPlay, milliseconds(125'000));
     EXPECT_GE(run.rests, 2);
     EXPECT_LT(run.passesBeforeFirstKey, 20) << "passes ran while nothing changed";
     EXPECT_LT(run.sleepsBeforeFirstKey, 10) << "the loop woke while nothing changed";
+    EXPECT_LT(run.passBeforeFirstKey, run.landed + milliseconds(100))
+        << "a pass ran inside the idle minute";
+    EXPECT_LE(run.sleepsAcrossTheIdle, 1) << "timed sleeps inside the idle minute";
     EXPECT_GE(run.firstKeySeenIn, run.firstKeyStamp) << "seen before it came";
     EXPECT_LT(run.firstKeySeenIn - kPass, run.firstKeyStamp) << "seen a pass late";
 }
