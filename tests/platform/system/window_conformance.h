@@ -164,17 +164,21 @@ TYPED_TEST_P(WindowConformance, AnOverflowLeavesNoKeyHeldThatIsUp) {
     EXPECT_EQ(this->Window().KeyResyncs(), 1);
 }
 
-// Offered 400 frames a second, a 60 Hz window puts 60 of them.
+// Offered 400 frames a second, a 60 Hz window puts 60 of them; after each
+// one put, it next wants a frame a refresh later, which is when the loop
+// sleeps to.
 TYPED_TEST_P(WindowConformance, ASixtyHertzWindowPutsSixtyOfFourHundredFrames) {
     const int64_t before = this->Window().FramesShown();
     for (int i = 0; i < 400; ++i) {
         if (this->Window().WantsFrame()) {
             ASSERT_TRUE(this->Window().ShowFrame(this->Frame(false))) << this->Window().LastError();
+            const Clock::TimePoint next = this->Window().NextFrameTime();
+            EXPECT_GT(next, this->host.clock.Now() + milliseconds(14)) << "frame " << i;
+            EXPECT_LT(next, this->host.clock.Now() + milliseconds(17)) << "frame " << i;
         }
         this->host.clock.Advance(this->kPass);
     }
     EXPECT_NEAR(static_cast<double>(this->Window().FramesShown() - before), 60.0, 1.0);
-    EXPECT_GT(this->Window().NextFrameTime(), this->host.clock.Now() - milliseconds(17));
 }
 
 // What a skipped frame changed is on screen after the next frame put, even
