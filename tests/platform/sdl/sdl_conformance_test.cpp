@@ -8,6 +8,7 @@
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/system/system.h"
+#include "tests/platform/sdl/sdl_test.h"
 #include "tests/platform/system/window_conformance.h"
 
 namespace platform::testing {
@@ -41,16 +42,11 @@ class SdlHarness {
     WindowCore& Window() { return *window_; }
 
     void Key(uint8_t code, bool down) {
-        SDL_Event event{};
-        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        event.key.windowID = window_->WindowId();
-        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.scancode = static_cast<SDL_Scancode>(ScancodeOf(code));
-        Push(event);
+        PushKeyEvent(window_->WindowId(), static_cast<SDL_Scancode>(ScancodeOf(code)), down);
     }
     void KeyAt(uint8_t, bool, Clock::TimePoint) {}
-    void LoseFocus() { PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST); }
-    void Close() { PushWindowEvent(SDL_WINDOWEVENT_CLOSE); }
+    void LoseFocus() { PushWindowEventTo(window_->WindowId(), SDL_WINDOWEVENT_FOCUS_LOST); }
+    void Close() { PushWindowEventTo(window_->WindowId(), SDL_WINDOWEVENT_CLOSE); }
     void Flood(int32_t events) {
         for (int32_t i = 0; i < events; ++i) {
             Key(DIK_D, i % 2 == 0);
@@ -80,18 +76,6 @@ class SdlHarness {
         }
         ADD_FAILURE() << "no scan code for key " << int{code};
         return 0;
-    }
-    void Push(SDL_Event event) {
-        if (SDL_PushEvent(&event) != 1) {
-            ADD_FAILURE() << SDL_GetError();
-        }
-    }
-    void PushWindowEvent(SDL_WindowEventID id) {
-        SDL_Event event{};
-        event.type = SDL_WINDOWEVENT;
-        event.window.windowID = window_->WindowId();
-        event.window.event = static_cast<Uint8>(id);
-        Push(event);
     }
 
     std::unique_ptr<System> system_;

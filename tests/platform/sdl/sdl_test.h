@@ -15,6 +15,33 @@
 
 namespace platform::testing {
 
+// Pushes an event on SDL's queue as the system would, failing the test if SDL refuses.
+inline void PushEvent(SDL_Event event) {
+    if (SDL_PushEvent(&event) != 1) {
+        ADD_FAILURE() << SDL_GetError();
+    }
+}
+
+// A key going down or up in window `windowId`.
+inline void PushKeyEvent(uint32_t windowId, SDL_Scancode scancode, bool down, bool repeat = false) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.windowID = windowId;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.repeat = repeat ? 1 : 0;
+    event.key.keysym.scancode = scancode;
+    PushEvent(event);
+}
+
+// A window event (focus lost, close, exposed...) of window `windowId`.
+inline void PushWindowEventTo(uint32_t windowId, SDL_WindowEventID id) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = windowId;
+    event.window.event = static_cast<Uint8>(id);
+    PushEvent(event);
+}
+
 class SdlTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -33,25 +60,13 @@ class SdlTest : public ::testing::Test {
         system.reset();
     }
 
-    void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+    void Push(SDL_Event event) { PushEvent(event); }
 
     void PushKey(SDL_Scancode scancode, bool down, bool repeat = false) {
-        SDL_Event event{};
-        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        event.key.windowID = window->WindowId();
-        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-        event.key.repeat = repeat ? 1 : 0;
-        event.key.keysym.scancode = scancode;
-        Push(event);
+        PushKeyEvent(window->WindowId(), scancode, down, repeat);
     }
 
-    void PushWindowEvent(SDL_WindowEventID id) {
-        SDL_Event event{};
-        event.type = SDL_WINDOWEVENT;
-        event.window.windowID = window->WindowId();
-        event.window.event = static_cast<Uint8>(id);
-        Push(event);
-    }
+    void PushWindowEvent(SDL_WindowEventID id) { PushWindowEventTo(window->WindowId(), id); }
 
     FakeClock clock;
     std::unique_ptr<System> system;
