@@ -37,14 +37,18 @@ void Form1::Form_Load() {
     ShowWithIcon();
     started_ = true;
     int64_t passes = 0;
+    Remember(*world_, *passStart_);
     while (world_->Running) {
-        Remember(*world_, *passStart_);
         Physics(*world_);
         Controlme(*world_);
         RenderMe(dx_, *world_);
         window_->PumpMessages();
+        // The world as this pass left it is the next one's start: copied
+        // only when it changed.
         if (AtRest(*passStart_, *world_)) {
             window_->RestUntilInput();
+        } else {
+            Remember(*world_, *passStart_);
         }
         if (passHook_) {
             passHook_(++passes);
