@@ -66,10 +66,10 @@ inline std::vector<platform::raster::Vertex> FrameVertices() {
 // packed; empty when it cannot be read.
 inline std::vector<uint32_t> AtlasTexels() {
     platform::image::TextureImage atlas;
-    std::string message;
+    platform::LoadFailure failure;
     const platform::image::TextureRequest game{.filter = platform::image::ScaleFilter::Point,
                                                .colorKey = 0xFF000000};
-    if (platform::image::LoadTextureImage(STICK_BMP, game, atlas, message) != platform::D3D_OK ||
+    if (platform::image::LoadTextureImage(STICK_BMP, game, atlas, failure) != platform::D3D_OK ||
         atlas.picture.width != kAtlasSide || atlas.picture.height != kAtlasSide) {
         return {};
     }

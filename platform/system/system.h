@@ -17,21 +17,26 @@
 //                                  set-1 key codes (key_codes.h), each event
 //                                  stamped on its Clock with the time it came
 //   Clock            (clock.h)     a monotonic Now, SleepUntil a deadline
-//   ReadWholeFile    (read_file.h) one whole file; the desktop's POSIX reader
-//                                  is platform/image/file.cpp
-// Everything above the contract (the DirectX 8 objects in d3d8/, dinput8/,
-// events/, directx8/, the pacer in pace/, the rasterizer, the image
-// decoders) runs unchanged on any backend and never names one.
+//   ReadWholeFile    (read_file.h) one whole file, and FullPath, how messages
+//                                  name a file; the desktop and the null
+//                                  backend share the POSIX one in posix/
+//   DecodeImage      (decode_image.h) a picture file's bytes decoded, after
+//                                  the header checks of image/header.h
+// A failed read or decode is a LoadFailure (load_failure.h) with its kind of
+// fault set where it failed. Everything above the contract (the DirectX 8
+// objects in d3d8/, dinput8/, events/, directx8/, the pacer in pace/, the
+// rasterizer, the texture loader and the image checks and BMP decoder of our
+// own in image/) runs unchanged on any backend and never names one.
 //
 // Threads and blocking: every call is made on the main thread. These calls
 // may block: Window::WaitUntil (the pacer, inside Present, once per display
 // refresh, until its deadline or a stop request; a backend may wake inside
 // it to stamp input as it comes, or yield to its host there, as a browser
 // needs), Clock::SleepUntil (a window's wait with nothing to wake for),
-// ShowMessageBox and ShowErrorReport (until the player presses OK) and
-// ReadWholeFile (while the disk answers). Everything else returns at once;
-// in particular the message pump only handles what is already queued, and
-// ShowFrame never waits for the display. (The browser's backend, whose host
+// ShowMessageBox and ShowErrorReport (until the player presses OK),
+// ReadWholeFile (while the disk answers) and, in the browser, DecodeImage.
+// Everything else returns at once; in particular the message pump only
+// handles what is already queued, and ShowFrame never waits for the display. (The browser's backend, whose host
 // cannot block, suspends the program in these calls and resumes it when they
 // are done; the program cannot tell.)
 //

@@ -34,8 +34,12 @@ var StickgameWebLibrary = {
         frameRequested: false,
         frameInterval: 1000 / 60, // measured
         events: [], // [kind, code, time]: kind 0 key up, 1 key down, 2 focus lost, 3 close
-        read: null, // the last file read: { bytes } or { reason }
-        decoded: null, // the last picture decoded: { argb } or { reason }
+        read: null, // the last file read: { bytes } or { kind, reason }
+        decoded: null, // the last picture decoded: { argb } or { kind, reason }
+        // The numbers the program gets for each kind of failure
+        // (platform/web/page_calls.h).
+        readKinds: { "not-found": -1, "denied": -2, "too-large": -3, "failed": -4 },
+        decodeKinds: { "unavailable": -1, "undecodable": -2, "inexact": -3 },
         channel: null,
         wake: null,
         // What the tests and measurements read (as stickgameBackend): message
@@ -105,6 +109,16 @@ var StickgameWebLibrary = {
         // Queues an event for the message pump.
         queue: function (kind, code, time) {
             stickgameWeb.events.push([kind, code, time]);
+        },
+
+        // The program's number for a failure's kind; an unknown kind is a bug
+        // in the page's scripts and stops the program.
+        kindNumber: function (kinds, failure) {
+            var number = kinds[failure.kind];
+            if (number === undefined) {
+                throw new Error("unknown failure kind " + JSON.stringify(failure.kind));
+            }
+            return number;
         },
     },
 
@@ -271,9 +285,9 @@ var StickgameWebLibrary = {
         HEAP32[height >> 2] = screen.height;
     },
 
-    // Fetches `url` whole (at most `most` bytes). Returns its size, or a
-    // negative failure kind (-1 not found, -2 denied, -3 too large, -4 other)
-    // whose words stickgame_web_read_reason gives.
+    // Fetches `url` whole (at most `most` bytes). Returns its size, or the
+    // number of the failure's kind (readKinds), whose words
+    // stickgame_web_reason gives.
     stickgame_web_read__deps: ["$stickgameWeb"],
     stickgame_web_read: function (url, most) {
         return Asyncify.handleAsync(async function () {
@@ -282,7 +296,7 @@ var StickgameWebLibrary = {
             if (got.bytes) {
                 return got.bytes.length;
             }
-            return { "not-found": -1, "denied": -2, "too-large": -3 }[got.kind] || -4;
+            return stickgameWeb.kindNumber(stickgameWeb.readKinds, got);
         });
     },
 
@@ -304,20 +318,23 @@ var StickgameWebLibrary = {
     },
 
     // Decodes a PNG or JPEG picture with the browser (web/image.js). Returns
-    // 1 and its sides, or 0 with the words in stickgame_web_reason.
+    // 1 and its sides, or the number of the refusal's kind (decodeKinds) with
+    // the words in stickgame_web_reason.
     stickgame_web_decode__deps: ["$stickgameWeb"],
     stickgame_web_decode: function (bytes, size, type, width, height) {
         return Asyncify.handleAsync(async function () {
+            var web = stickgameWeb;
             var image = globalThis.stickgameImage;
             if (!image) {
-                stickgameWeb.decoded = { reason: "the page has no picture decoder (image.js)" };
-                return 0;
+                web.decoded = { kind: "unavailable",
+                                reason: "the page has no picture decoder (image.js)" };
+                return web.kindNumber(web.decodeKinds, web.decoded);
             }
             var copy = HEAPU8.slice(bytes, bytes + size);
             var got = await image.decode(copy, UTF8ToString(type));
-            stickgameWeb.decoded = got;
+            web.decoded = got;
             if (!got.argb) {
-                return 0;
+                return web.kindNumber(web.decodeKinds, got);
             }
             HEAP32[width >> 2] = got.width;
             HEAP32[height >> 2] = got.height;

@@ -1,8 +1,8 @@
 """The browser backend's blocking calls in a real page (backend_probe.cpp in
 place of the game): the program's folder is the page's, files are fetched
-from beside it with the desktop's reasons for an empty or a missing one, the
-message box is the page's panel and the program waits for its OK, and a sleep
-on the clock lasts as long as asked.
+from beside it with the desktop's reasons and kinds of fault for one too
+large, an empty or a missing one, the message box is the page's panel and the
+program waits for its OK, and a sleep on the clock lasts as long as asked.
 
     backend_test.py SITE_FOLDER PROBE.js
 """
@@ -56,11 +56,14 @@ class Backend(unittest.TestCase):
         self.page.wait_for("!document.getElementById('message').hidden")
         self.page.pump(0.3)
         base = self.server.url("").rstrip("/")
+        atlas = os.path.getsize(os.path.join(SITE, "stick.bmp"))
         self.assertEqual(self.said(), [
             "folder " + base,
-            "read stick.bmp: %d bytes" % os.path.getsize(os.path.join(SITE, "stick.bmp")),
-            "read empty.bmp: 88760B59 %s/empty.bmp: empty file" % base,
-            "read missing.bmp: 80070002 %s/missing.bmp: file not found" % base,
+            "read stick.bmp: %d bytes" % atlas,
+            "read stick.bmp: 8007000E too-large %s/stick.bmp: file too large (%d bytes, at most"
+            " 100)" % (base, atlas),
+            "read empty.bmp: 88760B59 not-an-image %s/empty.bmp: empty file" % base,
+            "read missing.bmp: 80070002 missing %s/missing.bmp: file not found" % base,
             "box shown",
         ], "the program went on before OK")
         self.assertEqual(self.page.evaluate("document.getElementById('message-text').innerText"),
@@ -69,8 +72,8 @@ class Backend(unittest.TestCase):
         self.page.wait_for("document.getElementById('message').hidden")
         self.page.pump(0.3)
         lines = self.said()
-        self.assertEqual(lines[5], 'box closed, saying ""')
-        slept = float(lines[6].split()[1])
+        self.assertEqual(lines[6], 'box closed, saying ""')
+        slept = float(lines[7].split()[1])
         self.assertTrue(50 <= slept < 150, "a 50 ms sleep took %.1f ms" % slept)
         self.assertEqual(self.page.exceptions, [])
         self.page.close()

@@ -2,7 +2,8 @@
 pictures gives the texels they were drawn with, which are the texels the
 desktop's decoder gives (tests/platform/image/decode_test.cpp): exactly for
 PNG, within the same tolerance for JPEG. A picture that is not opaque, which
-the browser would round, is refused."""
+the browser would round, is refused, and so is a cut one, each with its kind
+of refusal as a name the program goes by and words for the report."""
 
 import os
 import shutil
@@ -97,6 +98,7 @@ class BrowserDecoder(unittest.TestCase):
     def test_see_through_png_is_refused(self):
         for name in ("faint.png", "rgba.png"):
             self.assertEqual(self.decode(name, "image/png"), {
+                "kind": "inexact",
                 "reason": "PNG has see-through texels, which the browser's decoder cannot"
                           " give exactly"})
 
@@ -104,8 +106,18 @@ class BrowserDecoder(unittest.TestCase):
         self.check("baseline.jpg", "image/jpeg", 16, 16, blocks(), tolerance=12)
         self.check("progressive.jpg", "image/jpeg", 16, 16, blocks(), tolerance=12)
 
+    def test_without_an_image_decoder_it_is_unavailable(self):
+        got = self.page.evaluate(
+            "(async () => { const saved = window.ImageDecoder; window.ImageDecoder = undefined;"
+            " try { return await decodeFixture('rgb.png', 'image/png'); }"
+            " finally { window.ImageDecoder = saved; } })()")
+        self.assertEqual(got, {
+            "kind": "unavailable",
+            "reason": "PNG decoding is not available (this browser has no ImageDecoder)"})
+
     def test_a_cut_file_is_refused_with_a_reason(self):
         got = self.decode("cut.png", "image/png")
+        self.assertEqual(got.get("kind"), "undecodable", got)
         self.assertTrue(got.get("reason", "").startswith("cannot decode PNG ("), got)
 
 
