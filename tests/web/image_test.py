@@ -38,18 +38,25 @@ def blocks():
 FAINT = [0x01FF8040, 0x4DC86432, 0x7F030201, 0xFEFFFFFF, 0x00123456, 0x02FEFDFC]
 
 
-def faint_png():
-    """A 3 x 2 RGBA PNG of FAINT, written here with zlib."""
-    def chunk(kind, data):
-        return (struct.pack(">I", len(data)) + kind + data +
-                struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+def png(width, height, texels, data=None):
+    """A width x height RGBA PNG of `texels` (0xAARRGGBB), written here with
+    zlib; `data`, when given, is the IDAT chunk's bytes instead (its CRC still
+    right, so that only a decoder finds the fault)."""
+    def chunk(kind, body):
+        return (struct.pack(">I", len(body)) + kind + body +
+                struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
     rows = b""
-    for y in range(2):
+    for y in range(height):
         rows += b"\0" + b"".join(struct.pack(">I", ((t & 0xFFFFFF) << 8) | (t >> 24))
-                                 for t in FAINT[y * 3:y * 3 + 3])
-    header = struct.pack(">IIBBBBB", 3, 2, 8, 6, 0, 0, 0)
+                                 for t in texels[y * width:(y + 1) * width])
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-            chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+            chunk(b"IDAT", zlib.compress(rows) if data is None else data) + chunk(b"IEND", b""))
+
+
+def faint_png():
+    """A 3 x 2 PNG of FAINT."""
+    return png(3, 2, FAINT)
 
 
 class BrowserDecoder(unittest.TestCase):
