@@ -54,7 +54,8 @@ inline std::array<FrameQuad, kQuads> FrameQuads() {
 }
 
 // The 180 vertices RenderMe draws, in the rasterizer's layout (the same
-// bytes: render_me.cpp ties the two layouts together).
+// bytes: render_me.cpp ties the game's layout to the transformed format's, and
+// vertex_buffer.cpp that one to the rasterizer's).
 inline std::vector<platform::raster::Vertex> FrameVertices() {
     const std::unique_ptr<game::World> world = BuiltLevel();
     std::vector<platform::raster::Vertex> out(3 * static_cast<size_t>(kDrawnTriangles));
