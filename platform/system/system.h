@@ -36,11 +36,11 @@
 // ShowMessageBox and ShowErrorReport (until the player presses OK),
 // ReadWholeFile (while the disk answers) and, in the browser, DecodeImage.
 // Everything else returns at once; in particular the message pump only
-// handles what is already queued, and ShowFrame never waits for the display. (The browser's backend, whose host
-// cannot block, suspends the program in these calls and resumes it when they
-// are done; the program cannot tell.)
+// handles what is already queued, and ShowFrame never waits for the display.
+// (The browser's backend, whose host cannot block, suspends the program in
+// these calls and resumes it when they are done; the program cannot tell.)
 //
-// Backends here: sdl/ (the desktop, SDL2), null/ (no display: frames kept,
+// Backends here: sdl/ (the desktop), null/ (no display: frames kept,
 // message boxes recorded, a fake clock), which every test and benchmark uses,
 // and web/ (the browser page, built with Emscripten).
 #pragma once
@@ -104,7 +104,7 @@ class System {
     }
 
     // Whether windows and message boxes reach a person (false for the null
-    // backend and for SDL's headless drivers).
+    // backend and for the desktop's headless video drivers).
     virtual bool HasDisplay() const = 0;
 
     // Called by the fatal report before its message box: from then on a stop
