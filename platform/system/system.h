@@ -41,8 +41,11 @@
 // these calls and resumes it when they are done; the program cannot tell.)
 //
 // Backends here: sdl/ (the desktop), null/ (no display: frames kept,
-// message boxes recorded, a fake clock), which every test and benchmark uses,
-// and web/ (the browser page, built with Emscripten).
+// message boxes recorded, a fake clock), which every test and benchmark uses
+// and on which the game itself runs headless (stickgame_null), and web/ (the
+// browser page, built with Emscripten). A new backend starts from a copy of
+// null/: it is each item above in its plainest form, and links and runs the
+// game.
 #pragma once
 
 #include <cstdint>
