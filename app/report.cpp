@@ -1,6 +1,7 @@
 #include "app/report.h"
 
 #include "app/form1.h"
+#include "directx/check.h"
 #include "game/error.h"
 
 #include <cstdio>
@@ -34,6 +35,46 @@ std::string Wrapped(const std::string& message) {
         start = end + 1;
     }
     return text;
+}
+
+// What a player is told about a file the game could not load, by the kind of
+// fault the loader found; empty for a failure that is no fault of the file.
+std::string FileProblem(const platform::LoadFailure& failure) {
+    using platform::LoadProblem;
+    const std::string& path = failure.path;
+    switch (failure.kind) {
+    case LoadProblem::kMissing:
+        return "its picture file was not found: " + path;
+    case LoadProblem::kUnreadable:
+        return "its picture file cannot be read: " + path;
+    case LoadProblem::kFolder:
+        return "its picture file is a folder: " + path;
+    case LoadProblem::kTooLarge:
+        return "its picture file is too large: " + path;
+    case LoadProblem::kNotAnImage:
+        return "its picture file is not a picture: " + path;
+    case LoadProblem::kDamaged:
+        return "its picture file is damaged: " + path;
+    case LoadProblem::kTooManyOpenFiles:
+        return "too many files are open to read its picture file: " + path;
+    case LoadProblem::kOutOfMemory:
+        return "there is not enough memory to load its picture file: " + path;
+    case LoadProblem::kOther:
+        break;
+    }
+    return "";
+}
+
+// The error's own words for a player, if it has them: a file's problem, or
+// what the error was raised with.
+std::string PlainWords(const std::exception& error) {
+    if (const auto* load = dynamic_cast<const LoadError*>(&error)) {
+        return FileProblem(load->Failure());
+    }
+    if (const auto* game = dynamic_cast<const game::GameError*>(&error)) {
+        return game->Plain();
+    }
+    return "";
 }
 
 // The two lines of a report, each escaped to one line.
@@ -74,10 +115,9 @@ std::string OneLine(const std::string& text) {
 }
 
 std::string SentenceFor(const std::exception& error, bool started) {
-    if (const auto* game = dynamic_cast<const game::GameError*>(&error)) {
-        if (!game->Plain().empty()) {
-            return started ? Stopped(game->Plain()) : CannotStart(game->Plain());
-        }
+    const std::string plain = PlainWords(error);
+    if (!plain.empty()) {
+        return started ? Stopped(plain) : CannotStart(plain);
     }
     if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) {
         return started ? Stopped("it ran out of memory")

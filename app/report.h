@@ -20,9 +20,10 @@ void ReportFatal(platform::System* system, const std::string& sentence, const st
 // is gone). Safe to call from inside a failing X call.
 void ReportOnStderr(const std::string& sentence, const std::string& detail);
 
-// The sentence a player reads for an error that nothing caught: the error's
-// own words where it has them, else what kind of failure it was. `started`
-// tells whether the game had got as far as showing its window.
+// The sentence a player reads for an error that nothing caught: for a file
+// that could not be loaded, what kind of fault it has and which file it is;
+// else the error's own words where it has them, else what kind of failure it
+// was. `started` tells whether the game had got as far as showing its window.
 std::string SentenceFor(const std::exception& error, bool started);
 
 // "stickgame cannot start: <what>" and "stickgame stopped: <what>".

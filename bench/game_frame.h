@@ -54,7 +54,8 @@ inline std::array<FrameQuad, kQuads> FrameQuads() {
 }
 
 // The 180 vertices RenderMe draws, in the rasterizer's layout (the same
-// bytes: render_me.cpp ties the two layouts together).
+// bytes: render_me.cpp ties the game's layout to the transformed format's, and
+// vertex_buffer.cpp that one to the rasterizer's).
 inline std::vector<platform::raster::Vertex> FrameVertices() {
     const std::unique_ptr<game::World> world = BuiltLevel();
     std::vector<platform::raster::Vertex> out(3 * static_cast<size_t>(kDrawnTriangles));
@@ -66,10 +67,10 @@ inline std::vector<platform::raster::Vertex> FrameVertices() {
 // packed; empty when it cannot be read.
 inline std::vector<uint32_t> AtlasTexels() {
     platform::image::TextureImage atlas;
-    std::string message;
+    platform::LoadFailure failure;
     const platform::image::TextureRequest game{.filter = platform::image::ScaleFilter::Point,
                                                .colorKey = 0xFF000000};
-    if (platform::image::LoadTextureImage(STICK_BMP, game, atlas, message) != platform::D3D_OK ||
+    if (platform::image::LoadTextureImage(STICK_BMP, game, atlas, failure) != platform::D3D_OK ||
         atlas.picture.width != kAtlasSide || atlas.picture.height != kAtlasSide) {
         return {};
     }

@@ -10,7 +10,11 @@
 //   BM_Pass          one whole pass: Physics, Controlme, RenderMe, the pump,
 //                    with D held so the player walks and animates;
 //   BM_FirstFrame    from nothing to the first frame shown: the window made,
-//                    set-up, the level, one pass.
+//                    set-up, the level, one pass;
+//   BM_HeadlessGame  the game as a program on the null backend
+//                    (stickgame_null): started, a second of its fake time
+//                    played (400 passes, the figure standing), ended; from
+//                    its start to its exit, in real time.
 #include "app/form1.h"
 #include "directx/render_me.h"
 #include "game/controls.h"
@@ -22,6 +26,9 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+
+#include <spawn.h>
+#include <sys/wait.h>
 
 using namespace game;
 
@@ -87,6 +94,28 @@ void BM_FirstFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FirstFrame)->Unit(benchmark::kMillisecond);
+
+// Runs stickgame_null to its end, again and again; stops with an error when
+// it cannot be started or does not end with 0.
+void BM_HeadlessGame(benchmark::State& state) {
+    char variable[] = "STICKGAME_NULL_CLOSE_AFTER_MS=1000";
+    char* const environment[] = {variable, nullptr};
+    char program[] = STICKGAME_NULL;
+    char* const arguments[] = {program, nullptr};
+    for (auto _ : state) {
+        pid_t child = 0;
+        if (posix_spawn(&child, program, nullptr, nullptr, arguments, environment) != 0) {
+            state.SkipWithError("cannot start " STICKGAME_NULL);
+            break;
+        }
+        int status = 0;
+        if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError(STICKGAME_NULL " did not end with 0");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_HeadlessGame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

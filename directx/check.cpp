@@ -1,6 +1,7 @@
 #include "directx/check.h"
 
 #include <cstdio>
+#include <utility>
 
 using namespace game;
 
@@ -47,19 +48,37 @@ std::string DescribeResult(platform::HRESULT result) {
     return text;
 }
 
-void Check(platform::HRESULT result, const char* call, const std::string& explanation,
-           CodePlace where) {
-    CheckInWords(result, call, explanation, {}, where);
-}
+namespace {
 
-void CheckInWords(platform::HRESULT result, const char* call, const std::string& explanation,
-                  const std::string& plain, CodePlace where) {
-    if (platform::Succeeded(result)) {
-        return;
-    }
+// "<call> returned <code>: <explanation>", the detail of a failed call.
+std::string FailedCall(platform::HRESULT result, const char* call, const std::string& explanation) {
     std::string detail = std::string(call) + " returned " + DescribeResult(result);
     if (!explanation.empty()) {
         detail += ": " + explanation;
     }
-    throw GameError("DirectX call failed", detail, DescribeLocation(where), plain);
+    return detail;
+}
+
+} // namespace
+
+LoadError::LoadError(const std::string& detail, const std::string& where,
+                     platform::LoadFailure failure)
+    : GameError("DirectX call failed", detail, where), failure_(std::move(failure)) {}
+
+void Check(platform::HRESULT result, const char* call, const std::string& explanation,
+           CodePlace where) {
+    if (platform::Succeeded(result)) {
+        return;
+    }
+    throw GameError("DirectX call failed", FailedCall(result, call, explanation),
+                    DescribeLocation(where));
+}
+
+void CheckLoad(platform::HRESULT result, const char* call, const platform::LoadFailure& failure,
+               CodePlace where) {
+    if (platform::Succeeded(result)) {
+        return;
+    }
+    throw LoadError(FailedCall(result, call, platform::Describe(failure)), DescribeLocation(where),
+                    failure);
 }

@@ -1,20 +1,35 @@
 // Result codes of the graphics and input API, turned into the program's
 // error: a negative code raises a GameError that names the call, the code and,
-// when the API left one, its own explanation.
+// when the API left one, its own explanation. A file the API could not load
+// raises a LoadError, which carries the loader's failure on to the report.
 #pragma once
 
 #include "game/error.h"
+#include "platform/system/load_failure.h"
 #include "platform/types.h"
 
 #include <string>
+
+// The program's error for a file the API could not load: a GameError whose
+// what() reads as Check's, holding the failure as the loader made it, so
+// that the report can tell the player what kind of fault the file has.
+class LoadError : public game::GameError {
+  public:
+    LoadError(const std::string& detail, const std::string& where, platform::LoadFailure failure);
+    const platform::LoadFailure& Failure() const { return failure_; }
+
+  private:
+    platform::LoadFailure failure_;
+};
 
 // Raises "DirectX call failed" when `result` is negative.
 void Check(platform::HRESULT result, const char* call, const std::string& explanation = {},
            game::CodePlace where = game::CodePlace::Here());
 
-// The same, the error also saying in a player's words (`plain`) what failed.
-void CheckInWords(platform::HRESULT result, const char* call, const std::string& explanation,
-                  const std::string& plain, game::CodePlace where = game::CodePlace::Here());
+// The same for a call that loads a file: raises a LoadError holding `failure`
+// (the call's LastFailure) when `result` is negative.
+void CheckLoad(platform::HRESULT result, const char* call, const platform::LoadFailure& failure,
+               game::CodePlace where = game::CodePlace::Here());
 
 // "0x8876086C (D3DERR_INVALIDCALL)": a result code as a report shows it.
 std::string DescribeResult(platform::HRESULT result);

@@ -3,7 +3,6 @@
 #include "directx/check.h"
 #include "platform/d3d8/constants.h"
 #include "platform/dinput8/dinput8_types.h"
-#include "platform/image/problem.h"
 
 using namespace game;
 
@@ -61,31 +60,6 @@ void CreateKeyboard(DirectXObjects& dx, Window& window, DirectXEvent8& sink) {
     Check(dx.DIDevice->Acquire(), "DirectInputDevice8.Acquire");
 }
 
-// What a player is told when the atlas at `path` could not be loaded.
-std::string PictureProblem(image::LoadProblem problem, const std::string& path) {
-    switch (problem) {
-    case image::LoadProblem::kMissing:
-        return "its picture file was not found: " + path;
-    case image::LoadProblem::kUnreadable:
-        return "its picture file cannot be read: " + path;
-    case image::LoadProblem::kFolder:
-        return "its picture file is a folder: " + path;
-    case image::LoadProblem::kTooLarge:
-        return "its picture file is too large: " + path;
-    case image::LoadProblem::kNotAnImage:
-        return "its picture file is not a picture: " + path;
-    case image::LoadProblem::kDamaged:
-        return "its picture file is damaged: " + path;
-    case image::LoadProblem::kTooManyOpenFiles:
-        return "too many files are open to read its picture file: " + path;
-    case image::LoadProblem::kOutOfMemory:
-        return "there is not enough memory to load its picture file: " + path;
-    case image::LoadProblem::kOther:
-        break;
-    }
-    return "";
-}
-
 // The atlas from the program's folder, the vertex buffer, and the atlas bound
 // to stage 0.
 void CreateResources(DirectXObjects& dx, const std::string& programFolder) {
@@ -93,9 +67,7 @@ void CreateResources(DirectXObjects& dx, const std::string& programFolder) {
     const HRESULT loaded = dx.D3DX->CreateTextureFromFileEx(
         dx.D3DDevice.get(), path, D3DX_DEFAULT, D3DX_DEFAULT, 1, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED,
         D3DX_FILTER_POINT, D3DX_FILTER_POINT, kColorKeyBlack, nullptr, nullptr, dx.Texture);
-    const std::string& why = dx.D3DX->LastError();
-    CheckInWords(loaded, "D3DX8.CreateTextureFromFileEx", why,
-                 Failed(loaded) ? PictureProblem(image::ProblemOf(loaded, path, why), path) : "");
+    CheckLoad(loaded, "D3DX8.CreateTextureFromFileEx", dx.D3DX->LastFailure());
     Check(dx.D3DDevice->CreateVertexBuffer(kVertexBufferBytes, 0, kTransformedVertexFormat,
                                            D3DPOOL_DEFAULT, dx.VertexBuffer),
           "Direct3DDevice8.CreateVertexBuffer");

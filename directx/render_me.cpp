@@ -3,7 +3,7 @@
 #include "directx/check.h"
 #include "directx/intialize.h"
 #include "platform/d3d8/constants.h"
-#include "platform/raster/raster.h"
+#include "platform/d3d8/transformed_vertex.h"
 
 #include <cstddef>
 
@@ -11,18 +11,17 @@ using namespace game;
 
 using namespace platform;
 
-// The device reads the uploaded bytes as its own vertices: the game's layout
-// must be the rasterizer's, field for field.
-static_assert(sizeof(TLVertex) == sizeof(raster::Vertex) &&
-              sizeof(TLVertex) == kTransformedVertexSize);
-static_assert(offsetof(TLVertex, x) == offsetof(raster::Vertex, x) &&
-              offsetof(TLVertex, y) == offsetof(raster::Vertex, y) &&
-              offsetof(TLVertex, z) == offsetof(raster::Vertex, z) &&
-              offsetof(TLVertex, rhw) == offsetof(raster::Vertex, rhw) &&
-              offsetof(TLVertex, diffuse) == offsetof(raster::Vertex, diffuse) &&
-              offsetof(TLVertex, specular) == offsetof(raster::Vertex, specular) &&
-              offsetof(TLVertex, tu) == offsetof(raster::Vertex, u) &&
-              offsetof(TLVertex, tv) == offsetof(raster::Vertex, v));
+// The device reads the uploaded bytes as vertices of the transformed format:
+// the game's layout must be the format's, field for field.
+static_assert(sizeof(TLVertex) == sizeof(TransformedVertex));
+static_assert(offsetof(TLVertex, x) == offsetof(TransformedVertex, x) &&
+              offsetof(TLVertex, y) == offsetof(TransformedVertex, y) &&
+              offsetof(TLVertex, z) == offsetof(TransformedVertex, z) &&
+              offsetof(TLVertex, rhw) == offsetof(TransformedVertex, rhw) &&
+              offsetof(TLVertex, diffuse) == offsetof(TransformedVertex, diffuse) &&
+              offsetof(TLVertex, specular) == offsetof(TransformedVertex, specular) &&
+              offsetof(TLVertex, tu) == offsetof(TransformedVertex, tu) &&
+              offsetof(TLVertex, tv) == offsetof(TransformedVertex, tv));
 
 void RenderMe(DirectXObjects& dx, const World& world) {
     Direct3DDevice8& device = *dx.D3DDevice;

@@ -3,9 +3,9 @@
 // decoded, black keyed out, scaled to the next powers of two, with the filter
 // picked by the input's length so that all three filters are reached. Any
 // texture that comes out must be well formed and sized from the file's
-// picture; anything refused must say why, and never because the loader could
-// not scale a picture it had decoded. A broken promise aborts, which the
-// fuzzer (or the corpus replay) reports as a crash.
+// picture; anything refused must say why, with the code it returned, and
+// never because the loader could not scale a picture it had decoded. A broken promise aborts, which
+// the fuzzer (or the corpus replay) reports as a crash.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -49,11 +49,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         image::ScaleFilter::Point, image::ScaleFilter::Linear, image::ScaleFilter::None};
     const image::TextureRequest request{.filter = kFilters[size % 3], .colorKey = 0xFF000000u};
     image::TextureImage texture;
-    std::string reason;
+    platform::LoadFailure failure;
     const platform::HRESULT result =
-        image::MakeTextureImage(std::span<const uint8_t>(data, size), request, texture, reason);
+        image::MakeTextureImage(std::span<const uint8_t>(data, size), request, texture, failure);
     if (platform::Failed(result)) {
-        Expect(!reason.empty(), "a refused file gave no reason");
+        Expect(!failure.reason.empty(), "a refused file gave no reason");
+        Expect(failure.code == result, "a refused file's failure holds another code");
         Expect(result != platform::D3DERR_INVALIDCALL, "a decoded picture could not be scaled");
         return 0;
     }

@@ -29,16 +29,22 @@ includes() {
 }
 
 # The include rules: game/ and platform/ include neither app/ nor directx/;
-# platform/ includes no game/; SDL only in the SDL backend and the image
-# decoders; nothing above the platform contract names a backend.
+# platform/ includes no game/; SDL only in the SDL backend, which alone in
+# platform/ names it at all; nothing above the platform contract names a
+# backend; and the program (directx/, app/) includes of platform/ only the
+# API stand-in (d3d8/, dinput8/, directx8/, events/, types.h) and the
+# contract (system/).
 include_rules() {
     local broken
     broken=$({
         includes 'app/|directx/' game platform
         includes 'game/' platform
-        includes 'SDL' game app directx platform | grep -vE '^platform/(sdl|image)/'
-        includes 'platform/(sdl|null|web)/' game app directx platform | grep -vE '^platform/(sdl|null|web)/'
-        grep -rlE 'SDL_' platform | grep -vE '^platform/(sdl|image)/'
+        includes 'SDL' game app directx platform | grep -vE '^platform/sdl/'
+        includes 'platform/(sdl|null|web|posix)/' game app directx platform |
+            grep -vE '^platform/(sdl|null|web|posix)/'
+        includes 'platform/' directx app |
+            grep -vE ':#include "platform/((d3d8|dinput8|directx8|events|system)/|types\.h")'
+        grep -rl 'SDL' platform | grep -vE '^platform/sdl/'
     })
     if [[ -n $broken ]]; then
         echo "$broken" >&2

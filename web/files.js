@@ -6,8 +6,8 @@
 //       { url, kind, reason }: kind "not-found" (HTTP 404 or 410), "denied"
 //       (401 or 403), "too-large" (more than maxBytes), or "failed" (any other
 //       status, or no answer). `reason` is the words the report shows after
-//       "<url>: ", as the desktop shows them after the file's path. It never
-//       rejects.
+//       "<url>: ", as the desktop shows them after the file's path; the
+//       program goes by the kind. It never rejects.
 "use strict";
 
 (function () {

@@ -4,8 +4,11 @@
 //
 //   stickgameImage.decode(bytes, type)   type "image/png" or "image/jpeg"
 //       resolves to { width, height, argb } (a Uint32Array of 0xAARRGGBB,
-//       rows top-down) or to { reason } when the picture cannot be given
-//       exactly. It never rejects.
+//       rows top-down) or, when the picture cannot be given exactly, to
+//       { kind, reason }: kind "unavailable" (this browser has no
+//       ImageDecoder), "undecodable" (its decoder failed on the bytes) or
+//       "inexact" (see-through texels, below). `reason` is the words the
+//       report shows; the program goes by the kind. It never rejects.
 //
 // Only opaque pictures are taken. The browser keeps decoded texels
 // premultiplied by their alpha even when asked not to, so a texel that is not
@@ -47,17 +50,19 @@
     async function decode(bytes, type) {
         const name = type.replace("image/", "").toUpperCase();
         if (typeof ImageDecoder !== "function") {
-            return { reason: name + " decoding is not available (this browser has no ImageDecoder)" };
+            return { kind: "unavailable",
+                     reason: name + " decoding is not available (this browser has no ImageDecoder)" };
         }
         let frame;
         try {
             frame = await decodeFrame(bytes, type);
         } catch (error) {
-            return { reason: "cannot decode " + name + " (" + error.message + ")" };
+            return { kind: "undecodable", reason: "cannot decode " + name + " (" + error.message + ")" };
         }
         for (let i = 3; i < frame.rgba.length; i += 4) {
             if (frame.rgba[i] !== 255) {
-                return { reason: name + " has see-through texels, which the browser's decoder" +
+                return { kind: "inexact",
+                         reason: name + " has see-through texels, which the browser's decoder" +
                                  " cannot give exactly" };
             }
         }

@@ -70,8 +70,9 @@ const char* FindArgumentProblem(int32_t width, int32_t height, int32_t mipLevels
 } // namespace
 
 // Records what went wrong and hands back the code.
-HRESULT D3DX8::Fail(HRESULT result, std::string message) {
-    lastError_ = std::move(message);
+HRESULT D3DX8::Fail(HRESULT result, LoadFailure failure) {
+    lastError_ = Describe(failure);
+    lastFailure_ = std::move(failure);
     return result;
 }
 
@@ -83,20 +84,22 @@ HRESULT D3DX8::CreateTextureFromFileEx(Direct3DDevice8* device, const std::strin
                                        D3DXIMAGE_INFO* info, PALETTEENTRY* palette,
                                        std::unique_ptr<Direct3DTexture8>& texture) {
     lastError_.clear();
+    lastFailure_ = LoadFailure{};
     if (device == nullptr) {
-        return Fail(D3DERR_INVALIDCALL, file + ": no device");
+        return Fail(D3DERR_INVALIDCALL,
+                    {D3DERR_INVALIDCALL, LoadProblem::kOther, file, "no device"});
     }
     image::TextureRequest request{
         .colorKey = colorKey, .width = WantedSide(width), .height = WantedSide(height)};
     if (const char* problem = FindArgumentProblem(width, height, mipLevels, usage, format, pool,
                                                   filter, mipFilter, palette, request.filter)) {
-        return Fail(D3DERR_INVALIDCALL, file + ": " + problem);
+        return Fail(D3DERR_INVALIDCALL, {D3DERR_INVALIDCALL, LoadProblem::kOther, file, problem});
     }
     image::TextureImage loaded;
-    std::string message;
-    const HRESULT result = image::LoadTextureImage(file, request, loaded, message);
+    LoadFailure failure;
+    const HRESULT result = image::LoadTextureImage(file, request, loaded, failure);
     if (Failed(result)) {
-        return Fail(result, std::move(message));
+        return Fail(result, std::move(failure));
     }
     if (info != nullptr) {
         *info = D3DXIMAGE_INFO{static_cast<uint32_t>(loaded.fileWidth),

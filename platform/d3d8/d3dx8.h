@@ -4,10 +4,12 @@
 // one-level A8R8G8B8 texture.
 //
 // Called by the program's set-up, once. On failure the call returns a
-// negative code and LastError() says what went wrong, naming the file:
-// "/opt/stickgame/stick.bmp: file not found".
+// negative code, LastError() says what went wrong, naming the file
+// ("/opt/stickgame/stick.bmp: file not found"), and LastFailure() holds the
+// failure as the loader made it, with its kind of fault as a value.
 #pragma once
 
+#include "platform/system/load_failure.h"
 #include "platform/types.h"
 
 #include <cstdint>
@@ -51,11 +53,15 @@ class D3DX8 {
 
     // What the last failing call went wrong on; empty after a success.
     const std::string& LastError() const { return lastError_; }
+    // The last failing call's failure: its code, kind, file and reason (code
+    // S_OK after a success). A refused argument is of kind kOther.
+    const LoadFailure& LastFailure() const { return lastFailure_; }
 
   private:
-    HRESULT Fail(HRESULT result, std::string message);
+    HRESULT Fail(HRESULT result, LoadFailure failure);
 
     std::string lastError_;
+    LoadFailure lastFailure_;
 };
 
 } // namespace platform

@@ -1,10 +1,12 @@
 #include "platform/d3d8/texture.h"
 
+#include "platform/raster/raster.h"
+
 #include <utility>
 
 namespace platform {
 
-Direct3DTexture8::Direct3DTexture8(image::Image picture, int32_t format, int32_t pool)
+Direct3DTexture8::Direct3DTexture8(Image picture, int32_t format, int32_t pool)
     : picture_(std::move(picture)), format_(format), pool_(pool) {}
 
 uint32_t Direct3DTexture8::Texel(int32_t x, int32_t y) const {

@@ -1,8 +1,23 @@
 #include "platform/d3d8/vertex_buffer.h"
 
+#include "platform/d3d8/transformed_vertex.h"
+
+#include <cstddef>
 #include <cstring>
 
 namespace platform {
+
+// The buffer's bytes are read as the rasterizer's vertices: the format's
+// layout must be the rasterizer's, field for field.
+static_assert(sizeof(TransformedVertex) == sizeof(raster::Vertex));
+static_assert(offsetof(TransformedVertex, x) == offsetof(raster::Vertex, x) &&
+              offsetof(TransformedVertex, y) == offsetof(raster::Vertex, y) &&
+              offsetof(TransformedVertex, z) == offsetof(raster::Vertex, z) &&
+              offsetof(TransformedVertex, rhw) == offsetof(raster::Vertex, rhw) &&
+              offsetof(TransformedVertex, diffuse) == offsetof(raster::Vertex, diffuse) &&
+              offsetof(TransformedVertex, specular) == offsetof(raster::Vertex, specular) &&
+              offsetof(TransformedVertex, tu) == offsetof(raster::Vertex, u) &&
+              offsetof(TransformedVertex, tv) == offsetof(raster::Vertex, v));
 
 Direct3DVertexBuffer8::Direct3DVertexBuffer8(uint32_t length, uint32_t usage, uint32_t fvf,
                                              int32_t pool)

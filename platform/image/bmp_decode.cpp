@@ -319,13 +319,12 @@ void DecodeRuns(const Bytes& bytes, const BmpFields& f, const std::vector<uint32
 
 // Reads the palette and layout, then the rows, into a new picture.
 HRESULT DecodeBmp(std::span<const uint8_t> data, const Header& header, Image& out,
-                  std::string& reason) {
+                  LoadFailure& failure) {
     const Bytes bytes(data);
     const BmpFields f = ReadFields(bytes, header);
     Layout layout = kPlain32;
     if (f.bits >= 16 && !FindLayout(bytes, f, layout)) {
-        reason = kUnknownLayout;
-        return D3DXERR_INVALIDDATA;
+        return RefuseDamaged(failure, kUnknownLayout);
     }
     try {
         const std::vector<uint32_t> palette =
@@ -338,8 +337,7 @@ HRESULT DecodeBmp(std::span<const uint8_t> data, const Header& header, Image& ou
         if (runs) {
             DecodeRuns(bytes, f, palette, image.pixels);
         } else if (!DecodeRows(bytes, f, palette, layout, image.pixels)) {
-            reason = kOutOfPalette;
-            return D3DXERR_INVALIDDATA;
+            return RefuseDamaged(failure, kOutOfPalette);
         }
         if (header.opaque) {
             for (uint32_t& texel : image.pixels) {
@@ -348,9 +346,9 @@ HRESULT DecodeBmp(std::span<const uint8_t> data, const Header& header, Image& ou
         }
         out = std::move(image);
     } catch (const std::bad_alloc&) {
-        reason = "out of memory for a " + std::to_string(f.width) + " x " +
-                 std::to_string(f.height) + " picture";
-        return E_OUTOFMEMORY;
+        return FailLoad(failure, E_OUTOFMEMORY, LoadProblem::kOutOfMemory,
+                        "out of memory for a " + std::to_string(f.width) + " x " +
+                            std::to_string(f.height) + " picture");
     }
     return S_OK;
 }

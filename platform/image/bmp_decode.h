@@ -1,6 +1,7 @@
-// A BMP decoder of our own, with no SDL, for backends that have no SDL_image
-// (the browser). It gives the same texels and the same refusals as the
-// desktop's SDL_image decode followed by its conversion to A8R8G8B8:
+// A BMP decoder of our own, plain C++, for backends without the desktop's
+// image library (the browser, the null backend). It gives the same texels and
+// the same refusals as the desktop's decode followed by its conversion to
+// A8R8G8B8:
 //   - 1, 4 and 8 bits: palette colours, opaque (the palette's fourth byte is
 //     not alpha); an index past the palette refuses the file;
 //   - RLE8 and RLE4: runs land in a zero-filled picture of indices whose rows
@@ -23,12 +24,11 @@
 // gives run-length texels past the palette as opaque black, not transparent;
 // and it keeps texels premultiplied by alpha, so any that is not opaque comes
 // back rounded. This file is small, plain C++, runs the same on every backend
-// and is checked texel for texel against SDL_image.
+// and is checked texel for texel against the desktop's decoder.
 #pragma once
 
 #include <cstdint>
 #include <span>
-#include <string>
 
 #include "platform/image/header.h"
 #include "platform/image/image.h"
@@ -38,9 +38,10 @@ namespace platform::image {
 
 // Called by a backend's DecodeImage for a file that ReadHeader accepted as a
 // BMP (`header` is what it read). Fills `out` on success; on failure leaves it
-// untouched, returns D3DXERR_INVALIDDATA (E_OUTOFMEMORY if the picture cannot
-// be held) and says why in `reason`, as the desktop does.
+// untouched, returns D3DXERR_INVALIDDATA (kDamaged; E_OUTOFMEMORY and
+// kOutOfMemory if the picture cannot be held) and says why in `failure`, as
+// the desktop does.
 HRESULT DecodeBmp(std::span<const uint8_t> data, const Header& header, Image& out,
-                  std::string& reason);
+                  LoadFailure& failure);
 
 } // namespace platform::image

@@ -2,7 +2,9 @@
 #include "platform/image/header.h"
 
 #include <array>
+#include <climits>
 #include <string>
+#include <utility>
 
 #include "platform/image/image.h"
 
@@ -42,49 +44,55 @@ const char* FormatName(Format format) {
     return "unknown";
 }
 
+// Marks the failure as a damaged file.
+HRESULT RefuseDamaged(LoadFailure& failure, std::string reason) {
+    return FailLoad(failure, D3DXERR_INVALIDDATA, LoadProblem::kDamaged, std::move(reason));
+}
+
 // Refuses an empty side or one larger than the device's largest texture.
-HRESULT CheckPictureSize(int64_t width, int64_t height, std::string& reason) {
+HRESULT CheckPictureSize(int64_t width, int64_t height, LoadFailure& failure) {
     if (width == 0) {
-        reason = "picture has zero width";
-        return D3DXERR_INVALIDDATA;
+        return RefuseDamaged(failure, "picture has zero width");
     }
     if (height == 0) {
-        reason = "picture has zero height";
-        return D3DXERR_INVALIDDATA;
+        return RefuseDamaged(failure, "picture has zero height");
     }
     if (width < 0 || height < 0) {
-        reason = "picture has a negative size";
-        return D3DXERR_INVALIDDATA;
+        return RefuseDamaged(failure, "picture has a negative size");
     }
     if (width > kMaxTextureSize || height > kMaxTextureSize) {
-        reason = std::to_string(width) + " x " + std::to_string(height) + " is larger than " +
-                 std::to_string(kMaxTextureSize) + " x " + std::to_string(kMaxTextureSize);
-        return D3DXERR_INVALIDDATA;
+        return FailLoad(failure, D3DXERR_INVALIDDATA, LoadProblem::kTooLarge,
+                        std::to_string(width) + " x " + std::to_string(height) +
+                            " is larger than " + std::to_string(kMaxTextureSize) + " x " +
+                            std::to_string(kMaxTextureSize));
     }
     return S_OK;
 }
 
 // Picks the reader from the first bytes and runs it.
-HRESULT ReadHeader(std::span<const uint8_t> data, Header& header, std::string& reason) {
+HRESULT ReadHeader(std::span<const uint8_t> data, Header& header, LoadFailure& failure) {
+    if (data.size() > static_cast<size_t>(INT_MAX)) {
+        return FailLoad(failure, E_OUTOFMEMORY, LoadProblem::kTooLarge,
+                        "too large to decode (" + std::to_string(data.size()) + " bytes)");
+    }
     const Bytes bytes(data);
     if (bytes.size() == 0) {
-        reason = "empty file";
-        return D3DXERR_INVALIDDATA;
+        return FailLoad(failure, D3DXERR_INVALIDDATA, LoadProblem::kNotAnImage, "empty file");
     }
     if (StartsWith(bytes, std::array<uint8_t, 2>{'B', 'M'})) {
-        return ReadBmpHeader(bytes, header, reason);
+        return ReadBmpHeader(bytes, header, failure);
     }
     if (StartsWith(bytes, kPngStart)) {
-        return ReadPngHeader(bytes, header, reason);
+        return ReadPngHeader(bytes, header, failure);
     }
     if (StartsWith(bytes, std::array<uint8_t, 3>{0xFF, 0xD8, 0xFF})) {
-        return ReadJpegHeader(bytes, header, reason);
+        return ReadJpegHeader(bytes, header, failure);
     }
     if (LooksLikeTga(bytes)) {
-        return ReadTgaHeader(bytes, header, reason);
+        return ReadTgaHeader(bytes, header, failure);
     }
-    reason = "not an image (unknown format)";
-    return D3DXERR_INVALIDDATA;
+    return FailLoad(failure, D3DXERR_INVALIDDATA, LoadProblem::kNotAnImage,
+                    "not an image (unknown format)");
 }
 
 } // namespace platform::image

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/image/bytes.h"
+#include "platform/system/load_failure.h"
 #include "platform/types.h"
 
 namespace platform::image {
@@ -27,20 +28,28 @@ struct Header {
 // The format's short name for messages: "BMP", "PNG", "JPEG", "TGA".
 const char* FormatName(Format format);
 
-// Called by DecodeImage. Recognises the format from the first bytes and reads
-// and checks its header. D3DXERR_INVALIDDATA with `reason` on failure.
-HRESULT ReadHeader(std::span<const uint8_t> data, Header& header, std::string& reason);
+// Called first by every backend's DecodeImage. Recognises the format from the
+// first bytes and reads and checks its header. On failure fills in `failure`:
+// an empty file or one in no known format is kNotAnImage, a picture larger
+// than a texture kTooLarge (E_OUTOFMEMORY for a file too large for any decoder
+// to take whole), anything else kDamaged, all with D3DXERR_INVALIDDATA.
+HRESULT ReadHeader(std::span<const uint8_t> data, Header& header, LoadFailure& failure);
 
 // Called by each format's reader once it knows the size: S_OK for a picture of
-// 1 to kMaxTextureSize texels each way, else D3DXERR_INVALIDDATA with `reason`.
-HRESULT CheckPictureSize(int64_t width, int64_t height, std::string& reason);
+// 1 to kMaxTextureSize texels each way, else D3DXERR_INVALIDDATA with the
+// kind (kTooLarge, or kDamaged for an empty or negative side) in `failure`.
+HRESULT CheckPictureSize(int64_t width, int64_t height, LoadFailure& failure);
+
+// Called by the readers and decoders for a file that is cut short or
+// inconsistent: fills in `failure` as kDamaged and returns D3DXERR_INVALIDDATA.
+HRESULT RefuseDamaged(LoadFailure& failure, std::string reason);
 
 // The readers of each format, called by ReadHeader once the first bytes match
 // (TGA, which has no signature, when its header fields are plausible).
 bool LooksLikeTga(const Bytes& bytes);
-HRESULT ReadBmpHeader(const Bytes& bytes, Header& header, std::string& reason);
-HRESULT ReadPngHeader(const Bytes& bytes, Header& header, std::string& reason);
-HRESULT ReadJpegHeader(const Bytes& bytes, Header& header, std::string& reason);
-HRESULT ReadTgaHeader(const Bytes& bytes, Header& header, std::string& reason);
+HRESULT ReadBmpHeader(const Bytes& bytes, Header& header, LoadFailure& failure);
+HRESULT ReadPngHeader(const Bytes& bytes, Header& header, LoadFailure& failure);
+HRESULT ReadJpegHeader(const Bytes& bytes, Header& header, LoadFailure& failure);
+HRESULT ReadTgaHeader(const Bytes& bytes, Header& header, LoadFailure& failure);
 
 } // namespace platform::image

@@ -33,12 +33,6 @@ struct BmpInfo {
     uint32_t dataOffset = 0;
 };
 
-// Sets `reason` and returns the invalid-data code.
-HRESULT Refuse(std::string& reason, std::string text) {
-    reason = std::move(text);
-    return D3DXERR_INVALIDDATA;
-}
-
 // True for the info header sizes the decoder knows.
 bool KnownInfoSize(uint32_t size) {
     return size == kCoreHeaderSize || size == 40 || size == 52 || size == 56 || size == 108 ||
@@ -46,17 +40,17 @@ bool KnownInfoSize(uint32_t size) {
 }
 
 // Reads the sides, which sit at the same offset in both header kinds.
-HRESULT ReadSides(const Bytes& bytes, BmpInfo& info, std::string& reason) {
+HRESULT ReadSides(const Bytes& bytes, BmpInfo& info, LoadFailure& failure) {
     if (info.infoSize == kCoreHeaderSize) {
         if (!bytes.Has(18, 4)) {
-            return Refuse(reason, "truncated BMP header");
+            return RefuseDamaged(failure, "truncated BMP header");
         }
         info.width = bytes.Le16(18);
         info.height = bytes.Le16(20);
         return S_OK;
     }
     if (!bytes.Has(18, 8)) {
-        return Refuse(reason, "truncated BMP header");
+        return RefuseDamaged(failure, "truncated BMP header");
     }
     info.width = static_cast<int32_t>(bytes.Le32(18));
     info.height = static_cast<int32_t>(bytes.Le32(22));
@@ -82,55 +76,57 @@ void ReadFields(const Bytes& bytes, BmpInfo& info) {
 }
 
 // Refuses depths and compressions the decoder cannot take.
-HRESULT CheckEncoding(const BmpInfo& info, std::string& reason) {
+HRESULT CheckEncoding(const BmpInfo& info, LoadFailure& failure) {
     if (info.planes != 1) {
-        return Refuse(reason, "BMP has " + std::to_string(info.planes) + " planes (must be 1)");
+        return RefuseDamaged(failure,
+                             "BMP has " + std::to_string(info.planes) + " planes (must be 1)");
     }
     const uint16_t bits = info.bitCount;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) {
-        return Refuse(reason, "unsupported BMP depth of " + std::to_string(bits) + " bits");
+        return RefuseDamaged(failure, "unsupported BMP depth of " + std::to_string(bits) + " bits");
     }
     const uint32_t c = info.compression;
     const bool fits = (c == kCompressRgb) || (c == kCompressRle8 && bits == 8) ||
                       (c == kCompressRle4 && bits == 4) ||
                       (c == kCompressBitfields && (bits == 16 || bits == 32));
     if (!fits) {
-        return Refuse(reason, "unsupported BMP compression " + std::to_string(c) + " at " +
-                                  std::to_string(bits) + " bits");
+        return RefuseDamaged(failure, "unsupported BMP compression " + std::to_string(c) + " at " +
+                                          std::to_string(bits) + " bits");
     }
     if (info.topDown && c != kCompressRgb && c != kCompressBitfields) {
-        return Refuse(reason, "run-length BMP cannot be top-down");
+        return RefuseDamaged(failure, "run-length BMP cannot be top-down");
     }
     return S_OK;
 }
 
 // Checks that the palette (pictures of 8 bits or fewer) lies inside the file.
-HRESULT CheckPalette(const Bytes& bytes, const BmpInfo& info, std::string& reason) {
+HRESULT CheckPalette(const Bytes& bytes, const BmpInfo& info, LoadFailure& failure) {
     if (info.bitCount > 8) {
         return S_OK;
     }
     const uint32_t most = 1u << info.bitCount;
     if (info.colorsUsed > most) {
-        return Refuse(reason, "BMP palette of " + std::to_string(info.colorsUsed) +
-                                  " colours for a " + std::to_string(info.bitCount) +
-                                  "-bit picture");
+        return RefuseDamaged(failure, "BMP palette of " + std::to_string(info.colorsUsed) +
+                                          " colours for a " + std::to_string(info.bitCount) +
+                                          "-bit picture");
     }
     const size_t count = info.colorsUsed != 0 ? info.colorsUsed : most;
     const size_t entry = info.infoSize == kCoreHeaderSize ? 3 : 4;
     if (!bytes.Has(kFileHeaderSize + info.infoSize, count * entry)) {
-        return Refuse(reason, "truncated BMP palette");
+        return RefuseDamaged(failure, "truncated BMP palette");
     }
     return S_OK;
 }
 
 // Checks that every padded row of an uncompressed picture is in the file.
-HRESULT CheckRows(const Bytes& bytes, const BmpInfo& info, std::string& reason) {
+HRESULT CheckRows(const Bytes& bytes, const BmpInfo& info, LoadFailure& failure) {
     const int64_t stride = (info.width * info.bitCount + 31) / 32 * 4;
     const int64_t needed = stride * info.height;
     if (!bytes.Has(info.dataOffset, static_cast<size_t>(needed))) {
-        return Refuse(reason, "truncated BMP pixel data (" + std::to_string(needed) +
-                                  " bytes needed from byte " + std::to_string(info.dataOffset) +
-                                  ", file has " + std::to_string(bytes.size()) + ")");
+        return RefuseDamaged(failure, "truncated BMP pixel data (" + std::to_string(needed) +
+                                          " bytes needed from byte " +
+                                          std::to_string(info.dataOffset) + ", file has " +
+                                          std::to_string(bytes.size()) + ")");
     }
     return S_OK;
 }
@@ -138,11 +134,12 @@ HRESULT CheckRows(const Bytes& bytes, const BmpInfo& info, std::string& reason) 
 // Walks a run-length stream to its end-of-picture mark, which the decoder
 // insists on, so that a cut stream is refused; the runs themselves (where
 // they land) are left to the decoder.
-HRESULT CheckRuns(const Bytes& bytes, const BmpInfo& info, std::string& reason) {
+HRESULT CheckRuns(const Bytes& bytes, const BmpInfo& info, LoadFailure& failure) {
     size_t at = info.dataOffset;
     for (;;) {
         if (!bytes.Has(at, 2)) {
-            return Refuse(reason, "truncated BMP run-length data at byte " + std::to_string(at));
+            return RefuseDamaged(failure,
+                                 "truncated BMP run-length data at byte " + std::to_string(at));
         }
         const uint8_t count = bytes.U8(at);
         const uint8_t code = bytes.U8(at + 1);
@@ -160,8 +157,8 @@ HRESULT CheckRuns(const Bytes& bytes, const BmpInfo& info, std::string& reason) 
             size_t length = info.compression == kCompressRle8 ? code : (code + 1u) / 2;
             length += length & 1u;
             if (!bytes.Has(at, length)) {
-                return Refuse(reason,
-                              "truncated BMP run-length data at byte " + std::to_string(at));
+                return RefuseDamaged(failure,
+                                     "truncated BMP run-length data at byte " + std::to_string(at));
             }
             at += length;
         }
@@ -171,42 +168,43 @@ HRESULT CheckRuns(const Bytes& bytes, const BmpInfo& info, std::string& reason) 
 } // namespace
 
 // Reads and checks a BMP header, palette and pixel data layout.
-HRESULT ReadBmpHeader(const Bytes& bytes, Header& header, std::string& reason) {
+HRESULT ReadBmpHeader(const Bytes& bytes, Header& header, LoadFailure& failure) {
     if (!bytes.Has(0, kFileHeaderSize + 4)) {
-        return Refuse(reason, "truncated BMP header");
+        return RefuseDamaged(failure, "truncated BMP header");
     }
     BmpInfo info;
     info.infoSize = bytes.Le32(kFileHeaderSize);
     if (!KnownInfoSize(info.infoSize)) {
-        return Refuse(reason, "unknown BMP info header size " + std::to_string(info.infoSize));
+        return RefuseDamaged(failure,
+                             "unknown BMP info header size " + std::to_string(info.infoSize));
     }
-    HRESULT result = ReadSides(bytes, info, reason);
+    HRESULT result = ReadSides(bytes, info, failure);
     if (Failed(result)) {
         return result;
     }
-    result = CheckPictureSize(info.width, info.height, reason);
+    result = CheckPictureSize(info.width, info.height, failure);
     if (Failed(result)) {
         return result;
     }
     if (!bytes.Has(kFileHeaderSize, info.infoSize)) {
-        return Refuse(reason, "truncated BMP header");
+        return RefuseDamaged(failure, "truncated BMP header");
     }
     ReadFields(bytes, info);
-    result = CheckEncoding(info, reason);
+    result = CheckEncoding(info, failure);
     if (Failed(result)) {
         return result;
     }
-    result = CheckPalette(bytes, info, reason);
+    result = CheckPalette(bytes, info, failure);
     if (Failed(result)) {
         return result;
     }
     if (info.dataOffset < kFileHeaderSize + info.infoSize || info.dataOffset >= bytes.size()) {
-        return Refuse(reason, "BMP pixel data offset " + std::to_string(info.dataOffset) +
-                                  " is outside the file of " + std::to_string(bytes.size()) +
-                                  " bytes");
+        return RefuseDamaged(failure, "BMP pixel data offset " + std::to_string(info.dataOffset) +
+                                          " is outside the file of " +
+                                          std::to_string(bytes.size()) + " bytes");
     }
     const bool runs = info.compression == kCompressRle8 || info.compression == kCompressRle4;
-    result = runs ? CheckRuns(bytes, info, reason) : CheckRows(bytes, info, reason);
+    result = runs ? CheckRuns(bytes, info, failure) : CheckRows(bytes, info, failure);
     if (Failed(result)) {
         return result;
     }

@@ -21,12 +21,6 @@ constexpr uint8_t kEndOfImage = 0xD9;
 constexpr uint8_t kStartOfScan = 0xDA;
 constexpr uint8_t kTem = 0x01;
 
-// Sets `reason` and returns the invalid-data code.
-HRESULT Refuse(std::string& reason, std::string text) {
-    reason = std::move(text);
-    return D3DXERR_INVALIDDATA;
-}
-
 // True for the start-of-frame marks C0 to CF but for C4, C8 and CC.
 bool IsStartOfFrame(uint8_t code) {
     return code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC;
@@ -58,13 +52,13 @@ bool SkipScanData(const Bytes& bytes, size_t& at) {
 
 // Reads the size from a start-of-frame segment whose body starts at `body`.
 HRESULT ReadFrame(const Bytes& bytes, size_t body, uint16_t length, Header& header,
-                  std::string& reason) {
+                  LoadFailure& failure) {
     if (length < 8) {
-        return Refuse(reason, "JPEG frame header too short");
+        return RefuseDamaged(failure, "JPEG frame header too short");
     }
     const int64_t height = bytes.Be16(body + 1);
     const int64_t width = bytes.Be16(body + 3);
-    const HRESULT result = CheckPictureSize(width, height, reason);
+    const HRESULT result = CheckPictureSize(width, height, failure);
     if (Failed(result)) {
         return result;
     }
@@ -75,17 +69,18 @@ HRESULT ReadFrame(const Bytes& bytes, size_t body, uint16_t length, Header& head
 } // namespace
 
 // Walks a JPEG's segments from its start to its end-of-image mark.
-HRESULT ReadJpegHeader(const Bytes& bytes, Header& header, std::string& reason) {
+HRESULT ReadJpegHeader(const Bytes& bytes, Header& header, LoadFailure& failure) {
     size_t at = 2; // after FF D8
     bool sawFrame = false;
     Header found;
     for (;;) {
         if (!bytes.Has(at, 2)) {
-            return Refuse(reason, sawFrame ? "truncated JPEG data (no end-of-image mark)"
-                                           : "truncated JPEG header");
+            return RefuseDamaged(failure, sawFrame ? "truncated JPEG data (no end-of-image mark)"
+                                                   : "truncated JPEG header");
         }
         if (bytes.U8(at) != kMark) {
-            return Refuse(reason, "damaged JPEG: no segment mark at byte " + std::to_string(at));
+            return RefuseDamaged(failure,
+                                 "damaged JPEG: no segment mark at byte " + std::to_string(at));
         }
         const uint8_t code = bytes.U8(at + 1);
         if (code == kMark) {
@@ -97,35 +92,35 @@ HRESULT ReadJpegHeader(const Bytes& bytes, Header& header, std::string& reason) 
             break;
         }
         if (code == kStartOfImage || code == 0x00) {
-            return Refuse(reason,
-                          "damaged JPEG: unexpected mark at byte " + std::to_string(at - 2));
+            return RefuseDamaged(failure,
+                                 "damaged JPEG: unexpected mark at byte " + std::to_string(at - 2));
         }
         if (IsStandalone(code)) {
             continue;
         }
         if (!bytes.Has(at, 2) || bytes.Be16(at) < 2 || !bytes.Has(at, bytes.Be16(at))) {
-            return Refuse(reason, sawFrame ? "truncated JPEG data (segment at byte " +
-                                                 std::to_string(at - 2) + ")"
-                                           : "truncated JPEG header");
+            return RefuseDamaged(failure, sawFrame ? "truncated JPEG data (segment at byte " +
+                                                         std::to_string(at - 2) + ")"
+                                                   : "truncated JPEG header");
         }
         const uint16_t length = bytes.Be16(at);
         if (IsStartOfFrame(code) && !sawFrame) {
-            const HRESULT result = ReadFrame(bytes, at + 2, length, found, reason);
+            const HRESULT result = ReadFrame(bytes, at + 2, length, found, failure);
             if (Failed(result)) {
                 return result;
             }
             sawFrame = true;
         }
         if (code == kStartOfScan && !sawFrame) {
-            return Refuse(reason, "damaged JPEG: scan before the frame header");
+            return RefuseDamaged(failure, "damaged JPEG: scan before the frame header");
         }
         at += length;
         if (code == kStartOfScan && !SkipScanData(bytes, at)) {
-            return Refuse(reason, "truncated JPEG data (no end-of-image mark)");
+            return RefuseDamaged(failure, "truncated JPEG data (no end-of-image mark)");
         }
     }
     if (!sawFrame) {
-        return Refuse(reason, "JPEG has no frame header");
+        return RefuseDamaged(failure, "JPEG has no frame header");
     }
     header = found;
     return S_OK;

@@ -40,12 +40,6 @@ uint32_t Crc32(std::span<const uint8_t> data) {
     return c ^ 0xFFFFFFFFu;
 }
 
-// Sets `reason` and returns the invalid-data code.
-HRESULT Refuse(std::string& reason, std::string text) {
-    reason = std::move(text);
-    return D3DXERR_INVALIDDATA;
-}
-
 // The chunk type at `at` as text, or its bytes in hex when not letters.
 std::string ChunkName(const Bytes& bytes, size_t at) {
     std::string name;
@@ -60,24 +54,25 @@ std::string ChunkName(const Bytes& bytes, size_t at) {
 
 // Walks every chunk after the signature: lengths inside the file, CRCs right,
 // IHDR first, at least one IDAT, and IEND reached.
-HRESULT WalkChunks(const Bytes& bytes, std::string& reason) {
+HRESULT WalkChunks(const Bytes& bytes, LoadFailure& failure) {
     size_t at = kSignature.size();
     bool sawData = false;
     for (bool first = true;; first = false) {
         if (!bytes.Has(at, 8)) {
-            return Refuse(reason, "truncated PNG (no IEND chunk)");
+            return RefuseDamaged(failure, "truncated PNG (no IEND chunk)");
         }
         const uint32_t length = bytes.Be32(at);
         const std::string name = ChunkName(bytes, at + 4);
         if (length > kMaxChunkLength || !bytes.Has(at + 8, size_t{length} + 4)) {
-            return Refuse(reason, "truncated PNG chunk " + name + " at byte " + std::to_string(at));
+            return RefuseDamaged(failure,
+                                 "truncated PNG chunk " + name + " at byte " + std::to_string(at));
         }
         if (first && name != "IHDR") {
-            return Refuse(reason, "PNG does not start with an IHDR chunk");
+            return RefuseDamaged(failure, "PNG does not start with an IHDR chunk");
         }
         if (Crc32(bytes.Slice(at + 4, size_t{length} + 4)) != bytes.Be32(at + 8 + length)) {
-            return Refuse(reason, "PNG chunk " + name + " at byte " + std::to_string(at) +
-                                      " has a bad CRC");
+            return RefuseDamaged(failure, "PNG chunk " + name + " at byte " + std::to_string(at) +
+                                              " has a bad CRC");
         }
         if (name == "IEND") {
             break;
@@ -86,7 +81,7 @@ HRESULT WalkChunks(const Bytes& bytes, std::string& reason) {
         at += size_t{length} + 12;
     }
     if (!sawData) {
-        return Refuse(reason, "PNG has no image data (no IDAT chunk)");
+        return RefuseDamaged(failure, "PNG has no image data (no IDAT chunk)");
     }
     return S_OK;
 }
@@ -94,29 +89,29 @@ HRESULT WalkChunks(const Bytes& bytes, std::string& reason) {
 } // namespace
 
 // Reads and checks a PNG signature, IHDR and chunk stream.
-HRESULT ReadPngHeader(const Bytes& bytes, Header& header, std::string& reason) {
+HRESULT ReadPngHeader(const Bytes& bytes, Header& header, LoadFailure& failure) {
     if (!bytes.Has(0, kSignature.size())) {
-        return Refuse(reason, "truncated PNG signature");
+        return RefuseDamaged(failure, "truncated PNG signature");
     }
     for (size_t i = 0; i < kSignature.size(); ++i) {
         if (bytes.U8(i) != kSignature[i]) {
-            return Refuse(reason, "damaged PNG signature");
+            return RefuseDamaged(failure, "damaged PNG signature");
         }
     }
     const size_t ihdr = kSignature.size();
     if (!bytes.Has(ihdr, 16)) { // length, type, width, height
-        return Refuse(reason, "truncated PNG header");
+        return RefuseDamaged(failure, "truncated PNG header");
     }
     if (bytes.Be32(ihdr) != kIhdrLength || ChunkName(bytes, ihdr + 4) != "IHDR") {
-        return Refuse(reason, "PNG does not start with an IHDR chunk");
+        return RefuseDamaged(failure, "PNG does not start with an IHDR chunk");
     }
     const int64_t width = bytes.Be32(ihdr + 8);
     const int64_t height = bytes.Be32(ihdr + 12);
-    HRESULT result = CheckPictureSize(width, height, reason);
+    HRESULT result = CheckPictureSize(width, height, failure);
     if (Failed(result)) {
         return result;
     }
-    result = WalkChunks(bytes, reason);
+    result = WalkChunks(bytes, failure);
     if (Failed(result)) {
         return result;
     }

@@ -53,24 +53,20 @@ bool FitsType(const TgaHeader& h) {
     return h.depth == 8; // grey
 }
 
-// Sets `reason` and returns the invalid-data code.
-HRESULT Refuse(std::string& reason, std::string text) {
-    reason = std::move(text);
-    return D3DXERR_INVALIDDATA;
-}
-
 // Walks run-length packets from `at` until they cover `texels` texels.
 HRESULT CheckPackets(const Bytes& bytes, size_t at, int64_t texels, size_t texelSize,
-                     std::string& reason) {
+                     LoadFailure& failure) {
     while (texels > 0) {
         if (!bytes.Has(at, 1)) {
-            return Refuse(reason, "truncated TGA run-length data at byte " + std::to_string(at));
+            return RefuseDamaged(failure,
+                                 "truncated TGA run-length data at byte " + std::to_string(at));
         }
         const uint8_t packet = bytes.U8(at);
         const size_t count = (packet & 0x7Fu) + 1u;
         const size_t length = (packet & 0x80u) != 0 ? texelSize : count * texelSize;
         if (!bytes.Has(at + 1, length)) {
-            return Refuse(reason, "truncated TGA run-length data at byte " + std::to_string(at));
+            return RefuseDamaged(failure,
+                                 "truncated TGA run-length data at byte " + std::to_string(at));
         }
         at += 1 + length;
         texels -= static_cast<int64_t>(count);
@@ -92,32 +88,32 @@ bool LooksLikeTga(const Bytes& bytes) {
 }
 
 // Reads a TGA's size and checks that its colour map and pixels are all there.
-HRESULT ReadTgaHeader(const Bytes& bytes, Header& header, std::string& reason) {
+HRESULT ReadTgaHeader(const Bytes& bytes, Header& header, LoadFailure& failure) {
     const TgaHeader h = ReadFields(bytes);
-    const HRESULT result = CheckPictureSize(h.width, h.height, reason);
+    const HRESULT result = CheckPictureSize(h.width, h.height, failure);
     if (Failed(result)) {
         return result;
     }
     if ((h.descriptor & 0x10u) != 0) {
-        return Refuse(reason, "TGA with rows stored right to left is not supported");
+        return RefuseDamaged(failure, "TGA with rows stored right to left is not supported");
     }
     const size_t mapSize = size_t{h.mapLength} * ((h.mapBits + 7u) / 8u);
     const size_t start = kHeaderSize + h.idLength + mapSize;
     if (!bytes.Has(0, start)) {
-        return Refuse(reason, "truncated TGA colour map");
+        return RefuseDamaged(failure, "truncated TGA colour map");
     }
     const size_t texelSize = (h.depth + 7u) / 8u;
     const int64_t texels = int64_t{h.width} * h.height;
     if ((h.imageType & 8u) != 0) {
-        const HRESULT packets = CheckPackets(bytes, start, texels, texelSize, reason);
+        const HRESULT packets = CheckPackets(bytes, start, texels, texelSize, failure);
         if (Failed(packets)) {
             return packets;
         }
     } else if (!bytes.Has(start, static_cast<size_t>(texels) * texelSize)) {
-        return Refuse(reason, "truncated TGA pixel data (" +
-                                  std::to_string(static_cast<size_t>(texels) * texelSize) +
-                                  " bytes needed from byte " + std::to_string(start) +
-                                  ", file has " + std::to_string(bytes.size()) + ")");
+        return RefuseDamaged(failure, "truncated TGA pixel data (" +
+                                          std::to_string(static_cast<size_t>(texels) * texelSize) +
+                                          " bytes needed from byte " + std::to_string(start) +
+                                          ", file has " + std::to_string(bytes.size()) + ")");
     }
     header = Header{Format::Tga, h.width, h.height};
     return S_OK;

@@ -3,9 +3,11 @@
 //
 // The texture loader of the graphics API calls LoadTextureImage once per
 // texture, at set-up; the fuzzer calls MakeTextureImage, the same sequence on
-// bytes in memory; nothing here runs per frame. Every call is safe from any
-// thread. Failures return a negative result code and a plain sentence saying
-// what was wrong; the output picture is left untouched on failure.
+// bytes in memory; nothing here runs per frame. Reading the file and decoding
+// it are the backend's (platform/system/read_file.h and decode_image.h).
+// Failures return a negative result code and fill in a LoadFailure with the
+// kind of fault and a plain sentence saying what was wrong; the output
+// picture is left untouched on failure.
 #pragma once
 
 #include <cstdint>
@@ -13,16 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/system/decode_image.h"
+#include "platform/system/load_failure.h"
 #include "platform/types.h"
 
 namespace platform::image {
 
-// A picture in memory: width x height texels of A8R8G8B8 (0xAARRGGBB), rows
-// top-down, no padding between rows.
-struct Image {
-    int32_t width = 0, height = 0;
-    std::vector<uint32_t> pixels;
-};
+// The picture type is the contract's, which every decoder fills.
+using platform::Image;
 
 // The device's largest texture side; larger pictures are refused.
 constexpr int32_t kMaxTextureSize = 4096;
@@ -56,33 +56,28 @@ struct TextureImage {
 
 // Called by the graphics API's create-from-file call, once per texture. Reads
 // the whole file at `path` (a regular file of at most kMaxFileSize bytes) and
-// makes its texture with MakeTextureImage. On failure `message` is
-// "<full path>: <reason>" and the code says what kind of failure:
-// E_FILENOTFOUND, E_ACCESSDENIED, E_TOOMANYOPENFILES, E_OUTOFMEMORY,
-// D3DXERR_INVALIDDATA,
-// E_INVALIDARG (an unusable path), E_FAIL (a failed read) or
-// D3DERR_INVALIDCALL (a side that cannot be a texture's).
+// makes its texture with MakeTextureImage. On failure `failure` names the
+// file (its FullPath) and says why and what kind of fault it was; the code
+// returned is E_FILENOTFOUND, E_ACCESSDENIED, E_TOOMANYOPENFILES,
+// E_OUTOFMEMORY, D3DXERR_INVALIDDATA, E_INVALIDARG (an unusable path), E_FAIL
+// (a failed read), D3DERR_NOTAVAILABLE (a format the backend cannot decode)
+// or D3DERR_INVALIDCALL (a side that cannot be a texture's).
 HRESULT LoadTextureImage(const std::string& path, const TextureRequest& request, TextureImage& out,
-                         std::string& message);
+                         LoadFailure& failure);
 
 // Called by LoadTextureImage on the file's bytes: the one way a texture is
 // made. DecodeImage, then ApplyColorKey with the request's key, then
 // ResampleImage to the wanted sides rounded up to powers of two. On failure
-// `reason` names what was wrong (no path) and `out` is left untouched.
+// `failure` says what was wrong (its path is left alone) and `out` is left
+// untouched.
 HRESULT MakeTextureImage(std::span<const uint8_t> bytes, const TextureRequest& request,
-                         TextureImage& out, std::string& reason);
-
-// Called by MakeTextureImage, and by anything that holds an image in memory.
-// Recognises BMP, PNG, JPEG and TGA from the bytes themselves, checks the
-// picture's size in its header (1 to kMaxTextureSize each way) and its layout,
-// then decodes it. On failure `reason` names what was wrong (no path).
-HRESULT DecodeImage(std::span<const uint8_t> bytes, Image& out, std::string& reason);
+                         TextureImage& out, LoadFailure& failure);
 
 // Called by MakeTextureImage after keying. Scales `source` to width x height
 // (1 to kMaxTextureSize each; other sides are refused with
-// D3DERR_INVALIDCALL) with `filter`. `out` may be `source`.
+// D3DERR_INVALIDCALL, kind kOther) with `filter`. `out` may be `source`.
 HRESULT ResampleImage(const Image& source, int32_t width, int32_t height, ScaleFilter filter,
-                      Image& out, std::string& reason);
+                      Image& out, LoadFailure& failure);
 
 // Called by MakeTextureImage before resampling. Texels equal to `key` (all
 // 32 bits) become transparent black 0x00000000. A key of 0 keys nothing.

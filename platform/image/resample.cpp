@@ -9,6 +9,7 @@
 #include <cmath>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/image/image.h"
@@ -34,10 +35,9 @@ size_t TexelCount(int32_t width, int32_t height) {
     return TexelIndex(0, height, width);
 }
 
-// Sets `reason` and returns the invalid-call code.
-HRESULT Refuse(std::string& reason, std::string text) {
-    reason = std::move(text);
-    return D3DERR_INVALIDCALL;
+// Refuses a call no texture can come of; not a fault of the file.
+HRESULT Refuse(LoadFailure& failure, std::string text) {
+    return FailLoad(failure, D3DERR_INVALIDCALL, LoadProblem::kOther, std::move(text));
 }
 
 // True for a side the device can hold.
@@ -46,17 +46,17 @@ bool SideFits(int32_t side) {
 }
 
 // Refuses a malformed source or an unusable target size.
-HRESULT CheckArguments(const Image& source, int32_t width, int32_t height, std::string& reason) {
+HRESULT CheckArguments(const Image& source, int32_t width, int32_t height, LoadFailure& failure) {
     if (!SideFits(source.width) || !SideFits(source.height) ||
         source.pixels.size() != TexelCount(source.width, source.height)) {
-        return Refuse(reason, "source picture of " + std::to_string(source.width) + " x " +
-                                  std::to_string(source.height) + " with " +
-                                  std::to_string(source.pixels.size()) + " texels is malformed");
+        return Refuse(failure, "source picture of " + std::to_string(source.width) + " x " +
+                                   std::to_string(source.height) + " with " +
+                                   std::to_string(source.pixels.size()) + " texels is malformed");
     }
     if (!SideFits(width) || !SideFits(height)) {
-        return Refuse(reason, "target size " + std::to_string(width) + " x " +
-                                  std::to_string(height) + " is outside 1 to " +
-                                  std::to_string(kMaxTextureSize));
+        return Refuse(failure, "target size " + std::to_string(width) + " x " +
+                                   std::to_string(height) + " is outside 1 to " +
+                                   std::to_string(kMaxTextureSize));
     }
     return S_OK;
 }
@@ -143,8 +143,8 @@ void Copy(const Image& source, Image& out) {
 
 // Scales `source` to width x height with the given filter.
 HRESULT ResampleImage(const Image& source, int32_t width, int32_t height, ScaleFilter filter,
-                      Image& out, std::string& reason) {
-    const HRESULT result = CheckArguments(source, width, height, reason);
+                      Image& out, LoadFailure& failure) {
+    const HRESULT result = CheckArguments(source, width, height, failure);
     if (Failed(result)) {
         return result;
     }
@@ -165,9 +165,9 @@ HRESULT ResampleImage(const Image& source, int32_t width, int32_t height, ScaleF
             break;
         }
     } catch (const std::bad_alloc&) {
-        reason = "out of memory for a " + std::to_string(width) + " x " + std::to_string(height) +
-                 " picture";
-        return E_OUTOFMEMORY;
+        return FailLoad(failure, E_OUTOFMEMORY, LoadProblem::kOutOfMemory,
+                        "out of memory for a " + std::to_string(width) + " x " +
+                            std::to_string(height) + " picture");
     }
     out = std::move(scaled);
     return S_OK;

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/image/file.h"
 #include "platform/image/image.h"
+#include "platform/system/decode_image.h"
 #include "platform/system/read_file.h"
 
 namespace platform::image {
@@ -44,9 +44,9 @@ int32_t TextureSide(int32_t wanted, int32_t pictureSide) {
 
 // Decodes the bytes, keys the picture, then scales it to powers of two.
 HRESULT MakeTextureImage(std::span<const uint8_t> bytes, const TextureRequest& request,
-                         TextureImage& out, std::string& reason) {
+                         TextureImage& out, LoadFailure& failure) {
     Image picture;
-    HRESULT result = DecodeImage(bytes, picture, reason);
+    HRESULT result = DecodeImage(bytes, picture, failure);
     if (Failed(result)) {
         return result;
     }
@@ -55,7 +55,7 @@ HRESULT MakeTextureImage(std::span<const uint8_t> bytes, const TextureRequest& r
     ApplyColorKey(picture, request.colorKey);
     result =
         ResampleImage(picture, TextureSide(request.width, fileWidth),
-                      TextureSide(request.height, fileHeight), request.filter, picture, reason);
+                      TextureSide(request.height, fileHeight), request.filter, picture, failure);
     if (Failed(result)) {
         return result;
     }
@@ -65,16 +65,15 @@ HRESULT MakeTextureImage(std::span<const uint8_t> bytes, const TextureRequest& r
 
 // Reads the file whole and makes its texture picture.
 HRESULT LoadTextureImage(const std::string& path, const TextureRequest& request, TextureImage& out,
-                         std::string& message) {
+                         LoadFailure& failure) {
     std::vector<uint8_t> bytes;
-    HRESULT result = ReadWholeFile(path, bytes, message);
+    HRESULT result = ReadWholeFile(path, kMaxFileSize, bytes, failure);
     if (Failed(result)) {
         return result;
     }
-    std::string reason;
-    result = MakeTextureImage(bytes, request, out, reason);
+    result = MakeTextureImage(bytes, request, out, failure);
     if (Failed(result)) {
-        message = FullPath(path) + ": " + reason;
+        failure.path = FullPath(path);
         return result;
     }
     return S_OK;

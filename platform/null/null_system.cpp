@@ -2,8 +2,16 @@
 
 namespace platform {
 
+// A null window, asked to close when the clock's alarm rings if so set. Only
+// the main window sleeps on the clock, and the program ends its loop before
+// it destroys the window, so the window outlives every ring.
 std::unique_ptr<Window> NullSystem::CreateMainWindow(std::string& /*error*/) {
-    return MakeWindow();
+    std::unique_ptr<NullWindow> window = MakeWindow();
+    if (closeAfter_) {
+        NullWindow* closing = window.get();
+        clock_.SetAlarm(clock_.Now() + *closeAfter_, [closing] { closing->RequestClose(); });
+    }
+    return window;
 }
 
 // The mode set by the test, or its failure.

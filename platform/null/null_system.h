@@ -1,7 +1,10 @@
 // The null backend of the platform contract: no display. Its windows are
 // NullWindows, its clock a FakeClock, its message boxes are recorded instead
-// of shown, its program folder and desktop mode are what the test sets.
-// Every test and benchmark of the game runs on it:
+// of shown, its program folder and desktop mode are what the test sets; it
+// reads files with POSIX calls and decodes BMP pictures with the decoder of
+// our own (null_decode.cpp). Every test and benchmark of the game runs on
+// it, and so does the game itself headless (stickgame_null, null_start.cpp);
+// it is the template a new backend starts from. In a test:
 //
 //   NullSystem system;                       // fake time at 1000 s
 //   auto window = system.MakeWindow();       // a NullWindow, 60 Hz
@@ -11,8 +14,10 @@
 //   window->LastFrame();  system.MessagesShown();  system.LastMessageText();
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/null/fake_clock.h"
@@ -43,6 +48,9 @@ class NullSystem final : public System {
     void SetProgramFolder(std::string folder) { programFolder_ = std::move(folder); }
     // An empty `error` reports `mode`; any other makes DesktopMode fail with it.
     void SetDesktopMode(DisplayMode mode, std::string error = {});
+    // The main window made after this is asked to close once `length` of
+    // the clock has passed from its making, as a player closing it would.
+    void CloseMainWindowAfter(std::chrono::nanoseconds length) { closeAfter_ = length; }
     int32_t MessagesShown() const { return messagesShown_; }
     const std::string& LastMessageTitle() const { return lastMessageTitle_; }
     const std::string& LastMessageText() const { return lastMessageText_; }
@@ -59,6 +67,7 @@ class NullSystem final : public System {
     std::string lastMessageText_;
     const Window* lastMessageOwner_ = nullptr;
     int32_t stopReleases_ = 0;
+    std::optional<std::chrono::nanoseconds> closeAfter_;
 };
 
 } // namespace platform

@@ -56,7 +56,7 @@ class DeviceWindow {
 
     // The one call that blocks between passes: returns at `deadline`, or
     // sooner once a stop request (a signal) is pending, with `deadline`. A
-    // backend whose key events are stamped when it reads them (SDL) wakes
+    // backend whose key events are stamped when it reads them (the desktop's) wakes
     // for each event that arrives meanwhile, reads it in with its time, and
     // sleeps on; none of them is handed to a listener here. After the
     // program said the world is at rest (Window::RestUntilInput), the wait

@@ -3,7 +3,7 @@
 //
 // They name physical key positions, not the characters printed on the caps,
 // so W, A and D are the same three keys on every layout; a backend maps its
-// own key numbering (SDL's scan codes, the browser's key codes) to these.
+// own key numbering (the desktop's scan codes, the browser's key codes) to these.
 #pragma once
 
 #include <cstdint>

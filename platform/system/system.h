@@ -24,26 +24,36 @@
 //                                  (platform/null/null_window.h is the
 //                                  smallest)
 //   Clock            (clock.h)     a monotonic Now, SleepUntil a deadline
-//   ReadWholeFile    (read_file.h) one whole file; the desktop's POSIX reader
-//                                  is platform/image/file.cpp
-// Everything above the contract (the DirectX 8 objects in d3d8/, dinput8/,
-// events/, directx8/, the pacer in pace/, the rasterizer, the image
-// decoders) runs unchanged on any backend and never names one.
+//   ReadWholeFile    (read_file.h) one whole file, and FullPath, how messages
+//                                  name a file; the desktop and the null
+//                                  backend share the POSIX one in posix/
+//   DecodeImage      (decode_image.h) a picture file's bytes decoded, after
+//                                  the header checks of image/header.h
+// A failed read or decode is a LoadFailure (load_failure.h) with its kind of
+// fault set where it failed. Everything above the contract (the DirectX 8
+// objects in d3d8/, dinput8/, events/, directx8/, the pacer in pace/, the
+// rasterizer, the texture loader and the image checks and BMP decoder of our
+// own in image/) runs unchanged on any backend and never names one.
 //
 // Threads and blocking: every call is made on the main thread. These calls
 // may block: Window::WaitUntil (the pacer, inside Present, once per display
 // refresh, until its deadline or a stop request, or after RestUntilInput
 // until the next event with no timeout; a backend may wake inside it to
-// stamp input as it comes, or yield to its host there, as a browser needs), Clock::SleepUntil (a
-// window's wait with nothing to wake for), ShowMessageBox and ShowErrorReport (until the player
-// presses OK) and ReadWholeFile (while the disk answers). Everything else returns at once; in
-// particular the message pump only handles what is already queued, and ShowFrame never waits for
-// the display. (The browser's backend, whose host cannot block, suspends the program in these calls
-// and resumes it when they are done; the program cannot tell.)
+// stamp input as it comes, or yield to its host there, as a browser needs),
+// Clock::SleepUntil (a window's wait with nothing to wake for),
+// ShowMessageBox and ShowErrorReport (until the player presses OK),
+// ReadWholeFile (while the disk answers) and, in the browser, DecodeImage.
+// Everything else returns at once; in particular the message pump only
+// handles what is already queued, and ShowFrame never waits for the display.
+// (The browser's backend, whose host cannot block, suspends the program in
+// these calls and resumes it when they are done; the program cannot tell.)
 //
-// Backends here: sdl/ (the desktop, SDL2), null/ (no display: frames kept,
-// message boxes recorded, a fake clock), which every test and benchmark uses,
-// and web/ (the browser page, built with Emscripten).
+// Backends here: sdl/ (the desktop), null/ (no display: frames kept,
+// message boxes recorded, a fake clock), which every test and benchmark uses
+// and on which the game itself runs headless (stickgame_null), and web/ (the
+// browser page, built with Emscripten). A new backend starts from a copy of
+// null/: it is each item above in its plainest form, and links and runs the
+// game.
 #pragma once
 
 #include <cstdint>
@@ -105,7 +115,7 @@ class System {
     }
 
     // Whether windows and message boxes reach a person (false for the null
-    // backend and for SDL's headless drivers).
+    // backend and for the desktop's headless video drivers).
     virtual bool HasDisplay() const = 0;
 
     // Called by the fatal report before its message box: from then on a stop

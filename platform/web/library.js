@@ -38,8 +38,12 @@ var StickgameWebLibrary = {
         // True while the program rests: the world is still, and it waits for
         // an event with no timer and no animation frame asked for.
         resting: false,
-        read: null, // the last file read: { bytes } or { reason }
-        decoded: null, // the last picture decoded: { argb } or { reason }
+        read: null, // the last file read: { bytes } or { kind, reason }
+        decoded: null, // the last picture decoded: { argb } or { kind, reason }
+        // The numbers the program gets for each kind of failure
+        // (platform/web/page_calls.h).
+        readKinds: { "not-found": -1, "denied": -2, "too-large": -3, "failed": -4 },
+        decodeKinds: { "unavailable": -1, "undecodable": -2, "inexact": -3 },
         channel: null,
         wake: null,
         // What the tests and measurements read (as stickgameBackend): message
@@ -123,6 +127,16 @@ var StickgameWebLibrary = {
                 web.resting = false;
                 waiter();
             }
+        },
+
+        // The program's number for a failure's kind; an unknown kind is a bug
+        // in the page's scripts and stops the program.
+        kindNumber: function (kinds, failure) {
+            var number = kinds[failure.kind];
+            if (number === undefined) {
+                throw new Error("unknown failure kind " + JSON.stringify(failure.kind));
+            }
+            return number;
         },
     },
 
@@ -313,9 +327,9 @@ var StickgameWebLibrary = {
         HEAP32[height >> 2] = screen.height;
     },
 
-    // Fetches `url` whole (at most `most` bytes). Returns its size, or a
-    // negative failure kind (-1 not found, -2 denied, -3 too large, -4 other)
-    // whose words stickgame_web_read_reason gives.
+    // Fetches `url` whole (at most `most` bytes). Returns its size, or the
+    // number of the failure's kind (readKinds), whose words
+    // stickgame_web_reason gives.
     stickgame_web_read__deps: ["$stickgameWeb"],
     stickgame_web_read: function (url, most) {
         return Asyncify.handleAsync(async function () {
@@ -324,7 +338,7 @@ var StickgameWebLibrary = {
             if (got.bytes) {
                 return got.bytes.length;
             }
-            return { "not-found": -1, "denied": -2, "too-large": -3 }[got.kind] || -4;
+            return stickgameWeb.kindNumber(stickgameWeb.readKinds, got);
         });
     },
 
@@ -346,20 +360,23 @@ var StickgameWebLibrary = {
     },
 
     // Decodes a PNG or JPEG picture with the browser (web/image.js). Returns
-    // 1 and its sides, or 0 with the words in stickgame_web_reason.
+    // 1 and its sides, or the number of the refusal's kind (decodeKinds) with
+    // the words in stickgame_web_reason.
     stickgame_web_decode__deps: ["$stickgameWeb"],
     stickgame_web_decode: function (bytes, size, type, width, height) {
         return Asyncify.handleAsync(async function () {
+            var web = stickgameWeb;
             var image = globalThis.stickgameImage;
             if (!image) {
-                stickgameWeb.decoded = { reason: "the page has no picture decoder (image.js)" };
-                return 0;
+                web.decoded = { kind: "unavailable",
+                                reason: "the page has no picture decoder (image.js)" };
+                return web.kindNumber(web.decodeKinds, web.decoded);
             }
             var copy = HEAPU8.slice(bytes, bytes + size);
             var got = await image.decode(copy, UTF8ToString(type));
-            stickgameWeb.decoded = got;
+            web.decoded = got;
             if (!got.argb) {
-                return 0;
+                return web.kindNumber(web.decodeKinds, got);
             }
             HEAP32[width >> 2] = got.width;
             HEAP32[height >> 2] = got.height;

@@ -50,14 +50,22 @@ int stickgame_web_has_page();
 int stickgame_web_folder(char* out, int32_t size);
 void stickgame_web_screen(int32_t* width, int32_t* height);
 
-// May unwind: fetches `url`; its size, or -1 not found, -2 denied, -3 too
-// large, -4 another failure. Then the bytes, or the failure's words.
+// May unwind: fetches `url`; its size, or the kind of failure (below). Then
+// the bytes, or the failure's words.
+constexpr int kWebReadNotFound = -1; // HTTP 404 or 410
+constexpr int kWebReadDenied = -2;   // HTTP 401 or 403
+constexpr int kWebReadTooLarge = -3; // more than `most` bytes
+constexpr int kWebReadFailed = -4;   // any other status, or no answer
 int stickgame_web_read(const char* url, double most);
 void stickgame_web_read_copy(uint8_t* out);
 void stickgame_web_reason(char* out, int32_t size);
 
 // May unwind: decodes PNG or JPEG (`type` its MIME type); 1 with the sides,
-// else 0 with the words in stickgame_web_reason. Then the texels.
+// else the kind of refusal (below) with the words in stickgame_web_reason.
+// Then the texels.
+constexpr int kWebDecodeUnavailable = -1; // the page has no decoder (image.js, ImageDecoder)
+constexpr int kWebDecodeUndecodable = -2; // the browser's decoder failed on the bytes
+constexpr int kWebDecodeInexact = -3;     // see-through texels the browser would round
 int stickgame_web_decode(const uint8_t* bytes, int32_t size, const char* type, int32_t* width,
                          int32_t* height);
 void stickgame_web_decode_copy(uint32_t* out);

@@ -1,20 +1,23 @@
-// Decoding a picture in the browser, after the same header checks as on the
-// desktop: BMP with our own decoder (the desktop's texels and refusals
-// exactly, see platform/image/bmp_decode.h), PNG and JPEG with the browser's
-// (web/image.js, opaque pictures only, since it rounds see-through texels).
-// TGA has no decoder here and is refused as not available.
-#include <climits>
+// The browser's DecodeImage, after the same header checks as on the desktop:
+// BMP with our own decoder (the desktop's texels and refusals exactly, see
+// platform/image/bmp_decode.h), PNG and JPEG with the browser's (web/image.js,
+// opaque pictures only, since it rounds see-through texels). TGA has no
+// decoder here and is refused as not available. The page says what kind of
+// refusal it met as a number; its words go only into the reason.
 #include <new>
 #include <string>
 
 #include "platform/image/bmp_decode.h"
 #include "platform/image/header.h"
-#include "platform/image/image.h"
+#include "platform/system/decode_image.h"
 #include "platform/web/page_calls.h"
 
-namespace platform::image {
+namespace platform {
 
 namespace {
+
+using image::Format;
+using image::FormatName;
 
 constexpr int32_t kMaxReasonBytes = 1024;
 
@@ -26,32 +29,49 @@ std::string PageReason() {
     return reason;
 }
 
+// The failure for a refusal of the page's decoder, of kind `refusal` (one of
+// the stickgame_web_decode results below 0). Each is taken as a picture the
+// decoder cannot take, as the desktop reports one its decoder refuses.
+HRESULT PageRefusal(int refusal, LoadFailure& failure) {
+    switch (refusal) {
+    case kWebDecodeUnavailable:
+    case kWebDecodeUndecodable:
+    case kWebDecodeInexact:
+        return image::RefuseDamaged(failure, PageReason());
+    default:
+        return FailLoad(failure, E_FAIL, LoadProblem::kOther,
+                        "the page's decoder gave the unknown result " + std::to_string(refusal) +
+                            " (" + PageReason() + ")");
+    }
+}
+
 // PNG or JPEG through the browser, which must give the header's size.
-HRESULT DecodeInPage(std::span<const uint8_t> bytes, const Header& header, Image& out,
-                     std::string& reason) {
+HRESULT DecodeInPage(std::span<const uint8_t> bytes, const image::Header& header, Image& out,
+                     LoadFailure& failure) {
     const char* type = header.format == Format::Png ? "image/png" : "image/jpeg";
     int32_t width = 0;
     int32_t height = 0;
-    if (stickgame_web_decode(bytes.data(), static_cast<int32_t>(bytes.size()), type, &width,
-                             &height) == 0) {
-        reason = PageReason();
-        return D3DXERR_INVALIDDATA;
+    const int decoded = stickgame_web_decode(bytes.data(), static_cast<int32_t>(bytes.size()), type,
+                                             &width, &height);
+    if (decoded != 1) {
+        return PageRefusal(decoded, failure);
     }
     if (width != header.width || height != header.height) {
         PageReason(); // lets the page drop the texels
-        reason = std::string(FormatName(header.format)) + " decoder gave " + std::to_string(width) +
-                 " x " + std::to_string(height) + " for a header of " +
-                 std::to_string(header.width) + " x " + std::to_string(header.height);
-        return D3DXERR_INVALIDDATA;
+        return image::RefuseDamaged(failure, std::string(FormatName(header.format)) +
+                                                 " decoder gave " + std::to_string(width) + " x " +
+                                                 std::to_string(height) + " for a header of " +
+                                                 std::to_string(header.width) + " x " +
+                                                 std::to_string(header.height));
     }
     Image image;
     try {
         image.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
     } catch (const std::bad_alloc&) {
         PageReason();
-        reason = "out of memory for a " + std::to_string(width) + " x " + std::to_string(height) +
-                 " picture";
-        return E_OUTOFMEMORY;
+        return FailLoad(failure, E_OUTOFMEMORY, LoadProblem::kOutOfMemory,
+                        "out of memory for a " + std::to_string(width) + " x " +
+                            std::to_string(height) + " picture");
     }
     stickgame_web_decode_copy(image.pixels.data());
     image.width = width;
@@ -63,28 +83,25 @@ HRESULT DecodeInPage(std::span<const uint8_t> bytes, const Header& header, Image
 } // namespace
 
 // Checks the header, then decodes with the decoder of its format.
-HRESULT DecodeImage(std::span<const uint8_t> bytes, Image& out, std::string& reason) {
-    if (bytes.size() > static_cast<size_t>(INT_MAX)) {
-        reason = "too large to decode (" + std::to_string(bytes.size()) + " bytes)";
-        return E_OUTOFMEMORY;
-    }
-    Header header;
-    const HRESULT result = ReadHeader(bytes, header, reason);
+HRESULT DecodeImage(std::span<const uint8_t> bytes, Image& out, LoadFailure& failure) {
+    image::Header header;
+    const HRESULT result = image::ReadHeader(bytes, header, failure);
     if (Failed(result)) {
         return result;
     }
     switch (header.format) {
     case Format::Bmp:
-        return DecodeBmp(bytes, header, out, reason);
+        return image::DecodeBmp(bytes, header, out, failure);
     case Format::Png:
     case Format::Jpeg:
-        return DecodeInPage(bytes, header, out, reason);
+        return DecodeInPage(bytes, header, out, failure);
     case Format::Tga:
         break;
     }
-    reason = std::string(FormatName(header.format)) +
-             " decoding is not available (the browser version decodes BMP, PNG and JPEG)";
-    return D3DERR_NOTAVAILABLE;
+    return FailLoad(failure, D3DERR_NOTAVAILABLE, LoadProblem::kOther,
+                    std::string(FormatName(header.format)) +
+                        " decoding is not available (the browser version decodes BMP, PNG and "
+                        "JPEG)");
 }
 
-} // namespace platform::image
+} // namespace platform

@@ -1,12 +1,11 @@
-// Reading a file of the program's folder in the browser: the page fetches it
-// from its server (web/files.js), with the desktop's reasons for a file that
-// is missing, refused, too large or empty.
+// The browser's ReadWholeFile: the page fetches the file from its server
+// (web/files.js) and says what kind of failure it met as a number, with the
+// desktop's words for a file that is missing, refused, too large or empty.
+// A URL names its file in full, so FullPath shows it as given.
 #include <new>
 #include <string>
 #include <vector>
 
-#include "platform/image/file.h"
-#include "platform/image/image.h"
 #include "platform/system/read_file.h"
 #include "platform/web/page_calls.h"
 
@@ -15,15 +14,12 @@ namespace platform {
 namespace {
 
 constexpr int32_t kMaxReasonBytes = 1024;
-constexpr int kNotFound = -1;
-constexpr int kDenied = -2;
-constexpr int kTooLarge = -3;
 
-// Sets "<url>: <reason>" and returns `code`.
-HRESULT Fail(HRESULT code, const std::string& path, const std::string& reason,
-             std::string& message) {
-    message = image::FullPath(path) + ": " + reason;
-    return code;
+// Fills in the failure for the file at `path` and returns `code`.
+HRESULT Fail(HRESULT code, LoadProblem kind, const std::string& path, std::string reason,
+             LoadFailure& failure) {
+    failure.path = FullPath(path);
+    return FailLoad(failure, code, kind, std::move(reason));
 }
 
 // The page's words for the failed read.
@@ -34,47 +30,56 @@ std::string PageReason() {
     return reason;
 }
 
+// The failure the page reported for `path` as `refusal` (below 0).
+HRESULT PageRefusal(int refusal, const std::string& path, LoadFailure& failure) {
+    switch (refusal) {
+    case kWebReadNotFound:
+        return Fail(E_FILENOTFOUND, LoadProblem::kMissing, path, PageReason(), failure);
+    case kWebReadDenied:
+        return Fail(E_ACCESSDENIED, LoadProblem::kUnreadable, path, PageReason(), failure);
+    case kWebReadTooLarge:
+        return Fail(E_OUTOFMEMORY, LoadProblem::kTooLarge, path, PageReason(), failure);
+    case kWebReadFailed:
+        return Fail(E_FAIL, LoadProblem::kUnreadable, path, PageReason(), failure);
+    default:
+        return Fail(E_FAIL, LoadProblem::kUnreadable, path,
+                    "the page's reader gave the unknown result " + std::to_string(refusal) + " (" +
+                        PageReason() + ")",
+                    failure);
+    }
+}
+
 } // namespace
 
 // Fetches the file at `path` (a URL) whole.
-HRESULT ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& message) {
+HRESULT ReadWholeFile(const std::string& path, int64_t maxBytes, std::vector<uint8_t>& bytes,
+                      LoadFailure& failure) {
     if (path.empty()) {
-        return Fail(E_INVALIDARG, path, "no file name given", message);
+        return Fail(E_INVALIDARG, LoadProblem::kUnreadable, path, "no file name given", failure);
     }
     if (path.find('\0') != std::string::npos) {
-        return Fail(E_INVALIDARG, path, "path contains a NUL character", message);
+        return Fail(E_INVALIDARG, LoadProblem::kUnreadable, path, "path contains a NUL character",
+                    failure);
     }
-    const int size = stickgame_web_read(path.c_str(), static_cast<double>(image::kMaxFileSize));
-    switch (size) {
-    case kNotFound:
-        return Fail(E_FILENOTFOUND, path, PageReason(), message);
-    case kDenied:
-        return Fail(E_ACCESSDENIED, path, PageReason(), message);
-    case kTooLarge:
-        return Fail(E_OUTOFMEMORY, path, PageReason(), message);
-    default:
-        if (size < 0) {
-            return Fail(E_FAIL, path, PageReason(), message);
-        }
-        break;
+    const int size = stickgame_web_read(path.c_str(), static_cast<double>(maxBytes));
+    if (size < 0) {
+        return PageRefusal(size, path, failure);
     }
     if (size == 0) {
-        return Fail(D3DXERR_INVALIDDATA, path, "empty file", message);
+        return Fail(D3DXERR_INVALIDDATA, LoadProblem::kNotAnImage, path, "empty file", failure);
     }
     try {
         bytes.resize(static_cast<size_t>(size));
     } catch (const std::bad_alloc&) {
         PageReason(); // lets the page drop the bytes
-        return Fail(E_OUTOFMEMORY, path, "out of memory for " + std::to_string(size) + " bytes",
-                    message);
+        return Fail(E_OUTOFMEMORY, LoadProblem::kOutOfMemory, path,
+                    "out of memory for " + std::to_string(size) + " bytes", failure);
     }
     stickgame_web_read_copy(bytes.data());
     return S_OK;
 }
 
-namespace image {
-
-// A URL names its file in full: as given, NUL bytes shown as \0.
+// A URL as given, NUL bytes shown as \0.
 std::string FullPath(const std::string& path) {
     std::string shown;
     for (const char c : path) {
@@ -82,7 +87,5 @@ std::string FullPath(const std::string& path) {
     }
     return shown.empty() ? "(empty path)" : shown;
 }
-
-} // namespace image
 
 } // namespace platform

@@ -1,13 +1,17 @@
-// The report's words: the sentence a player reads for each kind of error,
-// escapes that keep a line one line, and the hint for a box SDL could not show.
+// The report's words: the sentence a player reads for each kind of error and
+// each kind of fault in a file, escapes that keep a line one line, and the
+// hint for a box SDL could not show.
 #include "app/report.h"
 
+#include "directx/check.h"
 #include "game/error.h"
 
 #include <gtest/gtest.h>
 
 #include <new>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 using namespace game;
 
@@ -31,6 +35,44 @@ TEST(Report, SentenceSaysStartOrStopAndUsesTheErrorsOwnWords) {
     EXPECT_EQ(SentenceFor(std::runtime_error("x"), false),
               "stickgame cannot start: it met an error while setting up");
     EXPECT_EQ(SentenceFor(std::bad_alloc(), true), "stickgame stopped: it ran out of memory");
+}
+
+// A LoadError as the atlas's load raises it, for a failure of `kind`.
+LoadError AtlasError(platform::LoadProblem kind, const std::string& reason) {
+    return LoadError("D3DX8.CreateTextureFromFileEx returned ...", "CreateResources",
+                     {platform::E_FAIL, kind, "/games/stick.bmp", reason});
+}
+
+// Each kind of fault the loader can name becomes its own sentence about the
+// file; a failure that is no fault of the file has none of its own.
+TEST(Report, EachKindOfFileFaultHasItsSentence) {
+    using enum platform::LoadProblem;
+    const std::pair<platform::LoadProblem, const char*> cases[] = {
+        {kMissing, "its picture file was not found"},
+        {kUnreadable, "its picture file cannot be read"},
+        {kFolder, "its picture file is a folder"},
+        {kTooLarge, "its picture file is too large"},
+        {kNotAnImage, "its picture file is not a picture"},
+        {kDamaged, "its picture file is damaged"},
+        {kTooManyOpenFiles, "too many files are open to read its picture file"},
+        {kOutOfMemory, "there is not enough memory to load its picture file"},
+    };
+    for (const auto& [kind, words] : cases) {
+        EXPECT_EQ(SentenceFor(AtlasError(kind, "x"), false),
+                  std::string("stickgame cannot start: ") + words + ": /games/stick.bmp");
+    }
+    EXPECT_EQ(SentenceFor(AtlasError(kOther, "PNG decoding is not available"), false),
+              "stickgame cannot start: it met an error while setting up");
+}
+
+// The sentence follows the kind the loader set, whatever its words say: a
+// folder whose reason reads like a missing file is still a folder.
+TEST(Report, TheKindNotTheReasonDecidesTheSentence) {
+    using enum platform::LoadProblem;
+    EXPECT_EQ(SentenceFor(AtlasError(kFolder, "file not found"), false),
+              "stickgame cannot start: its picture file is a folder: /games/stick.bmp");
+    EXPECT_EQ(SentenceFor(AtlasError(kDamaged, "is a folder"), true),
+              "stickgame stopped: its picture file is damaged: /games/stick.bmp");
 }
 
 TEST(Report, BoxHintNamesThePackagesOnlyWhenTheyAreWhatIsMissing) {

@@ -24,6 +24,7 @@ TEST_F(GameSetupTest, LeavesTheAtlasBoundBlendingOnAndTheKeyboardAcquired) {
     EXPECT_GT(dx.EventHandle, 0);
 }
 
+// The error carries the loader's failure as it was made, kind and all.
 TEST_F(GameSetupTest, WithoutTheAtlasFailsAfterTheKeyboardNamingThePath) {
     const auto folder = std::filesystem::temp_directory_path() / "stickgame_no_atlas";
     std::filesystem::create_directories(folder);
@@ -31,10 +32,13 @@ TEST_F(GameSetupTest, WithoutTheAtlasFailsAfterTheKeyboardNamingThePath) {
     try {
         SetUpGame(folder.string());
         FAIL() << "set-up went through without the atlas";
-    } catch (const GameError& e) {
+    } catch (const LoadError& e) {
         const std::string what = e.what();
         EXPECT_NE(what.find("D3DX8.CreateTextureFromFileEx"), std::string::npos) << what;
         EXPECT_NE(what.find(path + ": file not found"), std::string::npos) << what;
+        EXPECT_EQ(e.Failure().code, platform::E_FILENOTFOUND);
+        EXPECT_EQ(e.Failure().kind, platform::LoadProblem::kMissing);
+        EXPECT_EQ(e.Failure().path, path);
     }
     EXPECT_TRUE(dx.DIDevice->Acquired()) << "the keyboard came first";
     EXPECT_EQ(dx.Texture, nullptr);

@@ -2,7 +2,8 @@
 pictures gives the texels they were drawn with, which are the texels the
 desktop's decoder gives (tests/platform/image/decode_test.cpp): exactly for
 PNG, within the same tolerance for JPEG. A picture that is not opaque, which
-the browser would round, is refused."""
+the browser would round, is refused, and so is a cut one, each with its kind
+of refusal as a name the program goes by and words for the report."""
 
 import os
 import shutil
@@ -37,18 +38,25 @@ def blocks():
 FAINT = [0x01FF8040, 0x4DC86432, 0x7F030201, 0xFEFFFFFF, 0x00123456, 0x02FEFDFC]
 
 
-def faint_png():
-    """A 3 x 2 RGBA PNG of FAINT, written here with zlib."""
-    def chunk(kind, data):
-        return (struct.pack(">I", len(data)) + kind + data +
-                struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+def png(width, height, texels, data=None):
+    """A width x height RGBA PNG of `texels` (0xAARRGGBB), written here with
+    zlib; `data`, when given, is the IDAT chunk's bytes instead (its CRC still
+    right, so that only a decoder finds the fault)."""
+    def chunk(kind, body):
+        return (struct.pack(">I", len(body)) + kind + body +
+                struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
     rows = b""
-    for y in range(2):
+    for y in range(height):
         rows += b"\0" + b"".join(struct.pack(">I", ((t & 0xFFFFFF) << 8) | (t >> 24))
-                                 for t in FAINT[y * 3:y * 3 + 3])
-    header = struct.pack(">IIBBBBB", 3, 2, 8, 6, 0, 0, 0)
+                                 for t in texels[y * width:(y + 1) * width])
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-            chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+            chunk(b"IDAT", zlib.compress(rows) if data is None else data) + chunk(b"IEND", b""))
+
+
+def faint_png():
+    """A 3 x 2 PNG of FAINT."""
+    return png(3, 2, FAINT)
 
 
 class BrowserDecoder(unittest.TestCase):
@@ -97,6 +105,7 @@ class BrowserDecoder(unittest.TestCase):
     def test_see_through_png_is_refused(self):
         for name in ("faint.png", "rgba.png"):
             self.assertEqual(self.decode(name, "image/png"), {
+                "kind": "inexact",
                 "reason": "PNG has see-through texels, which the browser's decoder cannot"
                           " give exactly"})
 
@@ -104,8 +113,18 @@ class BrowserDecoder(unittest.TestCase):
         self.check("baseline.jpg", "image/jpeg", 16, 16, blocks(), tolerance=12)
         self.check("progressive.jpg", "image/jpeg", 16, 16, blocks(), tolerance=12)
 
+    def test_without_an_image_decoder_it_is_unavailable(self):
+        got = self.page.evaluate(
+            "(async () => { const saved = window.ImageDecoder; window.ImageDecoder = undefined;"
+            " try { return await decodeFixture('rgb.png', 'image/png'); }"
+            " finally { window.ImageDecoder = saved; } })()")
+        self.assertEqual(got, {
+            "kind": "unavailable",
+            "reason": "PNG decoding is not available (this browser has no ImageDecoder)"})
+
     def test_a_cut_file_is_refused_with_a_reason(self):
         got = self.decode("cut.png", "image/png")
+        self.assertEqual(got.get("kind"), "undecodable", got)
         self.assertTrue(got.get("reason", "").startswith("cannot decode PNG ("), got)
 
 

@@ -4,8 +4,8 @@
 #include "platform/d3d8/device.h"
 #include "platform/d3d8/direct3d8.h"
 #include "platform/d3d8/texture.h"
+#include "tests/platform/image/encode.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -48,18 +48,12 @@ struct LoaderFixture : ::testing::Test {
     }
 
     // Writes a width x height 24-bit BMP of `color` with a black top-left texel.
-    std::string WriteBmp(int width, int height, uint32_t color) {
-        SDL_Surface* surface =
-            SDL_CreateRGBSurfaceWithFormat(0, width, height, 24, SDL_PIXELFORMAT_RGB24);
-        EXPECT_NE(surface, nullptr);
-        SDL_FillRect(
-            surface, nullptr,
-            SDL_MapRGB(surface->format, (color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF));
-        SDL_Rect corner{0, 0, 1, 1};
-        SDL_FillRect(surface, &corner, 0);
+    std::string WriteBmp(int32_t width, int32_t height, uint32_t color) {
+        image_test::Picture picture{width, height, {}, {0, color}};
+        picture.index.assign(static_cast<size_t>(width * height), 1);
+        picture.index[0] = 0;
         const std::string path = (folder / "picture.dat").string();
-        EXPECT_EQ(SDL_SaveBMP(surface, path.c_str()), 0);
-        SDL_FreeSurface(surface);
+        image_test::WriteFile(path, image_test::MakeBmp(picture, {.bits = 24}));
         return path;
     }
 };
@@ -118,18 +112,24 @@ TEST_F(LoaderFixture, EachFilterScalesAsItsNameSays) {
     }
 }
 
-TEST_F(LoaderFixture, FailuresNameThePathAndTheReason) {
+// A failure keeps the loader's failure whole: code, kind, file and reason.
+TEST_F(LoaderFixture, FailuresNameThePathTheReasonAndTheKind) {
     const std::string missing = (folder / "stick.bmp").string();
     EXPECT_EQ(LoadAsTheGameDoes(missing), E_FILENOTFOUND);
     EXPECT_EQ(d3dx.LastError(), missing + ": file not found");
+    EXPECT_EQ(d3dx.LastFailure().code, E_FILENOTFOUND);
+    EXPECT_EQ(d3dx.LastFailure().kind, LoadProblem::kMissing);
+    EXPECT_EQ(d3dx.LastFailure().path, missing);
     EXPECT_EQ(texture, nullptr);
 
-    EXPECT_LT(LoadAsTheGameDoes(folder.string()), 0);
-    EXPECT_NE(d3dx.LastError().find(folder.string()), std::string::npos) << d3dx.LastError();
+    EXPECT_EQ(LoadAsTheGameDoes(folder.string()), E_ACCESSDENIED);
+    EXPECT_EQ(d3dx.LastFailure().kind, LoadProblem::kFolder);
+    EXPECT_EQ(d3dx.LastError(), folder.string() + ": is a folder");
 
     const std::string path = WriteBmp(2, 2, 0xFFFFFF);
     ASSERT_EQ(LoadAsTheGameDoes(path), D3D_OK);
     EXPECT_EQ(d3dx.LastError(), "") << "a success clears the last error";
+    EXPECT_EQ(d3dx.LastFailure().code, S_OK);
 }
 
 TEST_F(LoaderFixture, RefusesArgumentsItCannotHonour) {
@@ -162,6 +162,7 @@ TEST_F(LoaderFixture, RefusesArgumentsItCannotHonour) {
                   D3DERR_INVALIDCALL)
             << c.name;
         EXPECT_NE(d3dx.LastError().find(path), std::string::npos) << c.name;
+        EXPECT_EQ(d3dx.LastFailure().kind, LoadProblem::kOther) << c.name;
     }
     EXPECT_EQ(texture, nullptr);
     EXPECT_EQ(d3dx.CreateTextureFromFileEx(nullptr, path, D3DX_DEFAULT, D3DX_DEFAULT, 1, 0, 0,

@@ -1,5 +1,8 @@
-// Bad files are refused with a negative code and "<full path>: <reason>",
-// before the decoder sees anything it would misread.
+// Bad files are refused with a negative code, the file's full path, a reason
+// and the kind of fault, before the decoder sees anything it would misread.
+// The kind comes from the reader or the check that met the fault; the table
+// gives it for every case, from the POSIX reader, the header checks and the
+// decoders.
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -17,6 +20,7 @@ namespace {
 
 using namespace platform;
 using namespace image_test;
+using enum LoadProblem;
 namespace fs = std::filesystem;
 
 // The game's request: point scaling, opaque black keyed out.
@@ -29,7 +33,8 @@ struct BadCase {
     std::string name;
     Maker make;
     HRESULT code;
-    std::string reason; // the message must hold this after "<path>: "
+    LoadProblem kind;
+    std::string reason; // the failure's reason must hold this
 };
 
 std::ostream& operator<<(std::ostream& out, const BadCase& c) {
@@ -148,71 +153,79 @@ fs::path Sparse(const fs::path& folder) {
 }
 
 const std::vector<BadCase> kCases = {
-    {"missing", Missing, E_FILENOTFOUND, "file not found"},
-    {"folder", Folder, E_ACCESSDENIED, "is a folder"},
-    {"through_a_file", ThroughFile, E_FILENOTFOUND, "a part of the path is not a folder"},
-    {"fifo", Fifo, E_ACCESSDENIED, "is not a regular file"},
-    {"symlink_loop", Loop, E_FILENOTFOUND, "too many levels of symbolic links"},
-    {"sparse_1g", Sparse, E_OUTOFMEMORY, "file too large (1073741824 bytes, at most 83886080)"},
-    {"empty", Holding([] { return Bytes{}; }), D3DXERR_INVALIDDATA, "empty file"},
-    {"one_byte", Holding([] { return Bytes{'B'}; }), D3DXERR_INVALIDDATA,
+    {"missing", Missing, E_FILENOTFOUND, kMissing, "file not found"},
+    {"folder", Folder, E_ACCESSDENIED, kFolder, "is a folder"},
+    {"through_a_file", ThroughFile, E_FILENOTFOUND, kMissing, "a part of the path is not a folder"},
+    {"fifo", Fifo, E_ACCESSDENIED, kUnreadable, "is not a regular file"},
+    {"symlink_loop", Loop, E_FILENOTFOUND, kMissing, "too many levels of symbolic links"},
+    {"sparse_1g", Sparse, E_OUTOFMEMORY, kTooLarge,
+     "file too large (1073741824 bytes, at most 83886080)"},
+    {"empty", Holding([] { return Bytes{}; }), D3DXERR_INVALIDDATA, kNotAnImage, "empty file"},
+    {"one_byte", Holding([] { return Bytes{'B'}; }), D3DXERR_INVALIDDATA, kNotAnImage,
      "not an image (unknown format)"},
-    {"text", Holding([] { return Bytes(40, 'x'); }), D3DXERR_INVALIDDATA,
+    {"text", Holding([] { return Bytes(40, 'x'); }), D3DXERR_INVALIDDATA, kNotAnImage,
      "not an image (unknown format)"},
     // BMP
-    {"bmp_cut_10", Holding(Cut(kBmp24, 10)), D3DXERR_INVALIDDATA, "truncated BMP header"},
-    {"bmp_cut_24", Holding(Cut(kBmp24, 24)), D3DXERR_INVALIDDATA, "truncated BMP header"},
-    {"bmp_cut_40", Holding(Cut(kBmp24, 40)), D3DXERR_INVALIDDATA, "truncated BMP header"},
-    {"bmp_cut_palette", Holding(Cut(kBmp8, 60)), D3DXERR_INVALIDDATA, "truncated BMP palette"},
-    {"bmp_cut_rows", Holding(Cut(kBmp24, -1)), D3DXERR_INVALIDDATA, "truncated BMP pixel data"},
-    {"bmp_cut_runs", Holding(Cut(kRle8, -2)), D3DXERR_INVALIDDATA, "truncated BMP run-length data"},
-    {"bmp_garbage", Holding(kGarbage({'B', 'M'})), D3DXERR_INVALIDDATA,
+    {"bmp_cut_10", Holding(Cut(kBmp24, 10)), D3DXERR_INVALIDDATA, kDamaged, "truncated BMP header"},
+    {"bmp_cut_24", Holding(Cut(kBmp24, 24)), D3DXERR_INVALIDDATA, kDamaged, "truncated BMP header"},
+    {"bmp_cut_40", Holding(Cut(kBmp24, 40)), D3DXERR_INVALIDDATA, kDamaged, "truncated BMP header"},
+    {"bmp_cut_palette", Holding(Cut(kBmp8, 60)), D3DXERR_INVALIDDATA, kDamaged,
+     "truncated BMP palette"},
+    {"bmp_cut_rows", Holding(Cut(kBmp24, -1)), D3DXERR_INVALIDDATA, kDamaged,
+     "truncated BMP pixel data"},
+    {"bmp_cut_runs", Holding(Cut(kRle8, -2)), D3DXERR_INVALIDDATA, kDamaged,
+     "truncated BMP run-length data"},
+    {"bmp_garbage", Holding(kGarbage({'B', 'M'})), D3DXERR_INVALIDDATA, kDamaged,
      "unknown BMP info header size"},
-    {"bmp_huge", Holding(BmpClaiming(100000, 100000)), D3DXERR_INVALIDDATA,
+    {"bmp_huge", Holding(BmpClaiming(100000, 100000)), D3DXERR_INVALIDDATA, kTooLarge,
      "100000 x 100000 is larger than 4096 x 4096"},
-    {"bmp_huge_top_down", Holding(BmpClaiming(8, uint32_t(-5000))), D3DXERR_INVALIDDATA,
+    {"bmp_huge_top_down", Holding(BmpClaiming(8, uint32_t(-5000))), D3DXERR_INVALIDDATA, kTooLarge,
      "8 x 5000 is larger than 4096 x 4096"},
-    {"bmp_zero_width", Holding(Patched(kBmp24, 18, {0, 0, 0, 0})), D3DXERR_INVALIDDATA,
+    {"bmp_zero_width", Holding(Patched(kBmp24, 18, {0, 0, 0, 0})), D3DXERR_INVALIDDATA, kDamaged,
      "picture has zero width"},
-    {"bmp_depth_7", Holding(Patched(kBmp24, 28, {7})), D3DXERR_INVALIDDATA,
+    {"bmp_depth_7", Holding(Patched(kBmp24, 28, {7})), D3DXERR_INVALIDDATA, kDamaged,
      "unsupported BMP depth of 7 bits"},
     {"bmp_data_offset", Holding(Patched(kBmp24, 10, {0xFF, 0xFF, 0, 0})), D3DXERR_INVALIDDATA,
-     "BMP pixel data offset 65535 is outside the file"},
+     kDamaged, "BMP pixel data offset 65535 is outside the file"},
     // PNG
-    {"png_cut_4", Holding(Cut(kPng, 4)), D3DXERR_INVALIDDATA, "truncated PNG signature"},
-    {"png_cut_20", Holding(Cut(kPng, 20)), D3DXERR_INVALIDDATA, "truncated PNG header"},
-    {"png_cut_data", Holding(Cut(kPng, -20)), D3DXERR_INVALIDDATA, "truncated PNG chunk IDAT"},
-    {"png_no_end", Holding(Cut(kPng, -12)), D3DXERR_INVALIDDATA, "truncated PNG (no IEND chunk)"},
+    {"png_cut_4", Holding(Cut(kPng, 4)), D3DXERR_INVALIDDATA, kDamaged, "truncated PNG signature"},
+    {"png_cut_20", Holding(Cut(kPng, 20)), D3DXERR_INVALIDDATA, kDamaged, "truncated PNG header"},
+    {"png_cut_data", Holding(Cut(kPng, -20)), D3DXERR_INVALIDDATA, kDamaged,
+     "truncated PNG chunk IDAT"},
+    {"png_no_end", Holding(Cut(kPng, -12)), D3DXERR_INVALIDDATA, kDamaged,
+     "truncated PNG (no IEND chunk)"},
     {"png_garbage", Holding(kGarbage({0x89, 'P', 'N', 'G', 13, 10, 26, 10})), D3DXERR_INVALIDDATA,
-     "PNG does not start with an IHDR chunk"},
-    {"png_bad_crc", Holding(Patched(kPng, -13, {0x00})), D3DXERR_INVALIDDATA,
+     kDamaged, "PNG does not start with an IHDR chunk"},
+    {"png_bad_crc", Holding(Patched(kPng, -13, {0x00})), D3DXERR_INVALIDDATA, kDamaged,
      "PNG chunk IDAT at byte 33 has a bad CRC"},
     {"png_huge", Holding(Patched(kPng, 16, {0, 1, 0x86, 0xA0, 0, 1, 0x86, 0xA0})),
-     D3DXERR_INVALIDDATA, "100000 x 100000 is larger than 4096 x 4096"},
-    {"png_zero_width", Holding(Patched(kPng, 16, {0, 0, 0, 0})), D3DXERR_INVALIDDATA,
+     D3DXERR_INVALIDDATA, kTooLarge, "100000 x 100000 is larger than 4096 x 4096"},
+    {"png_zero_width", Holding(Patched(kPng, 16, {0, 0, 0, 0})), D3DXERR_INVALIDDATA, kDamaged,
      "picture has zero width"},
     // JPEG
-    {"jpeg_cut_3", Holding(Cut(kJpeg, 3)), D3DXERR_INVALIDDATA, "truncated JPEG header"},
-    {"jpeg_cut_100", Holding(Cut(kJpeg, 100)), D3DXERR_INVALIDDATA, "truncated JPEG header"},
-    {"jpeg_cut_scan", Holding(Cut(kJpeg, -20)), D3DXERR_INVALIDDATA,
-     "truncated JPEG data (no end-of-image mark)"},
-    {"jpeg_garbage", Holding(kGarbage({0xFF, 0xD8, 0xFF})), D3DXERR_INVALIDDATA,
+    {"jpeg_cut_3", Holding(Cut(kJpeg, 3)), D3DXERR_INVALIDDATA, kDamaged, "truncated JPEG header"},
+    {"jpeg_cut_100", Holding(Cut(kJpeg, 100)), D3DXERR_INVALIDDATA, kDamaged,
      "truncated JPEG header"},
-    {"jpeg_huge", Holding(JpegFrame({0x13, 0x88, 0x13, 0x88})), D3DXERR_INVALIDDATA,
+    {"jpeg_cut_scan", Holding(Cut(kJpeg, -20)), D3DXERR_INVALIDDATA, kDamaged,
+     "truncated JPEG data (no end-of-image mark)"},
+    {"jpeg_garbage", Holding(kGarbage({0xFF, 0xD8, 0xFF})), D3DXERR_INVALIDDATA, kDamaged,
+     "truncated JPEG header"},
+    {"jpeg_huge", Holding(JpegFrame({0x13, 0x88, 0x13, 0x88})), D3DXERR_INVALIDDATA, kTooLarge,
      "5000 x 5000 is larger than 4096 x 4096"},
-    {"jpeg_zero_height", Holding(JpegFrame({0, 0})), D3DXERR_INVALIDDATA,
+    {"jpeg_zero_height", Holding(JpegFrame({0, 0})), D3DXERR_INVALIDDATA, kDamaged,
      "picture has zero height"},
     // TGA
-    {"tga_cut_header", Holding(Cut(kTga, 10)), D3DXERR_INVALIDDATA,
+    {"tga_cut_header", Holding(Cut(kTga, 10)), D3DXERR_INVALIDDATA, kNotAnImage,
      "not an image (unknown format)"},
-    {"tga_cut_rows", Holding(Cut(kTga, -1)), D3DXERR_INVALIDDATA, "truncated TGA pixel data"},
-    {"tga_cut_runs", Holding(Cut(kTgaRle, -1)), D3DXERR_INVALIDDATA,
+    {"tga_cut_rows", Holding(Cut(kTga, -1)), D3DXERR_INVALIDDATA, kDamaged,
+     "truncated TGA pixel data"},
+    {"tga_cut_runs", Holding(Cut(kTgaRle, -1)), D3DXERR_INVALIDDATA, kDamaged,
      "truncated TGA run-length data"},
     {"tga_huge", Holding(Patched(kTga, 12, {0xFF, 0xFF, 0xFF, 0xFF})), D3DXERR_INVALIDDATA,
-     "65535 x 65535 is larger than 4096 x 4096"},
-    {"tga_right_to_left", Holding(Patched(kTga, 17, {0x10})), D3DXERR_INVALIDDATA,
+     kTooLarge, "65535 x 65535 is larger than 4096 x 4096"},
+    {"tga_right_to_left", Holding(Patched(kTga, 17, {0x10})), D3DXERR_INVALIDDATA, kDamaged,
      "TGA with rows stored right to left is not supported"},
-    {"tga_zero_width", Holding(Patched(kTga, 12, {0, 0})), D3DXERR_INVALIDDATA,
+    {"tga_zero_width", Holding(Patched(kTga, 12, {0, 0})), D3DXERR_INVALIDDATA, kDamaged,
      "picture has zero width"},
 };
 
@@ -221,15 +234,18 @@ class BadInput : public testing::TestWithParam<BadCase> {
     TempFolder folder_;
 };
 
-TEST_P(BadInput, IsRefusedWithPathAndReason) {
+TEST_P(BadInput, IsRefusedWithPathReasonAndKind) {
     const BadCase& c = GetParam();
     const fs::path path = c.make(folder_.path());
     image::TextureImage out;
     out.fileWidth = 7; // must survive the failure
-    std::string message;
-    EXPECT_EQ(image::LoadTextureImage(path.string(), kGame, out, message), c.code) << message;
-    EXPECT_EQ(message.rfind(path.string() + ": ", 0), 0u) << message;
-    EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+    LoadFailure failure;
+    EXPECT_EQ(image::LoadTextureImage(path.string(), kGame, out, failure), c.code)
+        << failure.reason;
+    EXPECT_EQ(failure.code, c.code);
+    EXPECT_EQ(failure.kind, c.kind) << failure.reason;
+    EXPECT_EQ(failure.path, path.string());
+    EXPECT_NE(failure.reason.find(c.reason), std::string::npos) << failure.reason;
     EXPECT_EQ(out.fileWidth, 7);
 }
 
@@ -239,15 +255,18 @@ INSTANTIATE_TEST_SUITE_P(Files, BadInput, testing::ValuesIn(kCases),
                          });
 
 // A relative path is shown made absolute; an empty path or one with a NUL is refused.
-TEST(BadPath, MessagesNameTheFullPath) {
+TEST(BadPath, FailuresNameTheFullPath) {
     image::TextureImage out;
-    std::string message;
-    EXPECT_EQ(image::LoadTextureImage("no-such-picture.bmp", kGame, out, message), E_FILENOTFOUND);
-    EXPECT_EQ(message, (fs::current_path() / "no-such-picture.bmp").string() + ": file not found");
-    EXPECT_EQ(image::LoadTextureImage("", kGame, out, message), E_INVALIDARG);
-    EXPECT_EQ(message, "(empty path): no file name given");
-    EXPECT_EQ(image::LoadTextureImage(std::string("a\0b", 3), kGame, out, message), E_INVALIDARG);
-    EXPECT_EQ(message, (fs::current_path() / "a\\0b").string() + ": path contains a NUL character");
+    LoadFailure failure;
+    EXPECT_EQ(image::LoadTextureImage("no-such-picture.bmp", kGame, out, failure), E_FILENOTFOUND);
+    EXPECT_EQ(Describe(failure),
+              (fs::current_path() / "no-such-picture.bmp").string() + ": file not found");
+    EXPECT_EQ(image::LoadTextureImage("", kGame, out, failure), E_INVALIDARG);
+    EXPECT_EQ(Describe(failure), "(empty path): no file name given");
+    EXPECT_EQ(failure.kind, kUnreadable);
+    EXPECT_EQ(image::LoadTextureImage(std::string("a\0b", 3), kGame, out, failure), E_INVALIDARG);
+    EXPECT_EQ(Describe(failure),
+              (fs::current_path() / "a\\0b").string() + ": path contains a NUL character");
 }
 
 } // namespace

@@ -1,11 +1,12 @@
 // Our BMP decoder against the desktop's (SDL_image and its conversion): the
-// same texels byte for byte, or the same refusal, for every case and for
-// every BMP of the fuzz corpus.
+// same texels byte for byte, or the same refusal of the same kind, for every
+// case and for every BMP of the fuzz corpus.
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "platform/image/bmp_decode.h"
+#include "platform/system/decode_image.h"
 #include "tests/platform/image/bmp_cases.h"
 
 namespace {
@@ -15,16 +16,17 @@ using namespace image_test;
 
 // Decodes `file` both ways and compares the outcomes.
 void ExpectSameAsDesktop(const Bytes& file) {
-    image::Image desktop, ours;
-    std::string desktopReason, ourReason;
-    const HRESULT desktopResult = image::DecodeImage(file, desktop, desktopReason);
+    Image desktop, ours;
+    LoadFailure desktopFailure, ourFailure;
+    const HRESULT desktopResult = DecodeImage(file, desktop, desktopFailure);
     image::Header header;
-    HRESULT ourResult = image::ReadHeader(file, header, ourReason);
+    HRESULT ourResult = image::ReadHeader(file, header, ourFailure);
     if (Succeeded(ourResult)) {
-        ourResult = image::DecodeBmp(file, header, ours, ourReason);
+        ourResult = image::DecodeBmp(file, header, ours, ourFailure);
     }
-    ASSERT_EQ(ourResult, desktopResult) << ourReason << " / " << desktopReason;
-    EXPECT_EQ(ourReason, desktopReason);
+    ASSERT_EQ(ourResult, desktopResult) << ourFailure.reason << " / " << desktopFailure.reason;
+    EXPECT_EQ(ourFailure.reason, desktopFailure.reason);
+    EXPECT_EQ(ourFailure.kind, desktopFailure.kind);
     ASSERT_EQ(ours.width, desktop.width);
     ASSERT_EQ(ours.height, desktop.height);
     for (size_t i = 0; i < desktop.pixels.size(); ++i) {

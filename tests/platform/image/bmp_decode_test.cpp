@@ -1,5 +1,5 @@
 // The BMP decoder of our own gives the texels each file was written with and
-// refuses what must be refused, with the desktop's reason.
+// refuses what must be refused, with the desktop's reason, as damaged.
 #include <gtest/gtest.h>
 
 #include "platform/image/bmp_decode.h"
@@ -11,14 +11,14 @@ using namespace platform;
 using namespace image_test;
 
 // The header check, then our decoder, as a backend without SDL runs them.
-HRESULT DecodeOurs(const Bytes& file, image::Image& out, std::string& reason) {
+HRESULT DecodeOurs(const Bytes& file, image::Image& out, LoadFailure& failure) {
     image::Header header;
-    const HRESULT result = image::ReadHeader(file, header, reason);
+    const HRESULT result = image::ReadHeader(file, header, failure);
     if (Failed(result)) {
         return result;
     }
     EXPECT_EQ(header.format, image::Format::Bmp);
-    return image::DecodeBmp(file, header, out, reason);
+    return image::DecodeBmp(file, header, out, failure);
 }
 
 TEST(BmpDecode, GivesTheWrittenTexelsOrTheRefusal) {
@@ -26,15 +26,16 @@ TEST(BmpDecode, GivesTheWrittenTexelsOrTheRefusal) {
         SCOPED_TRACE(c.name);
         image::Image out;
         out.width = -1;
-        std::string reason;
-        const HRESULT result = DecodeOurs(c.file, out, reason);
+        LoadFailure failure;
+        const HRESULT result = DecodeOurs(c.file, out, failure);
         if (!c.refusal.empty()) {
             EXPECT_EQ(result, D3DXERR_INVALIDDATA);
-            EXPECT_EQ(reason, c.refusal);
+            EXPECT_EQ(failure.reason, c.refusal);
+            EXPECT_EQ(failure.kind, LoadProblem::kDamaged);
             EXPECT_EQ(out.width, -1) << "a refused file leaves the picture alone";
             continue;
         }
-        ASSERT_EQ(result, S_OK) << reason;
+        ASSERT_EQ(result, S_OK) << failure.reason;
         if (!c.expected) {
             continue;
         }
@@ -56,8 +57,8 @@ TEST(BmpDecode, Plain32BitIsOpaque) {
             continue;
         }
         image::Image out;
-        std::string reason;
-        ASSERT_EQ(DecodeOurs(c.file, out, reason), S_OK) << reason;
+        LoadFailure failure;
+        ASSERT_EQ(DecodeOurs(c.file, out, failure), S_OK) << failure.reason;
         for (uint32_t texel : out.pixels) {
             ASSERT_EQ(texel >> 24, 0xFFu);
         }

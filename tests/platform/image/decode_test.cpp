@@ -1,11 +1,12 @@
-// Every supported format and depth decodes to the right size and texels.
+// Every supported format and depth decodes to the right size and texels, on
+// the desktop's decoders.
 #include <cstdlib>
 #include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "platform/image/image.h"
+#include "platform/system/decode_image.h"
 #include "tests/platform/image/encode.h"
 
 namespace {
@@ -67,9 +68,9 @@ class Decode : public testing::TestWithParam<GoodCase> {};
 TEST_P(Decode, GivesSizeAndTexels) {
     const GoodCase& c = GetParam();
     const Bytes bytes = c.file();
-    image::Image out;
-    std::string reason;
-    ASSERT_EQ(image::DecodeImage(bytes, out, reason), S_OK) << reason;
+    Image out;
+    LoadFailure failure;
+    ASSERT_EQ(DecodeImage(bytes, out, failure), S_OK) << failure.reason;
     ASSERT_EQ(out.width, c.expected.width);
     ASSERT_EQ(out.height, c.expected.height);
     ASSERT_EQ(out.pixels.size(), size_t(out.width) * out.height);

@@ -54,11 +54,11 @@ TEST(Resample, PointPicksTheTexelUnderEachCentre) {
     for (const Axis& columns : cases) {
         for (const Axis& rows : cases) {
             Image out;
-            std::string reason;
+            LoadFailure failure;
             ASSERT_EQ(image::ResampleImage(Numbered(columns.source, rows.source), columns.target,
-                                           rows.target, image::ScaleFilter::Point, out, reason),
+                                           rows.target, image::ScaleFilter::Point, out, failure),
                       S_OK)
-                << reason;
+                << failure.reason;
             ASSERT_EQ(out.width, columns.target);
             ASSERT_EQ(out.height, rows.target);
             for (int32_t y = 0; y < rows.target; ++y) {
@@ -76,22 +76,23 @@ TEST(Resample, PointPicksTheTexelUnderEachCentre) {
 TEST(Resample, LinearBlendsBetweenCentres) {
     const Image source{2, 1, {0xFF000000, 0x00FFFFFF}};
     Image out;
-    std::string reason;
-    ASSERT_EQ(image::ResampleImage(source, 4, 2, image::ScaleFilter::Linear, out, reason), S_OK);
+    LoadFailure failure;
+    ASSERT_EQ(image::ResampleImage(source, 4, 2, image::ScaleFilter::Linear, out, failure), S_OK);
     const std::vector<uint32_t> row = {0xFF000000, 0xBF404040, 0x40BFBFBF, 0x00FFFFFF};
     EXPECT_EQ(std::vector<uint32_t>(out.pixels.begin(), out.pixels.begin() + 4), row);
     EXPECT_EQ(std::vector<uint32_t>(out.pixels.begin() + 4, out.pixels.end()), row);
 
     const Image same = Numbered(3, 5);
-    ASSERT_EQ(image::ResampleImage(same, 3, 5, image::ScaleFilter::Linear, out, reason), S_OK);
+    ASSERT_EQ(image::ResampleImage(same, 3, 5, image::ScaleFilter::Linear, out, failure), S_OK);
     EXPECT_EQ(out.pixels, same.pixels);
 }
 
 // No filtering puts the picture top-left and leaves the rest transparent black.
 TEST(Resample, NoneCopiesToTheTopLeft) {
     Image picture = Numbered(3, 5);
-    std::string reason;
-    ASSERT_EQ(image::ResampleImage(picture, 4, 8, image::ScaleFilter::None, picture, reason), S_OK);
+    LoadFailure failure;
+    ASSERT_EQ(image::ResampleImage(picture, 4, 8, image::ScaleFilter::None, picture, failure),
+              S_OK);
     ASSERT_EQ(picture.pixels.size(), 32u);
     for (int32_t y = 0; y < 8; ++y) {
         for (int32_t x = 0; x < 4; ++x) {
@@ -116,11 +117,12 @@ TEST(Resample, RefusesBadArguments) {
     };
     for (const Case& c : cases) {
         Image out{9, 9, {}};
-        std::string reason;
+        LoadFailure failure;
         EXPECT_EQ(image::ResampleImage(c.source, c.width, c.height, image::ScaleFilter::Point, out,
-                                       reason),
+                                       failure),
                   D3DERR_INVALIDCALL);
-        EXPECT_EQ(reason.rfind(c.reason, 0), 0u) << reason;
+        EXPECT_EQ(failure.reason.rfind(c.reason, 0), 0u) << failure.reason;
+        EXPECT_EQ(failure.kind, LoadProblem::kOther) << "no fault of a file";
         EXPECT_EQ(out.width, 9);
     }
 }
@@ -145,9 +147,9 @@ TEST(LoadTextureImage, KeysThenScalesToPowersOfTwo) {
     image_test::WriteFile(path, image_test::MakeBmp(picture, {.bits = 24}));
 
     image::TextureImage out;
-    std::string message;
+    LoadFailure failure;
     const image::TextureRequest game{.filter = image::ScaleFilter::Point, .colorKey = 0xFF000000};
-    ASSERT_EQ(image::LoadTextureImage(path, game, out, message), S_OK) << message;
+    ASSERT_EQ(image::LoadTextureImage(path, game, out, failure), S_OK) << failure.reason;
     EXPECT_EQ(out.fileWidth, 3);
     EXPECT_EQ(out.fileHeight, 5);
     ASSERT_EQ(out.picture.width, 4);
@@ -171,16 +173,16 @@ TEST(LoadTextureImage, WantedSidesAreRoundedUpOrRefused) {
     image_test::WriteFile(path, image_test::MakeBmp(picture, {.bits = 24}));
 
     image::TextureImage out;
-    std::string message;
-    ASSERT_EQ(image::LoadTextureImage(path, {.width = 5, .height = 2}, out, message), S_OK)
-        << message;
+    LoadFailure failure;
+    ASSERT_EQ(image::LoadTextureImage(path, {.width = 5, .height = 2}, out, failure), S_OK)
+        << failure.reason;
     EXPECT_EQ(out.picture.width, 8);
     EXPECT_EQ(out.picture.height, 2);
     EXPECT_EQ(out.fileWidth, 3);
     EXPECT_EQ(out.picture.pixels[0], 0xFF336699u);
 
-    EXPECT_EQ(image::LoadTextureImage(path, {.width = 4097}, out, message), D3DERR_INVALIDCALL);
-    EXPECT_EQ(message, path + ": target size 8192 x 8 is outside 1 to 4096");
+    EXPECT_EQ(image::LoadTextureImage(path, {.width = 4097}, out, failure), D3DERR_INVALIDCALL);
+    EXPECT_EQ(Describe(failure), path + ": target size 8192 x 8 is outside 1 to 4096");
     EXPECT_EQ(out.picture.width, 8);
 }
 

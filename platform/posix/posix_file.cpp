@@ -1,30 +1,28 @@
-// Reading an image file whole, with plain POSIX calls.
+// Reading a file whole with plain POSIX calls: the desktop's and the null
+// backend's ReadWholeFile, and FullPath, which names a file made absolute.
 //
 // The file is opened without blocking (so a FIFO cannot hang the program),
 // checked with fstat to be a regular file of a sane size, and only then read,
-// in a loop that rides out interrupted and short reads. Every failure says
-// which file and why, in the form "<full path>: <reason>".
+// in a loop that rides out interrupted and short reads. Every failure names
+// the file and says why, and what kind of fault it is, decided right where
+// the system call answered.
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/image/file.h"
-#include "platform/image/image.h"
 #include "platform/system/read_file.h"
 
 namespace platform {
 
 namespace {
-
-using image::FullPath;
-using image::kMaxFileSize;
 
 // strerror_r comes in two kinds; these pick its text out of either.
 [[maybe_unused]] const char* ErrorText(const char* result, const char* /*buffer*/) {
@@ -40,35 +38,38 @@ std::string SystemText(int error) {
     return ErrorText(strerror_r(error, buffer, sizeof buffer), buffer);
 }
 
-// Sets "<full path>: <reason>" and returns `code`.
-HRESULT Fail(HRESULT code, const std::string& path, const std::string& reason,
-             std::string& message) {
-    message = FullPath(path) + ": " + reason;
-    return code;
+// Fills in the failure for the file at `path` and returns `code`.
+HRESULT Fail(HRESULT code, LoadProblem kind, const std::string& path, std::string reason,
+             LoadFailure& failure) {
+    failure.path = FullPath(path);
+    return FailLoad(failure, code, kind, std::move(reason));
 }
 
-// The code and reason for a failed open().
-HRESULT OpenFailure(int error, const std::string& path, std::string& message) {
+// The failure of an open() that set `error`.
+HRESULT OpenFailure(int error, const std::string& path, LoadFailure& failure) {
+    const std::string opened = "cannot be opened (" + SystemText(error) + ")";
     switch (error) {
     case ENOENT:
-        return Fail(E_FILENOTFOUND, path, "file not found", message);
+        return Fail(E_FILENOTFOUND, LoadProblem::kMissing, path, "file not found", failure);
     case ENOTDIR:
-        return Fail(E_FILENOTFOUND, path, "a part of the path is not a folder", message);
+        return Fail(E_FILENOTFOUND, LoadProblem::kMissing, path,
+                    "a part of the path is not a folder", failure);
     case ELOOP:
-        return Fail(E_FILENOTFOUND, path, "too many levels of symbolic links", message);
+        return Fail(E_FILENOTFOUND, LoadProblem::kMissing, path,
+                    "too many levels of symbolic links", failure);
     case EACCES:
     case EPERM:
-        return Fail(E_ACCESSDENIED, path, "cannot be read (" + SystemText(error) + ")", message);
+        return Fail(E_ACCESSDENIED, LoadProblem::kUnreadable, path,
+                    "cannot be read (" + SystemText(error) + ")", failure);
     case ENAMETOOLONG:
-        return Fail(E_INVALIDARG, path, "path too long", message);
+        return Fail(E_INVALIDARG, LoadProblem::kUnreadable, path, "path too long", failure);
     case EMFILE:
     case ENFILE:
-        return Fail(E_TOOMANYOPENFILES, path, "cannot be opened (" + SystemText(error) + ")",
-                    message);
+        return Fail(E_TOOMANYOPENFILES, LoadProblem::kTooManyOpenFiles, path, opened, failure);
     case ENOMEM:
-        return Fail(E_OUTOFMEMORY, path, "cannot be opened (" + SystemText(error) + ")", message);
+        return Fail(E_OUTOFMEMORY, LoadProblem::kOutOfMemory, path, opened, failure);
     default:
-        return Fail(E_FAIL, path, "cannot be opened (" + SystemText(error) + ")", message);
+        return Fail(E_FAIL, LoadProblem::kUnreadable, path, opened, failure);
     }
 }
 
@@ -96,31 +97,34 @@ class OpenFile {
     int fd_;
 };
 
-// Checks the opened file is a regular file of 1 to kMaxFileSize bytes.
-HRESULT CheckFile(const OpenFile& file, const std::string& path, size_t& size,
-                  std::string& message) {
+// Checks the opened file is a regular file of 1 to `maxBytes` bytes.
+HRESULT CheckFile(const OpenFile& file, const std::string& path, int64_t maxBytes, size_t& size,
+                  LoadFailure& failure) {
     struct stat info = {};
     if (::fstat(file.fd(), &info) != 0) {
-        return Fail(E_FAIL, path, "cannot be examined (" + SystemText(errno) + ")", message);
+        return Fail(E_FAIL, LoadProblem::kUnreadable, path,
+                    "cannot be examined (" + SystemText(errno) + ")", failure);
     }
     if (S_ISDIR(info.st_mode)) {
-        return Fail(E_ACCESSDENIED, path, "is a folder", message);
+        return Fail(E_ACCESSDENIED, LoadProblem::kFolder, path, "is a folder", failure);
     }
     if (!S_ISREG(info.st_mode)) {
-        return Fail(E_ACCESSDENIED, path, "is not a regular file", message);
+        return Fail(E_ACCESSDENIED, LoadProblem::kUnreadable, path, "is not a regular file",
+                    failure);
     }
     if (info.st_size == 0) {
-        return Fail(D3DXERR_INVALIDDATA, path, "empty file", message);
+        return Fail(D3DXERR_INVALIDDATA, LoadProblem::kNotAnImage, path, "empty file", failure);
     }
-    if (info.st_size > kMaxFileSize) {
-        return Fail(E_OUTOFMEMORY, path,
+    if (info.st_size > maxBytes) {
+        return Fail(E_OUTOFMEMORY, LoadProblem::kTooLarge, path,
                     "file too large (" + std::to_string(info.st_size) + " bytes, at most " +
-                        std::to_string(kMaxFileSize) + ")",
-                    message);
+                        std::to_string(maxBytes) + ")",
+                    failure);
     }
     const int flags = ::fcntl(file.fd(), F_GETFL);
     if (flags < 0 || ::fcntl(file.fd(), F_SETFL, flags & ~O_NONBLOCK) != 0) { // blocking reads
-        return Fail(E_FAIL, path, "cannot be read (" + SystemText(errno) + ")", message);
+        return Fail(E_FAIL, LoadProblem::kUnreadable, path,
+                    "cannot be read (" + SystemText(errno) + ")", failure);
     }
     size = static_cast<size_t>(info.st_size);
     return S_OK;
@@ -128,7 +132,7 @@ HRESULT CheckFile(const OpenFile& file, const std::string& path, size_t& size,
 
 // Reads exactly `bytes.size()` bytes, retrying interrupted and short reads.
 HRESULT ReadAll(const OpenFile& file, const std::string& path, std::vector<uint8_t>& bytes,
-                std::string& message) {
+                LoadFailure& failure) {
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t got = ::read(file.fd(), bytes.data() + done, bytes.size() - done);
@@ -136,13 +140,14 @@ HRESULT ReadAll(const OpenFile& file, const std::string& path, std::vector<uint8
             continue;
         }
         if (got < 0) {
-            return Fail(E_FAIL, path, "cannot be read (" + SystemText(errno) + ")", message);
+            return Fail(E_FAIL, LoadProblem::kUnreadable, path,
+                        "cannot be read (" + SystemText(errno) + ")", failure);
         }
         if (got == 0) {
-            return Fail(D3DXERR_INVALIDDATA, path,
+            return Fail(D3DXERR_INVALIDDATA, LoadProblem::kDamaged, path,
                         "file shrank while being read (" + std::to_string(done) + " of " +
                             std::to_string(bytes.size()) + " bytes)",
-                        message);
+                        failure);
         }
         done += static_cast<size_t>(got);
     }
@@ -152,40 +157,41 @@ HRESULT ReadAll(const OpenFile& file, const std::string& path, std::vector<uint8
 } // namespace
 
 // Opens, checks and reads the whole file into `bytes`.
-HRESULT ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& message) {
+HRESULT ReadWholeFile(const std::string& path, int64_t maxBytes, std::vector<uint8_t>& bytes,
+                      LoadFailure& failure) {
     if (path.empty()) {
-        return Fail(E_INVALIDARG, path, "no file name given", message);
+        return Fail(E_INVALIDARG, LoadProblem::kUnreadable, path, "no file name given", failure);
     }
     if (path.find('\0') != std::string::npos) {
-        return Fail(E_INVALIDARG, path, "path contains a NUL character", message);
+        return Fail(E_INVALIDARG, LoadProblem::kUnreadable, path, "path contains a NUL character",
+                    failure);
     }
     OpenFile file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (file.fd() < 0) {
-        return OpenFailure(errno, path, message);
+        return OpenFailure(errno, path, failure);
     }
     size_t size = 0;
-    HRESULT result = CheckFile(file, path, size, message);
+    HRESULT result = CheckFile(file, path, maxBytes, size, failure);
     if (Failed(result)) {
         return result;
     }
     try {
         bytes.resize(size);
     } catch (const std::bad_alloc&) {
-        return Fail(E_OUTOFMEMORY, path, "out of memory for " + std::to_string(size) + " bytes",
-                    message);
+        return Fail(E_OUTOFMEMORY, LoadProblem::kOutOfMemory, path,
+                    "out of memory for " + std::to_string(size) + " bytes", failure);
     }
-    result = ReadAll(file, path, bytes, message);
+    result = ReadAll(file, path, bytes, failure);
     if (Failed(result)) {
         return result;
     }
     const int closeError = file.Close();
     if (closeError != 0) {
-        return Fail(E_FAIL, path, "cannot be closed (" + SystemText(closeError) + ")", message);
+        return Fail(E_FAIL, LoadProblem::kUnreadable, path,
+                    "cannot be closed (" + SystemText(closeError) + ")", failure);
     }
     return S_OK;
 }
-
-namespace image {
 
 // The path made absolute, NUL bytes shown as \0.
 std::string FullPath(const std::string& path) {
@@ -203,7 +209,5 @@ std::string FullPath(const std::string& path) {
     const std::filesystem::path absolute = std::filesystem::absolute(shown, error);
     return error ? shown : absolute.string();
 }
-
-} // namespace image
 
 } // namespace platform

@@ -1,10 +1,12 @@
-// Decoding with SDL_image, one format's loader only, on bytes in memory.
+// The desktop's DecodeImage: SDL_image, one format's loader only, on bytes in
+// memory.
 //
-// The header check (header.h) has already vouched for the size and layout, so
-// the decoder never sees an oversized or cut file. The decoded surface must
-// have the header's size; it is converted to A8R8G8B8 and copied out row by
-// row. SDL objects are held by owners that free them on every path.
-#include <climits>
+// The header check (platform/image/header.h) vouches for the size and layout
+// first, so the decoder never sees an oversized or cut file. The decoded
+// surface must have the header's size; it is converted to A8R8G8B8 and copied
+// out row by row. SDL objects are held by owners that free them on every
+// path. SDL tells why a call failed only in words; the one kind it can say
+// apart is running out of memory, whose words are SDL's own fixed text.
 #include <cstring>
 #include <memory>
 #include <new>
@@ -14,11 +16,17 @@
 #include <SDL_image.h>
 
 #include "platform/image/header.h"
-#include "platform/image/image.h"
+#include "platform/system/decode_image.h"
 
-namespace platform::image {
+namespace platform {
 
 namespace {
+
+using image::Format;
+using image::FormatName;
+
+// What SDL_OutOfMemory() leaves as the error.
+constexpr const char* kSdlOutOfMemory = "Out of memory";
 
 struct SurfaceFree {
     void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
@@ -46,7 +54,7 @@ const DecoderState& Decoders() {
 }
 
 // Refuses a format whose loader SDL_image could not start.
-HRESULT CheckDecoder(Format format, std::string& reason) {
+HRESULT CheckDecoder(Format format, LoadFailure& failure) {
     int flag = 0;
     if (format == Format::Png) {
         flag = IMG_INIT_PNG;
@@ -55,9 +63,9 @@ HRESULT CheckDecoder(Format format, std::string& reason) {
     }
     const DecoderState& state = Decoders();
     if (flag != 0 && (state.ready & flag) == 0) {
-        reason =
-            std::string(FormatName(format)) + " decoding is not available (" + state.failure + ")";
-        return D3DERR_NOTAVAILABLE;
+        return FailLoad(failure, D3DERR_NOTAVAILABLE, LoadProblem::kOther,
+                        std::string(FormatName(format)) + " decoding is not available (" +
+                            state.failure + ")");
     }
     return S_OK;
 }
@@ -77,41 +85,46 @@ SDL_Surface* LoadWith(Format format, SDL_RWops* stream) {
     return nullptr;
 }
 
-// The code and reason for a failed step `what`, SDL having said `error`.
-HRESULT Failure(const std::string& what, const std::string& error, std::string& reason) {
-    reason = what + " (" + (error.empty() ? std::string("no reason given") : error) + ")";
-    return error.find("Out of memory") != std::string::npos ? E_OUTOFMEMORY : D3DXERR_INVALIDDATA;
+// The failure of step `what`, SDL having said `error`: out of memory when SDL
+// ran out of it, else a picture SDL could not take.
+HRESULT Failure(const std::string& what, const std::string& error, LoadFailure& failure) {
+    const std::string reason =
+        what + " (" + (error.empty() ? std::string("no reason given") : error) + ")";
+    if (error == kSdlOutOfMemory) {
+        return FailLoad(failure, E_OUTOFMEMORY, LoadProblem::kOutOfMemory, reason);
+    }
+    return image::RefuseDamaged(failure, reason);
 }
 
-// The code and reason for a failed SDL call, from SDL's last error.
-HRESULT SdlFailure(const std::string& what, std::string& reason) {
-    return Failure(what, SDL_GetError(), reason);
+// The failure of an SDL call, from SDL's last error.
+HRESULT SdlFailure(const std::string& what, LoadFailure& failure) {
+    return Failure(what, SDL_GetError(), failure);
 }
 
 // Decodes the bytes into a surface of the picture's own format.
 HRESULT DecodeSurface(std::span<const uint8_t> bytes, Format format, Surface& surface,
-                      std::string& reason) {
+                      LoadFailure& failure) {
     SDL_ClearError();
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (stream == nullptr) {
-        return SdlFailure("cannot open the file's bytes as a stream", reason);
+        return SdlFailure("cannot open the file's bytes as a stream", failure);
     }
     surface.reset(LoadWith(format, stream));
     const std::string loadError = SDL_GetError();
     if (SDL_RWclose(stream) != 0) {
         surface.reset();
-        return SdlFailure("cannot close the stream", reason);
+        return SdlFailure("cannot close the stream", failure);
     }
     if (surface == nullptr) {
-        return Failure(std::string("cannot decode ") + FormatName(format), loadError, reason);
+        return Failure(std::string("cannot decode ") + FormatName(format), loadError, failure);
     }
     return S_OK;
 }
 
 // Copies an ARGB8888 surface into `out`, rows top-down, made opaque if asked.
-HRESULT CopyOut(SDL_Surface* argb, bool opaque, Image& out, std::string& reason) {
+HRESULT CopyOut(SDL_Surface* argb, bool opaque, Image& out, LoadFailure& failure) {
     if (SDL_MUSTLOCK(argb) && SDL_LockSurface(argb) != 0) {
-        return SdlFailure("cannot lock the decoded picture", reason);
+        return SdlFailure("cannot lock the decoded picture", failure);
     }
     Image image;
     HRESULT result = S_OK;
@@ -134,9 +147,9 @@ HRESULT CopyOut(SDL_Surface* argb, bool opaque, Image& out, std::string& reason)
             }
         }
     } catch (const std::bad_alloc&) {
-        reason = "out of memory for a " + std::to_string(argb->w) + " x " +
-                 std::to_string(argb->h) + " picture";
-        result = E_OUTOFMEMORY;
+        result = FailLoad(failure, E_OUTOFMEMORY, LoadProblem::kOutOfMemory,
+                          "out of memory for a " + std::to_string(argb->w) + " x " +
+                              std::to_string(argb->h) + " picture");
     }
     if (SDL_MUSTLOCK(argb)) {
         SDL_UnlockSurface(argb);
@@ -150,37 +163,33 @@ HRESULT CopyOut(SDL_Surface* argb, bool opaque, Image& out, std::string& reason)
 } // namespace
 
 // Checks the header, decodes with that format's loader, converts and copies.
-HRESULT DecodeImage(std::span<const uint8_t> bytes, Image& out, std::string& reason) {
-    if (bytes.size() > static_cast<size_t>(INT_MAX)) {
-        reason = "too large to decode (" + std::to_string(bytes.size()) + " bytes)";
-        return E_OUTOFMEMORY;
-    }
-    Header header;
-    HRESULT result = ReadHeader(bytes, header, reason);
+HRESULT DecodeImage(std::span<const uint8_t> bytes, Image& out, LoadFailure& failure) {
+    image::Header header;
+    HRESULT result = image::ReadHeader(bytes, header, failure);
     if (Failed(result)) {
         return result;
     }
-    result = CheckDecoder(header.format, reason);
+    result = CheckDecoder(header.format, failure);
     if (Failed(result)) {
         return result;
     }
     Surface decoded;
-    result = DecodeSurface(bytes, header.format, decoded, reason);
+    result = DecodeSurface(bytes, header.format, decoded, failure);
     if (Failed(result)) {
         return result;
     }
     if (decoded->w != header.width || decoded->h != header.height) {
-        reason = std::string(FormatName(header.format)) + " decoder gave " +
-                 std::to_string(decoded->w) + " x " + std::to_string(decoded->h) +
-                 " for a header of " + std::to_string(header.width) + " x " +
-                 std::to_string(header.height);
-        return D3DXERR_INVALIDDATA;
+        return image::RefuseDamaged(
+            failure, std::string(FormatName(header.format)) + " decoder gave " +
+                         std::to_string(decoded->w) + " x " + std::to_string(decoded->h) +
+                         " for a header of " + std::to_string(header.width) + " x " +
+                         std::to_string(header.height));
     }
     const Surface argb(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
     if (argb == nullptr) {
-        return SdlFailure("cannot convert the decoded picture to ARGB", reason);
+        return SdlFailure("cannot convert the decoded picture to ARGB", failure);
     }
-    return CopyOut(argb.get(), header.opaque, out, reason);
+    return CopyOut(argb.get(), header.opaque, out, failure);
 }
 
-} // namespace platform::image
+} // namespace platform
