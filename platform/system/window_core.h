@@ -2,8 +2,8 @@
 // A backend derives its window from WindowCore, feeds it what its host
 // reports (raw key, focus and close events with their stamps, a lost event
 // queue, an expose, the display's rate) and puts on screen the rectangles it
-// is handed; the core decides everything else, as SDL's core keeps the
-// keyboard's rules while its drivers only feed it:
+// is handed; the core decides everything else, as a windowing library's core
+// keeps the keyboard's rules while its drivers only feed it:
 //
 //   Keys and focus. Each key change and focus loss waits in a fixed ring
 //   (HeldEvents) until the game time (SetGameTime) reaches its stamp, then
