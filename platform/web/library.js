@@ -33,7 +33,10 @@ var StickgameWebLibrary = {
         frameRequested: false,
         frameInterval: 1000 / 60, // measured
         events: [], // [kind, code, time]: kind 0 key up, 1 key down, 2 focus lost, 3 close
-        held: new Set(), // the keys down, as the page's keyboard reported them
+        // The keys down, as the page's keyboard reported them: a Set, made
+        // when the window opens (the library's objects are written into the
+        // program's script as literals, and a Set would come out as {}).
+        held: null,
         eventWaiter: null, // resumes a rest when an event is queued
         // True while the program rests: the world is still, and it waits for
         // an event with no timer and no animation frame asked for.
@@ -140,6 +143,7 @@ var StickgameWebLibrary = {
             return 0;
         }
         web.picture = { address: address, width: width, height: height, image: null };
+        web.held = new Set();
         web.canvas.style.visibility = "hidden";
         keyboard.attach(function (code, down, time) {
             web.queue(down ? 1 : 0, code, time === undefined ? performance.now() : time);
