@@ -249,13 +249,17 @@ var StickgameWebLibrary = {
     },
 
     // Waits, the page live, until an event is queued: no timer, no frame.
+    // Every call goes through handleSleep, even one that returns at once:
+    // the call is made again when the program resumes, and only handleSleep
+    // ends the resumption (with the woken event queued by then).
     stickgame_web_wait_event__deps: ["$stickgameWeb"],
     stickgame_web_wait_event: function () {
         var web = stickgameWeb;
-        if (web.events.length > 0) {
-            return;
-        }
         Asyncify.handleSleep(function (wakeUp) {
+            if (web.events.length > 0) {
+                wakeUp();
+                return;
+            }
             web.resting = true;
             web.eventWaiter = wakeUp;
         });
