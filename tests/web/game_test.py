@@ -18,6 +18,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from at_rest import wait_for_rest  # noqa: E402
 from chromium import Chromium, StaticServer  # noqa: E402
 
 SITE, FRAME_DUMP, ASSETS = sys.argv[1:4]
@@ -102,17 +103,10 @@ class Game(unittest.TestCase):
         self.assertEqual((width, height), (WIDTH, HEIGHT))
         return rgb_of(rgba)
 
-    def settle(self, timeout=5.0):
-        """Waits until the canvas has not changed for 0.3 s; returns it."""
-        self.page.wait_for("window.stickgameBackend && stickgameBackend.puts > 0", timeout)
-        last = None
-        for _ in range(int(timeout / 0.3)):
-            puts = self.page.evaluate("stickgameBackend.puts")
-            if puts == last:
-                return self.canvas()
-            last = puts
-            self.page.pump(0.3)
-        self.fail("the canvas never stopped changing")
+    def settle(self):
+        """Waits until the game rests with its picture on the canvas; returns it."""
+        wait_for_rest(self.page)
+        return self.canvas()
 
     def player(self, picture=None):
         box = box_against(picture or self.canvas(), self.background)
@@ -161,10 +155,13 @@ class Game(unittest.TestCase):
     def test_w_lifts_the_figure_off_what_it_stands_on(self):
         self.open()
         self.settle()
+        # A walk of 1.2 to 1.8 s stands the figure on the floor with no block
+        # above in a jump's reach; after 1 s it stood under the top of the
+        # block at (180, 450), and a jump landed on that.
         self.page.key_down("KeyD")
-        self.page.pump(1.0)
+        self.page.pump(1.5)
         self.page.key_up("KeyD")
-        standing = self.player(self.settle())  # on a block by the floor
+        standing = self.player(self.settle())
         self.page.key_down("KeyW")
         tops = []
         for _ in range(10):

@@ -17,6 +17,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from at_rest import wait_for_rest  # noqa: E402
 from chromium import Chromium, StaticServer  # noqa: E402
 
 SITE = sys.argv[1] if len(sys.argv) > 1 else os.path.join("build-web", "site")
@@ -39,17 +40,6 @@ def cpu_seconds(pids):
     return total / TICKS
 
 
-def settle(page):
-    page.wait_for("window.stickgameBackend && stickgameBackend.puts > 0")
-    last = None
-    while True:
-        puts = page.evaluate("stickgameBackend.puts")
-        if puts == last:
-            return
-        last = puts
-        page.pump(0.3)
-
-
 def main():
     server = StaticServer(SITE)
     browser = Chromium(width=800, height=600)
@@ -63,7 +53,7 @@ def main():
     print("page load -> first frame: median %.1f ms, max %.1f ms (of %d loads)" %
           (statistics.median(loads), max(loads), len(loads)))
 
-    settle(page)
+    wait_for_rest(page)
     pids = browser.renderer_pids()
     cpu0 = [cpu_seconds([pid]) for pid in pids]
     pumps0, t0 = page.evaluate("stickgameBackend.pumps"), time.monotonic()
@@ -85,7 +75,7 @@ def main():
     print("renderer CPU while walking: %.1f %% of a core in the game's renderer; all %d "
           "renderers %.1f %%" % (shares[0], len(shares), sum(shares)))
 
-    settle(page)
+    wait_for_rest(page)
     page.evaluate(PUTS)
     latencies = []
     for i in range(20):
@@ -98,7 +88,7 @@ def main():
         after = [t for t in puts if t >= pressed]
         if after:
             latencies.append(after[0] - pressed)
-        settle(page)
+        wait_for_rest(page)
     interval = page.evaluate("stickgameBackend.frameInterval")
     print("key press -> canvas changed: median %.1f ms, max %.1f ms (%d presses; an animation "
           "frame is %.1f ms)" % (statistics.median(latencies), max(latencies), len(latencies),
