@@ -1,11 +1,14 @@
 """The game in headless Chromium, on the browser backend: the starting
 picture on the 640 x 480 canvas is the frame the same passes give on the null
-backend (and so on the desktop, see same_frame_test.py), drawn only when it
-changes; holding D walks the figure off its ledge and along the floor at 400 passes
-a second; W lifts it; losing the focus releases a held key; leaving the page ends the loop; a page without its atlas
-shows the report naming the atlas's address, and the loop never starts; an
-atlas shipped as PNG gives the same picture through the browser's decoder. No
-test sees an uncaught exception.
+backend (and so on the desktop, see same_frame_test.py); a still world wakes
+the page for nothing (no animation frame, timer, pass or picture put) until a
+key comes; holding D walks the figure off its ledge and along the floor at 400
+passes a second; W lifts it; losing the focus releases a held key; leaving the
+page ends the loop; a page without its atlas shows the report naming the
+atlas's address, and the loop never starts; an atlas shipped as PNG gives the
+same picture through the browser's decoder. No test sees an uncaught
+exception. Each test waits for the world at rest (at_rest.py) before it reads
+a settled picture.
 
     game_test.py SITE_FOLDER FRAME_DUMP.js ASSETS_FOLDER
 """
@@ -32,6 +35,20 @@ BLOCKS = [(50 * i, 50 * i) for i in range(1, 10)] + [(20 * i, 50 * i) for i in r
 KEY_TIMES = ("window.keyTimes = [];"
              "for (const t of ['keydown', 'keyup']) addEventListener(t, (e) => {"
              " if (!e.repeat) keyTimes.push([e.type, e.code, e.timeStamp]); }); true")
+
+# Counts the page's wakes from before its scripts run: animation frame
+# callbacks, timer callbacks, messages posted (the short sleep's hop).
+WAKES = ("window.wakes = { frames: 0, timers: 0, messages: 0 };"
+         "const frame = requestAnimationFrame, timer = setTimeout, every = setInterval;"
+         "const post = MessagePort.prototype.postMessage;"
+         "const counted = (f, kind) => (...a) => { wakes[kind] += 1; return f(...a); };"
+         "window.requestAnimationFrame = (f) => frame(counted(f, 'frames'));"
+         "window.setTimeout = (f, ...a) => timer(counted(f, 'timers'), ...a);"
+         "window.setInterval = (f, ...a) => every(counted(f, 'timers'), ...a);"
+         "MessagePort.prototype.postMessage = function (...a) {"
+         " wakes.messages += 1; return post.apply(this, a); };")
+COSTS = ("[wakes.frames, wakes.timers, wakes.messages, stickgameBackend.pumps, "
+         "stickgameBackend.puts]")
 
 
 def frame_dump(passes, keys):
@@ -85,7 +102,7 @@ class Game(unittest.TestCase):
         self.missing = missing
         self.server = StaticServer(site, missing=missing)
         self.page = self.browser.page()
-        self.page.open(self.server.url("index.html"))
+        self.page.open(self.server.url("index.html"), before=WAKES)
         self.page.evaluate(KEY_TIMES)
 
     def tearDown(self):
@@ -119,7 +136,7 @@ class Game(unittest.TestCase):
         up = [t for kind, c, t in times if c == code and kind == "keyup"]
         return (up[-1] - down[0]) / 1000
 
-    def test_the_starting_picture_is_the_null_backends_frame_and_still_costs_nothing(self):
+    def test_the_starting_picture_is_the_null_backends_frame(self):
         self.open()
         picture = self.settle()
         self.assertEqual(self.page.evaluate("getComputedStyle(canvas).visibility"), "visible")
@@ -131,13 +148,22 @@ class Game(unittest.TestCase):
                         if picture[i:i + 3] != self.standing[i:i + 3])
         self.assertEqual(differing, 0, "pixels unlike the null backend's frame")
         self.assertEqual(self.player(picture), box_against(self.standing, self.background))
-        # Nothing moves: nothing more is put on the canvas, though the loop runs.
-        puts, pumps = self.page.evaluate("[stickgameBackend.puts, stickgameBackend.pumps]")
+
+    def test_a_still_world_wakes_the_page_for_nothing_until_a_key_comes(self):
+        self.open()
+        start = self.player(self.settle())
+        before = self.page.evaluate(COSTS)
+        self.assertGreater(before[0], 0, "no animation frame counted on the way to rest")
+        self.assertGreater(before[1] + before[2], 0, "no timer or message counted")
         self.page.pump(1.0)
-        self.assertEqual(self.page.evaluate("stickgameBackend.puts"), puts)
-        self.assertFalse(self.page.evaluate("stickgameBackend.frameRequested"),
-                         "an animation frame is asked for with nothing to put")
-        self.assertGreater(self.page.evaluate("stickgameBackend.pumps"), pumps + 300)
+        self.assertEqual(self.page.evaluate(COSTS), before,
+                         "[animation frames, timers, messages, pumps, pictures put] at rest")
+        self.assertFalse(self.page.evaluate("stickgameBackend.frameRequested"))
+        self.page.key_down("KeyD")
+        self.page.pump(0.25)
+        self.page.key_up("KeyD")
+        self.assertGreater(self.player(self.settle())[2], start[2] + 20,
+                           "the key did not end the rest")
 
     def test_holding_d_walks_the_figure_along_the_floor_at_the_pass_rate(self):
         self.open()
