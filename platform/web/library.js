@@ -33,7 +33,10 @@ var StickgameWebLibrary = {
         frameRequested: false,
         frameInterval: 1000 / 60, // measured
         events: [], // [kind, code, time]: kind 0 key up, 1 key down, 2 focus lost, 3 close
-        held: new Set(), // the keys down, as the page's keyboard reported them
+        // The keys down, as the page's keyboard reported them: a Set, made
+        // when the window opens (the library's objects are written into the
+        // program's script as literals, and a Set would come out as {}).
+        held: null,
         eventWaiter: null, // resumes a rest when an event is queued
         // True while the program rests: the world is still, and it waits for
         // an event with no timer and no animation frame asked for.
@@ -154,6 +157,7 @@ var StickgameWebLibrary = {
             return 0;
         }
         web.picture = { address: address, width: width, height: height, image: null };
+        web.held = new Set();
         web.canvas.style.visibility = "hidden";
         keyboard.attach(function (code, down, time) {
             web.queue(down ? 1 : 0, code, time === undefined ? performance.now() : time);
@@ -259,13 +263,17 @@ var StickgameWebLibrary = {
     },
 
     // Waits, the page live, until an event is queued: no timer, no frame.
+    // Every call goes through handleSleep, even one that returns at once:
+    // the call is made again when the program resumes, and only handleSleep
+    // ends the resumption (with the woken event queued by then).
     stickgame_web_wait_event__deps: ["$stickgameWeb"],
     stickgame_web_wait_event: function () {
         var web = stickgameWeb;
-        if (web.events.length > 0) {
-            return;
-        }
         Asyncify.handleSleep(function (wakeUp) {
+            if (web.events.length > 0) {
+                wakeUp();
+                return;
+            }
             web.resting = true;
             web.eventWaiter = wakeUp;
         });

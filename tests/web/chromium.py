@@ -7,6 +7,7 @@ Debian's packages).
     with StaticServer(folder) as server, Chromium() as browser:
         page = browser.page()
         page.open(server.url("index.html"))
+        page.open(url, before="window.early = 1")  # run before the page's scripts
         page.evaluate("document.title")            # -> "Form1"
         page.key_down("KeyD"); page.key_up("KeyD")  # real key events
         width, height, rgba = page.canvas_pixels("#canvas")
@@ -330,13 +331,23 @@ class Page:
         """Shows this tab and gives it the focus."""
         self.call("Page.bringToFront")
 
-    def open(self, url):
-        """Loads `url` and waits for its load event."""
+    def open(self, url, before=None):
+        """Loads `url` and waits for its load event. `before`, when given, is
+        JavaScript run in the new document before any of its own scripts
+        (this load only)."""
         self._events = [m for m in self._events if m["method"] != "Page.loadEventFired"]
-        result = self.call("Page.navigate", url=url)
-        if result.get("errorText"):
-            raise BrowserError("cannot open %s: %s" % (url, result["errorText"]))
-        self.wait_event("Page.loadEventFired")
+        early = None
+        if before is not None:
+            early = self.call("Page.addScriptToEvaluateOnNewDocument", source=before)
+        try:
+            result = self.call("Page.navigate", url=url)
+            if result.get("errorText"):
+                raise BrowserError("cannot open %s: %s" % (url, result["errorText"]))
+            self.wait_event("Page.loadEventFired")
+        finally:
+            if early is not None:
+                self.call("Page.removeScriptToEvaluateOnNewDocument",
+                          identifier=early["identifier"])
 
     def evaluate(self, expression, await_promise=True):
         """The value of a JavaScript expression (promises awaited); a thrown

@@ -1,11 +1,14 @@
 """The game in headless Chromium, on the browser backend: the starting
 picture on the 640 x 480 canvas is the frame the same passes give on the null
-backend (and so on the desktop, see same_frame_test.py), drawn only when it
-changes; holding D walks the figure off its ledge and along the floor at 400 passes
-a second; W lifts it; losing the focus releases a held key; leaving the page ends the loop; a page without its atlas
-shows the report naming the atlas's address, and the loop never starts; an
-atlas shipped as PNG gives the same picture through the browser's decoder. No
-test sees an uncaught exception.
+backend (and so on the desktop, see same_frame_test.py); a still world wakes
+the page for nothing (no animation frame, timer, pass or picture put) until a
+key comes; holding D walks the figure off its ledge and along the floor at 400
+passes a second; W lifts it; losing the focus releases a held key; leaving the
+page ends the loop; a page without its atlas shows the report naming the
+atlas's address, and the loop never starts; an atlas shipped as PNG gives the
+same picture through the browser's decoder. No test sees an uncaught
+exception. Each test waits for the world at rest (at_rest.py) before it reads
+a settled picture.
 
     game_test.py SITE_FOLDER FRAME_DUMP.js ASSETS_FOLDER
 """
@@ -18,6 +21,7 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from at_rest import wait_for_rest  # noqa: E402
 from chromium import Chromium, StaticServer  # noqa: E402
 
 SITE, FRAME_DUMP, ASSETS = sys.argv[1:4]
@@ -31,6 +35,20 @@ BLOCKS = [(50 * i, 50 * i) for i in range(1, 10)] + [(20 * i, 50 * i) for i in r
 KEY_TIMES = ("window.keyTimes = [];"
              "for (const t of ['keydown', 'keyup']) addEventListener(t, (e) => {"
              " if (!e.repeat) keyTimes.push([e.type, e.code, e.timeStamp]); }); true")
+
+# Counts the page's wakes from before its scripts run: animation frame
+# callbacks, timer callbacks, messages posted (the short sleep's hop).
+WAKES = ("window.wakes = { frames: 0, timers: 0, messages: 0 };"
+         "const frame = requestAnimationFrame, timer = setTimeout, every = setInterval;"
+         "const post = MessagePort.prototype.postMessage;"
+         "const counted = (f, kind) => (...a) => { wakes[kind] += 1; return f(...a); };"
+         "window.requestAnimationFrame = (f) => frame(counted(f, 'frames'));"
+         "window.setTimeout = (f, ...a) => timer(counted(f, 'timers'), ...a);"
+         "window.setInterval = (f, ...a) => every(counted(f, 'timers'), ...a);"
+         "MessagePort.prototype.postMessage = function (...a) {"
+         " wakes.messages += 1; return post.apply(this, a); };")
+COSTS = ("[wakes.frames, wakes.timers, wakes.messages, stickgameBackend.pumps, "
+         "stickgameBackend.puts]")
 
 
 def frame_dump(passes, keys):
@@ -84,7 +102,7 @@ class Game(unittest.TestCase):
         self.missing = missing
         self.server = StaticServer(site, missing=missing)
         self.page = self.browser.page()
-        self.page.open(self.server.url("index.html"))
+        self.page.open(self.server.url("index.html"), before=WAKES)
         self.page.evaluate(KEY_TIMES)
 
     def tearDown(self):
@@ -102,17 +120,10 @@ class Game(unittest.TestCase):
         self.assertEqual((width, height), (WIDTH, HEIGHT))
         return rgb_of(rgba)
 
-    def settle(self, timeout=5.0):
-        """Waits until the canvas has not changed for 0.3 s; returns it."""
-        self.page.wait_for("window.stickgameBackend && stickgameBackend.puts > 0", timeout)
-        last = None
-        for _ in range(int(timeout / 0.3)):
-            puts = self.page.evaluate("stickgameBackend.puts")
-            if puts == last:
-                return self.canvas()
-            last = puts
-            self.page.pump(0.3)
-        self.fail("the canvas never stopped changing")
+    def settle(self):
+        """Waits until the game rests with its picture on the canvas; returns it."""
+        wait_for_rest(self.page)
+        return self.canvas()
 
     def player(self, picture=None):
         box = box_against(picture or self.canvas(), self.background)
@@ -125,7 +136,7 @@ class Game(unittest.TestCase):
         up = [t for kind, c, t in times if c == code and kind == "keyup"]
         return (up[-1] - down[0]) / 1000
 
-    def test_the_starting_picture_is_the_null_backends_frame_and_still_costs_nothing(self):
+    def test_the_starting_picture_is_the_null_backends_frame(self):
         self.open()
         picture = self.settle()
         self.assertEqual(self.page.evaluate("getComputedStyle(canvas).visibility"), "visible")
@@ -137,13 +148,22 @@ class Game(unittest.TestCase):
                         if picture[i:i + 3] != self.standing[i:i + 3])
         self.assertEqual(differing, 0, "pixels unlike the null backend's frame")
         self.assertEqual(self.player(picture), box_against(self.standing, self.background))
-        # Nothing moves: nothing more is put on the canvas, though the loop runs.
-        puts, pumps = self.page.evaluate("[stickgameBackend.puts, stickgameBackend.pumps]")
+
+    def test_a_still_world_wakes_the_page_for_nothing_until_a_key_comes(self):
+        self.open()
+        start = self.player(self.settle())
+        before = self.page.evaluate(COSTS)
+        self.assertGreater(before[0], 0, "no animation frame counted on the way to rest")
+        self.assertGreater(before[1] + before[2], 0, "no timer or message counted")
         self.page.pump(1.0)
-        self.assertEqual(self.page.evaluate("stickgameBackend.puts"), puts)
-        self.assertFalse(self.page.evaluate("stickgameBackend.frameRequested"),
-                         "an animation frame is asked for with nothing to put")
-        self.assertGreater(self.page.evaluate("stickgameBackend.pumps"), pumps + 300)
+        self.assertEqual(self.page.evaluate(COSTS), before,
+                         "[animation frames, timers, messages, pumps, pictures put] at rest")
+        self.assertFalse(self.page.evaluate("stickgameBackend.frameRequested"))
+        self.page.key_down("KeyD")
+        self.page.pump(0.25)
+        self.page.key_up("KeyD")
+        self.assertGreater(self.player(self.settle())[2], start[2] + 20,
+                           "the key did not end the rest")
 
     def test_holding_d_walks_the_figure_along_the_floor_at_the_pass_rate(self):
         self.open()
@@ -161,10 +181,13 @@ class Game(unittest.TestCase):
     def test_w_lifts_the_figure_off_what_it_stands_on(self):
         self.open()
         self.settle()
+        # A walk of 1.2 to 1.8 s stands the figure on the floor with no block
+        # above in a jump's reach; after 1 s it stood under the top of the
+        # block at (180, 450), and a jump landed on that.
         self.page.key_down("KeyD")
-        self.page.pump(1.0)
+        self.page.pump(1.5)
         self.page.key_up("KeyD")
-        standing = self.player(self.settle())  # on a block by the floor
+        standing = self.player(self.settle())
         self.page.key_down("KeyW")
         tops = []
         for _ in range(10):

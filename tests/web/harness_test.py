@@ -36,6 +36,15 @@ class Harness(unittest.TestCase):
         with self.assertRaises(BrowserError):
             self.page.evaluate("no_such_name.x")
 
+    def test_runs_a_script_before_the_pages_own_on_that_load_only(self):
+        self.page.open(self.server.url("probe.html"),
+                       before="window.early = [document.getElementById('canvas'), "
+                              "typeof window.keys]")
+        self.assertEqual(self.page.evaluate("window.early"), [None, "undefined"])
+        self.assertEqual(self.page.evaluate("typeof window.keys"), "object")
+        self.page.open(self.server.url("probe.html"))
+        self.assertEqual(self.page.evaluate("typeof window.early"), "undefined")
+
     def test_reads_canvas_pixels(self):
         width, height, rgba = self.page.canvas_pixels("#canvas")
         self.assertEqual((width, height, len(rgba)), (4, 2, 32))

@@ -3,7 +3,7 @@ a test; timings on a shared machine are noisy):
   - passes a second over 10 s of walking (the page's message pumps, one a pass)
   - key press -> the canvas changed (the first putImageData after the key's
     event), against the animation frame's length
-  - the renderer process's CPU while walking, from /proc
+  - the renderer process's CPU standing still (at rest) and walking, from /proc
   - page load -> first frame put on the canvas (ms after navigation start)
   - the size of stickgame.wasm and stickgame.js, gzip -9
 
@@ -17,6 +17,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from at_rest import wait_for_rest  # noqa: E402
 from chromium import Chromium, StaticServer  # noqa: E402
 
 SITE = sys.argv[1] if len(sys.argv) > 1 else os.path.join("build-web", "site")
@@ -39,15 +40,21 @@ def cpu_seconds(pids):
     return total / TICKS
 
 
-def settle(page):
-    page.wait_for("window.stickgameBackend && stickgameBackend.puts > 0")
-    last = None
-    while True:
-        puts = page.evaluate("stickgameBackend.puts")
-        if puts == last:
-            return
-        last = puts
-        page.pump(0.3)
+def renderer_shares(pids, play):
+    """Each renderer's CPU while `play()` runs, in % of a core, the largest first."""
+    cpu0, t0 = [cpu_seconds([pid]) for pid in pids], time.monotonic()
+    play()
+    cpu1, t1 = [cpu_seconds([pid]) for pid in pids], time.monotonic()
+    return sorted((100 * (b - a) / (t1 - t0) for a, b in zip(cpu0, cpu1)), reverse=True)
+
+
+def walk(page):
+    """10 s of walking, right and left by turns."""
+    for i in range(5):
+        key = "KeyD" if i % 2 == 0 else "KeyA"
+        page.key_down(key)
+        page.pump(2.0)
+        page.key_up(key)
 
 
 def main():
@@ -63,29 +70,24 @@ def main():
     print("page load -> first frame: median %.1f ms, max %.1f ms (of %d loads)" %
           (statistics.median(loads), max(loads), len(loads)))
 
-    settle(page)
+    wait_for_rest(page)
     pids = browser.renderer_pids()
-    cpu0 = [cpu_seconds([pid]) for pid in pids]
-    pumps0, t0 = page.evaluate("stickgameBackend.pumps"), time.monotonic()
-    puts0 = page.evaluate("stickgameBackend.puts")
+    shares = renderer_shares(pids, lambda: page.pump(10.0))
+    print("renderer CPU standing still (10 s at rest): %.2f %% of a core in the game's "
+          "renderer; all %d renderers %.2f %%" % (shares[0], len(shares), sum(shares)))
+
+    pumps0, puts0 = page.evaluate("[stickgameBackend.pumps, stickgameBackend.puts]")
     page0 = page.evaluate("performance.now()")
-    for i in range(5):
-        key = "KeyD" if i % 2 == 0 else "KeyA"
-        page.key_down(key)
-        page.pump(2.0)
-        page.key_up(key)
-    cpu1 = [cpu_seconds([pid]) for pid in pids]
-    pumps1, t1 = page.evaluate("stickgameBackend.pumps"), time.monotonic()
-    puts1 = page.evaluate("stickgameBackend.puts")
+    shares = renderer_shares(pids, lambda: walk(page))
+    pumps1, puts1 = page.evaluate("[stickgameBackend.pumps, stickgameBackend.puts]")
     page1 = page.evaluate("performance.now()")
     print("passes a second over %.1f s of walking: %.1f; pictures put a second: %.1f" %
           ((page1 - page0) / 1000, (pumps1 - pumps0) / ((page1 - page0) / 1000),
            (puts1 - puts0) / ((page1 - page0) / 1000)))
-    shares = sorted((100 * (b - a) / (t1 - t0) for a, b in zip(cpu0, cpu1)), reverse=True)
     print("renderer CPU while walking: %.1f %% of a core in the game's renderer; all %d "
           "renderers %.1f %%" % (shares[0], len(shares), sum(shares)))
 
-    settle(page)
+    wait_for_rest(page)
     page.evaluate(PUTS)
     latencies = []
     for i in range(20):
@@ -98,7 +100,7 @@ def main():
         after = [t for t in puts if t >= pressed]
         if after:
             latencies.append(after[0] - pressed)
-        settle(page)
+        wait_for_rest(page)
     interval = page.evaluate("stickgameBackend.frameInterval")
     print("key press -> canvas changed: median %.1f ms, max %.1f ms (%d presses; an animation "
           "frame is %.1f ms)" % (statistics.median(latencies), max(latencies), len(latencies),
