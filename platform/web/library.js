@@ -16,9 +16,11 @@
 // each stamped with performance.now(), the program's clock; the message pump
 // takes them (stickgame_web_take_events).
 //
-// Waiting. The program's blocking calls (the pacer's sleep, the message box,
-// reading a file, decoding PNG or JPEG) unwind it with Asyncify and resume it
-// when done, so the page stays live meanwhile. A short sleep wakes through a
+// Waiting. The program's blocking calls (the pacer's sleep, the rest of a
+// still world until the next event, the message box, reading a file, decoding
+// PNG or JPEG) unwind it with Asyncify and resume it when done, so the page
+// stays live meanwhile. A rest asks for no timer and no animation frame: the
+// next queued event resumes it. A short sleep wakes through a
 // message-channel hop: a timer set from a timer's callback is held to 4 ms
 // or more by the browser, one set from a message's is not.
 "use strict";
