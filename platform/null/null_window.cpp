@@ -46,6 +46,18 @@ void NullWindow::RequestClose() {
     Queue({Kind::kClose, KeyEvent{0, false, Time().Now()}});
 }
 
+void NullWindow::ControllerButton(int32_t slot, ControllerKeys::Button button, bool down) {
+    Queue({Kind::kButton, KeyEvent{static_cast<uint8_t>(button), down, Time().Now()}, slot});
+}
+
+void NullWindow::ControllerStick(int32_t slot, float x) {
+    Queue({Kind::kStick, KeyEvent{0, false, Time().Now()}, slot, x});
+}
+
+void NullWindow::UnplugController(int32_t slot) {
+    Queue({Kind::kUnplug, KeyEvent{0, false, Time().Now()}, slot});
+}
+
 void NullWindow::LoseEvents() {
     HostLostEvents();
 }
@@ -87,6 +99,16 @@ void NullWindow::TakeHostEvents() {
             break;
         case Kind::kClose:
             HostCloseRequest();
+            break;
+        case Kind::kButton:
+            HostControllerButton(event.slot, static_cast<ControllerKeys::Button>(event.key.code),
+                                 event.key.down, event.key.time);
+            break;
+        case Kind::kStick:
+            HostControllerStick(event.slot, event.x, event.key.time);
+            break;
+        case Kind::kUnplug:
+            HostControllerGone(event.slot, event.key.time);
             break;
         }
     }

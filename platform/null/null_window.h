@@ -46,6 +46,10 @@ class NullWindow final : public WindowCore {
     void LoseFocus();
     void LoseFocusAt(Clock::TimePoint time);
     void RequestClose();
+    // A game controller in `slot`: a button, its left stick (-1 to 1), unplugged.
+    void ControllerButton(int32_t slot, ControllerKeys::Button button, bool down);
+    void ControllerStick(int32_t slot, float x);
+    void UnplugController(int32_t slot);
     // The host's queue overflowed: the core reads the keyboard again.
     void LoseEvents();
     void SetWantsFrames(WantsFrames wants);
@@ -72,10 +76,12 @@ class NullWindow final : public WindowCore {
     int64_t EmptyRests() const { return emptyRests_; }
 
   private:
-    enum class Kind { kKey, kFocusLost, kClose };
+    enum class Kind { kKey, kFocusLost, kClose, kButton, kStick, kUnplug };
     struct Queued {
         Kind kind;
-        KeyEvent key;
+        KeyEvent key; // for a controller: code is the button, down its state
+        int32_t slot = 0;
+        float x = 0;
     };
 
     void Queue(const Queued& event);

@@ -9,10 +9,12 @@
 
 namespace platform {
 
-// One held event: a key change, or the focus lost at `key.time`.
+// One held event: a key change, or the focus lost at `key.time`. `source`
+// says what changed the key: 0 the keyboard, n a game controller's slot n - 1.
 struct HeldEvent {
     bool focusLost;
     KeyEvent key;
+    uint8_t source = 0;
 };
 
 class HeldEvents {

@@ -44,27 +44,67 @@ void WindowCore::PumpMessages() {
     DeliverDue();
 }
 
-// Keeps a key change for its pass; when the ring is full, what it holds is
+// Keeps an event for its pass; when the ring is full, what it holds is
 // dropped and the keyboard is read again instead.
-void WindowCore::HoldKey(uint8_t code, bool down, Clock::TimePoint stamp) {
-    if (!open_ || overflowed_ || code == 0) {
+void WindowCore::Hold(const HeldEvent& event) {
+    if (!open_ || overflowed_) {
         return;
     }
-    if (!held_.Push(HeldEvent{false, KeyEvent{code, down, stamp}})) {
+    if (!held_.Push(event)) {
         overflowed_ = true;
         held_.Clear();
     }
 }
 
-// Keeps a focus loss for its pass, as a key change is kept.
+void WindowCore::HoldKey(uint8_t code, bool down, Clock::TimePoint stamp) {
+    if (code != 0) {
+        Hold(HeldEvent{false, KeyEvent{code, down, stamp}, 0});
+    }
+}
+
 void WindowCore::HoldFocusLoss(Clock::TimePoint stamp) {
-    if (!open_ || overflowed_) {
+    Hold(HeldEvent{true, KeyEvent{0, false, stamp}, 0});
+}
+
+// A controller's keys that changed from `before`, held with it as source.
+void WindowCore::HoldControllerChanges(int32_t slot, const ControllerKeys& before,
+                                       Clock::TimePoint stamp) {
+    const ControllerKeys& after = controllers_[static_cast<size_t>(slot)];
+    for (const uint8_t code : ControllerKeys::kKeys) {
+        if (before.Holds(code) != after.Holds(code)) {
+            Hold(HeldEvent{false, KeyEvent{code, after.Holds(code), stamp},
+                           static_cast<uint8_t>(slot + 1)});
+        }
+    }
+}
+
+void WindowCore::HostControllerButton(int32_t slot, ControllerKeys::Button button, bool down,
+                                      Clock::TimePoint stamp) {
+    if (slot < 0 || slot >= kMaxControllers) {
         return;
     }
-    if (!held_.Push(HeldEvent{true, KeyEvent{0, false, stamp}})) {
-        overflowed_ = true;
-        held_.Clear();
+    const ControllerKeys before = controllers_[static_cast<size_t>(slot)];
+    controllers_[static_cast<size_t>(slot)].SetButton(button, down);
+    HoldControllerChanges(slot, before, stamp);
+}
+
+void WindowCore::HostControllerStick(int32_t slot, float x, Clock::TimePoint stamp) {
+    if (slot < 0 || slot >= kMaxControllers) {
+        return;
     }
+    const ControllerKeys before = controllers_[static_cast<size_t>(slot)];
+    controllers_[static_cast<size_t>(slot)].SetStickX(x);
+    HoldControllerChanges(slot, before, stamp);
+}
+
+// An unplugged controller lets go of every key it held.
+void WindowCore::HostControllerGone(int32_t slot, Clock::TimePoint stamp) {
+    if (slot < 0 || slot >= kMaxControllers) {
+        return;
+    }
+    const ControllerKeys before = controllers_[static_cast<size_t>(slot)];
+    controllers_[static_cast<size_t>(slot)] = ControllerKeys{};
+    HoldControllerChanges(slot, before, stamp);
 }
 
 // Hands on, in order, the held events the game time has reached.
@@ -79,19 +119,33 @@ void WindowCore::DeliverDue() {
     }
 }
 
-// One key change or focus loss to every listener.
+// One key change or focus loss: a key changes for the listeners when the
+// first source presses it or the last lets it go.
 void WindowCore::Deliver(const HeldEvent& event) {
     if (event.focusLost) {
         delivered_.reset();
+        holders_.fill(0);
         listeners_.FocusLost(event.key.time);
         return;
     }
-    delivered_[event.key.code] = event.key.down;
-    listeners_.KeyChanged(event.key);
+    const auto bit = static_cast<uint16_t>(1u << event.source);
+    const uint16_t holders = holders_[event.key.code];
+    DeliverKey(event.key, event.key.down ? static_cast<uint16_t>(holders | bit)
+                                         : static_cast<uint16_t>(holders & ~bit));
 }
 
-// After an overflow: every key whose state the listeners have wrong, as the
-// host's keyboard has it now.
+// Sets who holds the key, and tells the listeners when that changes it.
+void WindowCore::DeliverKey(const KeyEvent& key, uint16_t holders) {
+    holders_[key.code] = holders;
+    const bool down = holders != 0;
+    if (down != delivered_[key.code]) {
+        delivered_[key.code] = down;
+        listeners_.KeyChanged(KeyEvent{key.code, down, key.time});
+    }
+}
+
+// After an overflow: every key as the host's keyboard and the controllers
+// hold it now, changed for the listeners where they have it wrong.
 void WindowCore::Resync() {
     overflowed_ = false;
     held_.Clear();
@@ -100,9 +154,13 @@ void WindowCore::Resync() {
     ReadHostKeys(down);
     const Clock::TimePoint now = clock_.Now();
     for (size_t code = 1; code < down.size(); ++code) {
-        if (down[code] != delivered_[code]) {
-            Deliver(HeldEvent{false, KeyEvent{static_cast<uint8_t>(code), down[code], now}});
+        auto holders = static_cast<uint16_t>(down[code] ? 1 : 0);
+        for (size_t slot = 0; slot < controllers_.size(); ++slot) {
+            if (controllers_[slot].Holds(static_cast<uint8_t>(code))) {
+                holders = static_cast<uint16_t>(holders | (1u << (slot + 1)));
+            }
         }
+        DeliverKey(KeyEvent{static_cast<uint8_t>(code), holders != 0, now}, holders);
     }
 }
 

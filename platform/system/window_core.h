@@ -13,6 +13,11 @@
 //   and the keyboard is read again from the host (ReadHostKeys) at the next
 //   pump: every key the listeners think down that the host says is up is
 //   released, so no key stays held.
+//   Controllers. A game controller feeds its buttons and stick, and the core
+//   turns them into the keys they stand for (ControllerKeys), held in the
+//   same ring with the controller as their source. A key is down while any
+//   source holds it (the keyboard, any controller) and goes up when the last
+//   lets it go; a controller unplugged lets go of what it held.
 //   Close. A close request (or a stop request from outside, checked before
 //   anything is read) is acted on by the pump that first sees it: the close
 //   handler runs once, the host window is destroyed (CloseHost), and nothing
@@ -32,12 +37,14 @@
 // is made, and nothing here calls a host.
 #pragma once
 
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "platform/system/controller_keys.h"
 #include "platform/system/frame_schedule.h"
 #include "platform/system/held_events.h"
 #include "platform/system/key_listeners.h"
@@ -51,6 +58,8 @@ using HostKeys = std::bitset<256>;
 class WindowCore : public Window {
   public:
     static constexpr int32_t kDefaultRefreshRate = 60;
+    // The game controllers a window tells apart; a backend refuses more.
+    static constexpr int32_t kMaxControllers = 15;
 
     bool SetIcon(const uint32_t* argb, int32_t width, int32_t height) final;
     void SetCloseHandler(std::function<void()> handler) final;
@@ -96,6 +105,12 @@ class WindowCore : public Window {
     void HostRefreshRate(int32_t hertz);
     void HostRefreshAt(Clock::TimePoint next) { frames_.Align(next); }
     void HostFailed(const std::string& what) { pendingFailure_ = what; }
+    // A game controller in slot 0 .. kMaxControllers - 1: a button changed,
+    // its left stick moved (x from -1 to 1), it was unplugged; at `stamp`.
+    void HostControllerButton(int32_t slot, ControllerKeys::Button button, bool down,
+                              Clock::TimePoint stamp);
+    void HostControllerStick(int32_t slot, float x, Clock::TimePoint stamp);
+    void HostControllerGone(int32_t slot, Clock::TimePoint stamp);
     void SetFramePolicy(FrameSchedule::Policy policy) { frames_.SetPolicy(policy); }
     // For tests that compare a run with rests to one without.
     void AllowRests(bool allowed) { restsAllowed_ = allowed; }
@@ -127,6 +142,9 @@ class WindowCore : public Window {
 
   private:
     void Close();
+    void Hold(const HeldEvent& event);
+    void HoldControllerChanges(int32_t slot, const ControllerKeys& before, Clock::TimePoint stamp);
+    void DeliverKey(const KeyEvent& key, uint16_t holders);
     void Resync();
     void DeliverDue();
     void Deliver(const HeldEvent& event);
@@ -136,7 +154,9 @@ class WindowCore : public Window {
     Clock& clock_;
     KeyListeners listeners_;
     HeldEvents held_;
-    HostKeys delivered_; // the keys the listeners were last told are down
+    HostKeys delivered_;                  // the keys the listeners were last told are down
+    std::array<uint16_t, 256> holders_{}; // per key, a bit per source holding it
+    std::array<ControllerKeys, kMaxControllers> controllers_{};
     FrameSchedule frames_;
     std::function<void()> closeHandler_;
     std::string lastError_;
