@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/stop_signals.h"
@@ -15,6 +16,8 @@ namespace {
 
 // The events one SDL_PeepEvents call takes.
 constexpr int kBatch = 64;
+// How often a wait looks at SDL's devices while a controller is connected.
+constexpr int kControllerLookMs = 16;
 
 // The time on `now`'s clock of an SDL timestamp, `ticks` being SDL's
 // milliseconds at `now`. SDL counts whole milliseconds, so the event came up
@@ -29,7 +32,7 @@ Clock::TimePoint StampOf(uint32_t timestamp, Clock::TimePoint now, uint32_t tick
 
 // SDL's queue, on X11 only when something waits there.
 void SdlWindow::TakeHostEvents() {
-    if (!onX11_ || ConnectionMayHaveNews() ||
+    if (!onX11_ || controllers_.Any() || ConnectionMayHaveNews() ||
         SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) {
         if (onX11_ && x11_.DropKeyBacklog()) {
             LoseKeys();
@@ -101,6 +104,57 @@ void SdlWindow::Take(const SDL_Event& event, Clock::TimePoint now, uint32_t tick
         }
         break;
     }
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+        TakeControllerEvent(event, StampOf(event.common.timestamp, now, ticks));
+        break;
+    default:
+        break;
+    }
+}
+
+// A controller plugged in or out, a button of its, its left stick.
+void SdlWindow::TakeControllerEvent(const SDL_Event& event, Clock::TimePoint stamp) {
+    switch (event.type) {
+    case SDL_CONTROLLERDEVICEADDED: {
+        std::string error;
+        if (controllers_.Open(event.cdevice.which, error) < 0) {
+            // The keyboard and the other controllers still play.
+            std::fprintf(stderr, "a game controller is not used: %s\n", error.c_str());
+        }
+        break;
+    }
+    case SDL_CONTROLLERDEVICEREMOVED:
+        HostControllerGone(controllers_.Close(event.cdevice.which), stamp);
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+        const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+        const int32_t slot = controllers_.SlotOf(event.cbutton.which);
+        switch (event.cbutton.button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            HostControllerButton(slot, ControllerKeys::Button::kDpadLeft, down, stamp);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            HostControllerButton(slot, ControllerKeys::Button::kDpadRight, down, stamp);
+            break;
+        case SDL_CONTROLLER_BUTTON_A:
+            HostControllerButton(slot, ControllerKeys::Button::kSouth, down, stamp);
+            break;
+        default:
+            break;
+        }
+        break;
+    }
+    case SDL_CONTROLLERAXISMOTION:
+        if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+            const float x = std::max(-1.0f, static_cast<float>(event.caxis.value) / 32767.0f);
+            HostControllerStick(controllers_.SlotOf(event.caxis.which), x, stamp);
+        }
+        break;
     default:
         break;
     }
@@ -175,11 +229,18 @@ bool SdlWindow::WaitForHost(std::optional<Clock::TimePoint> deadline) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Time().Now());
         timeout = static_cast<int>(std::clamp<int64_t>(left.count(), 0, 1000));
     }
+    if (controllers_.Any()) {
+        // SDL reads controllers only when pumped, and gives no descriptor to
+        // wait on: while one is connected it is looked at once a refresh.
+        timeout = timeout < 0 ? kControllerLookMs : std::min(timeout, kControllerLookMs);
+    }
     if (onX11_) {
         if (x11_.Wait(timeout, StopWakeFd())) {
             if (x11_.DropKeyBacklog()) {
                 LoseKeys();
             }
+            TakeEvents();
+        } else if (controllers_.Any()) {
             TakeEvents();
         }
         return true;

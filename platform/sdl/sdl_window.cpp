@@ -68,6 +68,7 @@ SdlWindow::~SdlWindow() {
 
 // Destroys the window, and with it its surface.
 void SdlWindow::Destroy() {
+    controllers_.CloseAll();
     surface_ = nullptr;
     if (window_ != nullptr) {
         SDL_DestroyWindow(window_);

@@ -38,6 +38,7 @@
 #include <string>
 
 #include "platform/sdl/letterbox_scaler.h"
+#include "platform/sdl/sdl_controllers.h"
 #include "platform/sdl/x11_queue.h"
 #include "platform/system/clock.h"
 #include "platform/system/window_core.h"
@@ -79,6 +80,7 @@ class SdlWindow final : public WindowCore {
     void TakeEvents();
     void Take(const SDL_Event& event, Clock::TimePoint now, uint32_t ticks);
     void TakeWindowEvent(const SDL_Event& event, Clock::TimePoint stamp);
+    void TakeControllerEvent(const SDL_Event& event, Clock::TimePoint stamp);
     void LoseKeys();
     void Destroy();
     SDL_Surface* Surface(const FrameView& frame, bool& resized);
@@ -99,6 +101,7 @@ class SdlWindow final : public WindowCore {
     bool waitsForInput_ = false;
     bool onX11_ = false;
     X11Queue x11_;
+    SdlControllers controllers_;
     Clock::TimePoint lastLook_{};
     int64_t rectsSent_ = 0;
     int64_t pixelsSent_ = 0;

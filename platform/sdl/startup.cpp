@@ -4,6 +4,7 @@
 #include "platform/sdl/stop_signals.h"
 
 #include <SDL.h>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -73,6 +74,11 @@ std::string StartPlatform() {
         return "No display: SDL found only its " + driver +
                " video driver, which shows nothing (set SDL_VIDEODRIVER=" + driver +
                " to run without a display on purpose)";
+    }
+    // Game controllers are a way to play, not a need: without them the
+    // keyboard plays, and stderr says why there are none.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        std::fprintf(stderr, "game controllers cannot be used: %s\n", SDL_GetError());
     }
     std::string signals = CatchStopSignals();
     if (!signals.empty()) {

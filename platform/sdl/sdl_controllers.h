@@ -1,0 +1,48 @@
+// The game controllers SDL has open for the window, each in a slot of the
+// window core (WindowCore::kMaxControllers of them). SDL's game-controller
+// API names the buttons and axes by an Xbox layout from its mapping
+// database, whatever the pad; the window feeds the core the d-pad's left and
+// right, the bottom face button and the left stick's x.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/system/window_core.h"
+
+struct _SDL_GameController;
+
+namespace platform {
+
+class SdlControllers {
+  public:
+    ~SdlControllers() { CloseAll(); }
+
+    // Called for SDL_CONTROLLERDEVICEADDED: opens device `index` in a free
+    // slot. -1 with `error` when SDL refuses it or every slot is taken; the
+    // slot it already has when it is open.
+    int32_t Open(int32_t index, std::string& error);
+
+    // Called for SDL_CONTROLLERDEVICEREMOVED: closes the controller with
+    // SDL instance id `id`; its slot, or -1 when it was not ours.
+    int32_t Close(int32_t id);
+
+    // The slot of the controller with SDL instance id `id`, or -1.
+    int32_t SlotOf(int32_t id) const;
+
+    // Whether any controller is open (SDL's devices are then looked at).
+    bool Any() const { return open_ > 0; }
+
+    void CloseAll();
+
+  private:
+    struct Slot {
+        _SDL_GameController* controller = nullptr;
+        int32_t id = -1;
+    };
+    std::array<Slot, WindowCore::kMaxControllers> slots_{};
+    int32_t open_ = 0;
+};
+
+} // namespace platform
