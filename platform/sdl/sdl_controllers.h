@@ -11,7 +11,8 @@
 
 #include "platform/system/window_core.h"
 
-struct _SDL_GameController;
+// SDL names its controller type so; the name is not ours to change.
+struct _SDL_GameController; // NOLINT(bugprone-reserved-identifier)
 
 namespace platform {
 
