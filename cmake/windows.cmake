@@ -55,6 +55,8 @@ if(STICKGAME_TESTS)
   set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
   include(GoogleTest)
+  # The tests are listed under Wine when ctest runs, not at build time.
+  set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
   add_subdirectory(tests/game)
   add_subdirectory(tests/platform/raster)
   add_subdirectory(tests/platform/image)
