@@ -63,4 +63,9 @@ if(STICKGAME_TESTS)
   add_subdirectory(tests/platform/pace)
   add_subdirectory(tests/platform/letterbox)
   add_subdirectory(tests/platform/win32)
+  # The null backend's frame for given passes and keys, which the game's
+  # window under Wine must show byte for byte (tests/windows/game_test.py).
+  add_executable(frame_dump tests/web/frame_dump.cpp)
+  target_link_libraries(frame_dump PRIVATE app platform_null)
+  stickgame_strict_warnings(frame_dump)
 endif()
