@@ -257,8 +257,8 @@ Bytes ReadFile(const std::filesystem::path& path) {
 TempFolder::TempFolder() {
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                           ("image_test." + std::to_string(random()));
+        const std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("image_test." + std::to_string(random()));
         std::error_code error;
         if (std::filesystem::create_directory(path, error)) {
             path_ = path;
