@@ -67,5 +67,8 @@ if(STICKGAME_TESTS)
   # window under Wine must show byte for byte (tests/windows/game_test.py).
   add_executable(frame_dump tests/web/frame_dump.cpp)
   target_link_libraries(frame_dump PRIVATE app platform_null)
-  stickgame_strict_warnings(frame_dump)
+  # The game on the Win32 backend counting its passes (bench/windows).
+  add_executable(pass_rate WIN32 bench/windows/pass_rate.cpp)
+  target_link_libraries(pass_rate PRIVATE app platform_win32)
+  stickgame_strict_warnings(frame_dump pass_rate)
 endif()
