@@ -44,6 +44,7 @@ void PrintRate(const std::vector<Clock::TimePoint>& times, size_t count) {
 
 } // namespace
 
+// Starts the Win32 backend, plays with the pass times kept, prints the rate.
 int main() {
     platform::StartProblem problem;
     std::unique_ptr<platform::System> system = platform::StartSystem(nullptr, problem);

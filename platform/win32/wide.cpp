@@ -55,6 +55,7 @@ std::string SystemMessage(DWORD code) {
            ")";
 }
 
+// The call's name and the system's words for the thread's last error.
 std::string CallFailed(const char* call) {
     return std::string(call) + " failed: " + SystemMessage(::GetLastError());
 }

@@ -6,6 +6,7 @@
 
 namespace platform {
 
+// Reads the counter's frequency and makes the clock's own timer.
 QpcClock::QpcClock() {
     LARGE_INTEGER frequency;
     if (::QueryPerformanceFrequency(&frequency) == 0 || frequency.QuadPart <= 0) {
@@ -19,6 +20,7 @@ QpcClock::QpcClock() {
     }
 }
 
+// Closes the timer.
 QpcClock::~QpcClock() {
     if (timer_ != nullptr) {
         ::CloseHandle(timer_);

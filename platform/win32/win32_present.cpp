@@ -60,6 +60,7 @@ bool Win32Window::Send(const PixelRect& rect) {
     return true;
 }
 
+// The DIB's pixel at (x, y) counted from the top, without its unused byte.
 uint32_t Win32Window::SentPixel(int32_t x, int32_t y) const {
     const size_t row = static_cast<size_t>(clientHeight_ - 1 - y);
     return pixels_.at(row * static_cast<size_t>(clientWidth_) + static_cast<size_t>(x)) &

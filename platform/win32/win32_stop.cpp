@@ -27,6 +27,7 @@ BOOL WINAPI OnConsoleControl(DWORD kind) {
 
 } // namespace
 
+// Makes the event and installs the console's handler.
 std::string CatchStopRequests() {
     if (event == nullptr) {
         event = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
@@ -45,14 +46,17 @@ void ReleaseStopRequests() {
     ::SetConsoleCtrlHandler(OnConsoleControl, FALSE); // fails only if it was never added
 }
 
+// The event the handler signals.
 HANDLE StopEvent() {
     return event;
 }
 
+// Whether the handler has run since the last request was taken.
 bool StopRequested() {
     return requested.load();
 }
 
+// Takes a pending request and clears the event.
 bool TakeStopRequest() {
     if (!requested.exchange(false)) {
         return false;

@@ -41,6 +41,7 @@ std::unique_ptr<System> StartSystem(DisplayLostHandler /*onDisplayLost*/, StartP
     return system;
 }
 
+// The hidden window, waiting in the host on the system's clock.
 std::unique_ptr<Window> Win32System::CreateMainWindow(std::string& error) {
     return Win32Window::Create(clock_, Win32Window::Waits::kInHost, error);
 }
@@ -99,15 +100,18 @@ bool Win32System::DesktopMode(const Window& window, DisplayMode& mode, std::stri
     return true;
 }
 
+// An information box owned by the window.
 std::string Win32System::ShowMessageBox(Window* owner, const std::string& title,
                                         const std::string& text) {
     return Box(HandleOf(owner), title, text, MB_ICONINFORMATION);
 }
 
+// An error box of its own: the window may be gone.
 std::string Win32System::ShowErrorReport(const std::string& title, const std::string& text) {
     return Box(nullptr, title, text, MB_ICONERROR);
 }
 
+// Leaves Ctrl+C to the system, which ends the program.
 void Win32System::ReleaseStopRequests() {
     platform::ReleaseStopRequests();
 }

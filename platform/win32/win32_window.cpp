@@ -35,6 +35,7 @@ std::string RegisterClassOnce(HINSTANCE instance, WNDPROC procedure) {
 
 } // namespace
 
+// Makes the window object and its host window; null with the reason on failure.
 std::unique_ptr<Win32Window> Win32Window::Create(Clock& clock, Waits waits, std::string& error) {
     std::unique_ptr<Win32Window> window(new Win32Window(clock, waits));
     if (!window->Open(error)) {
@@ -43,6 +44,7 @@ std::unique_ptr<Win32Window> Win32Window::Create(Clock& clock, Waits waits, std:
     return window;
 }
 
+// The DIB's header, all but its size, which comes with the first frame.
 Win32Window::Win32Window(Clock& clock, Waits waits) : WindowCore(clock), waits_(waits) {
     bitmap_.bmiHeader.biSize = sizeof bitmap_.bmiHeader;
     bitmap_.bmiHeader.biPlanes = 1;
@@ -93,6 +95,7 @@ bool Win32Window::Open(std::string& error) {
     return true;
 }
 
+// Destroys the host window and the timer.
 Win32Window::~Win32Window() {
     CloseHost();
     if (timer_ != nullptr) {
@@ -130,6 +133,7 @@ void Win32Window::ReadRefreshRate() {
     }
 }
 
+// Shows the window and brings it to the front.
 void Win32Window::Show() {
     if (hwnd_ != nullptr) {
         ::ShowWindow(hwnd_, SW_SHOWNORMAL);
@@ -182,10 +186,12 @@ bool Win32Window::PutIcon(const uint32_t* argb, int32_t width, int32_t height) {
     return true;
 }
 
+// A console's Ctrl+C or Ctrl+Break not yet taken.
 bool Win32Window::StopPending() const {
     return StopRequested();
 }
 
+// Takes that request.
 bool Win32Window::TakeStop() {
     return TakeStopRequest();
 }
