@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # wine-session.sh COMMAND...: runs COMMAND with Wine ready for the Windows
-# tests: an Xvfb display of its own with openbox as its window manager (Wine
-# needs one: without it DestroyWindow and a dismissed message box stall 2 s),
-# the Wine prefix build-windows/wine-prefix (made on first use, which takes a
+# tests: an Xvfb display of its own (2560 x 1600, room for a window at 200 %)
+# with openbox as its window manager (Wine needs one: without it DestroyWindow
+# and a dismissed message box stall 2 s), the Wine prefix build-windows/wine-prefix (made on first use, which takes a
 # few seconds), and a Wine server kept running across the command's programs
 # (each would otherwise wait for Wine's services to start). Everything it
 # started is stopped when COMMAND ends; its exit code is COMMAND's.
@@ -29,7 +29,7 @@ stop() {
 trap stop EXIT
 
 displays=$(mktemp)
-Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp >"$displays" 2>/dev/null &
+Xvfb -displayfd 1 -screen 0 2560x1600x24 -nolisten tcp >"$displays" 2>/dev/null &
 xvfb_pid=$!
 for _ in $(seq 1 100); do
     [[ -s "$displays" ]] && break

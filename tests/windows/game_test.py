@@ -1,6 +1,8 @@
 """The Windows game under Wine in Xvfb with a window manager: a window
 "Form1" with a 640 x 480 client area whose picture at rest is byte for byte
-the null backend's frame for the same passes (frame_dump.exe); holding D
+the null backend's frame for the same passes (frame_dump.exe), twice as
+large and as sharp at 200 % (192 DPI), letterboxed in a window made wider;
+holding D
 walks the figure at 400 passes a second over a measured hold; W lifts it 84
 px; losing the focus releases a held key; closing the window exits 0; a
 missing or damaged stick.bmp shows the message box with the report (and the
@@ -47,6 +49,27 @@ def frame_dump(passes, keys):
     rgb = bytearray(WIDTH * HEIGHT * 3)
     rgb[0::3], rgb[1::3], rgb[2::3] = words[2::4], words[1::4], words[0::4]
     return bytes(rgb)
+
+
+def doubled(picture):
+    """An RGB picture WIDTH x HEIGHT scaled up twice, each pixel a 2 x 2 block."""
+    rows = []
+    for y in range(HEIGHT):
+        row = picture[y * WIDTH * 3:(y + 1) * WIDTH * 3]
+        wide = b"".join(row[x:x + 3] * 2 for x in range(0, len(row), 3))
+        rows += [wide, wide]
+    return b"".join(rows)
+
+
+def set_dpi(dpi):
+    """Wine's display DPI for programs started from now on (None: the default)."""
+    key = r"HKCU\Control Panel\Desktop"
+    if dpi is None:
+        command = [ww.WINE, "reg", "delete", key, "/v", "LogPixels", "/f"]
+    else:
+        command = [ww.WINE, "reg", "add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d",
+                   str(dpi), "/f"]
+    subprocess.run(command, capture_output=True, timeout=30, check=dpi is not None)
 
 
 def box_against(picture, background):
@@ -131,6 +154,32 @@ class Game(unittest.TestCase):
         self.assertEqual(differing, 0, "pixels unlike the null backend's frame")
         self.close(game)
         self.assertEqual(game.stderr(), "")
+
+    def test_at_200_percent_the_window_is_twice_as_large_and_as_sharp(self):
+        set_dpi(192)
+        try:
+            game = self.start()
+        finally:
+            set_dpi(None)
+        self.assertEqual(ww.size_of(self.window), (2 * WIDTH, 2 * HEIGHT))
+        self.assertTrue(self.settle() == doubled(self.standing),
+                        "not the null backend's frame scaled up twice")
+        self.close(game)
+
+    def test_a_wider_window_shows_the_picture_letterboxed(self):
+        game = self.start()
+        self.settle()
+        ww.run("xdotool", "windowsize", "--sync", str(self.window), str(2 * WIDTH), str(HEIGHT))
+        self.assertEqual(ww.size_of(self.window), (2 * WIDTH, HEIGHT))
+        picture = self.settle()
+        bar = WIDTH // 2 * 3
+        for y in range(HEIGHT):
+            row = picture[y * 2 * WIDTH * 3:(y + 1) * 2 * WIDTH * 3]
+            self.assertEqual(row[:bar], bytes(bar), "the left bar, row %d" % y)
+            self.assertEqual(row[bar:bar + WIDTH * 3],
+                             self.standing[y * WIDTH * 3:(y + 1) * WIDTH * 3], "row %d" % y)
+            self.assertEqual(row[bar + WIDTH * 3:], bytes(bar), "the right bar, row %d" % y)
+        self.close(game)
 
     def test_holding_d_walks_the_figure_at_the_pass_rate(self):
         game = self.start()
