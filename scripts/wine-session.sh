@@ -3,9 +3,10 @@
 # tests: an Xvfb display of its own (2560 x 1600, room for a window at 200 %)
 # with openbox as its window manager (Wine needs one: without it DestroyWindow
 # and a dismissed message box stall 2 s), the Wine prefix
-# build-windows/wine-prefix (made on first use, which takes a few seconds), and a Wine server kept running across the command's programs
-# (each would otherwise wait for Wine's services to start). Everything it
-# started is stopped when COMMAND ends; its exit code is COMMAND's.
+# build-windows/wine-prefix (made on first use, which takes a few seconds),
+# and a Wine server kept running across the command's programs (each would
+# otherwise wait for Wine's services to start). Everything it started is
+# stopped when COMMAND ends; its exit code is COMMAND's.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 export WINEPREFIX="$PWD/build-windows/wine-prefix"
