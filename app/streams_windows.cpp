@@ -18,15 +18,15 @@ bool Open(DWORD which) {
 
 } // namespace
 
-// Streams that have no handle go to the console of the program that started
-// this one, when there is one, else to NUL, so that writing to them is
-// always safe.
+// Joins the console of the program that started this one, when there is
+// one, so that its Ctrl+C reaches the game; streams that have no handle go
+// to that console, else to NUL, so that writing to them is always safe.
 bool OpenClosedStandardStreams() {
     const bool hadError = Open(STD_ERROR_HANDLE), hadOutput = Open(STD_OUTPUT_HANDLE);
+    const bool console = ::AttachConsole(ATTACH_PARENT_PROCESS) != 0;
     if (hadError && hadOutput) {
         return true;
     }
-    const bool console = ::AttachConsole(ATTACH_PARENT_PROCESS) != 0;
     const char* target = console ? "CONOUT$" : "NUL";
     if (!hadError && std::freopen(target, "w", stderr) == nullptr) {
         return false;
