@@ -64,7 +64,7 @@ web_suite() {
 
 # The Windows build and its suites under Wine.
 windows_suite() {
-    scripts/build-windows.sh || return 1
+    scripts/build-windows.sh -DSTICKGAME_TESTS=ON || return 1
     scripts/windows-tests.sh
 }
 
