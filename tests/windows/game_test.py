@@ -4,7 +4,7 @@ the null backend's frame for the same passes (frame_dump.exe), twice as
 large and as sharp at 200 % (192 DPI), letterboxed in a window made wider;
 holding D
 walks the figure at 400 passes a second over a measured hold; W lifts it 84
-px; losing the focus releases a held key; closing the window exits 0; a
+px, to the null backend's peak; losing the focus releases a held key; closing the window exits 0; a
 missing or damaged stick.bmp shows the message box with the report (and the
 same lines on stderr) and exits 1; a folder named with a space, accented and
 CJK letters works.
@@ -194,21 +194,32 @@ class Game(unittest.TestCase):
         self.close(game)
 
     def test_w_lifts_the_figure_84_pixels(self):
+        # On the null backend: walked 1.5 s onto the floor, where no block is
+        # above in a jump's reach, then W held; the figure's peak is where
+        # its feet (the box's bottom: its top changes with the walking
+        # frame the tick count picks) are highest.
+        walk = "D+800,D-1400"
+        standing = box_against(frame_dump(2200, walk), self.background)
+        flight = [box_against(frame_dump(2200 + k, walk + ",W+2200"), self.background)
+                  for k in range(148, 188, 4)]
+        self.assertEqual(standing[1] - min(box[1] for box in flight), JUMP,
+                         "the null backend's jump")
+        peak = min(flight, key=lambda box: box[3])
+
         game = self.start()
         self.settle()
-        # A walk of 1.2 to 1.8 s stands the figure on the floor with no block
-        # above in a jump's reach.
         self.hold("d", 1.5)
-        standing = self.player(self.settle())
+        self.assertEqual(self.player(self.settle())[3], standing[3], "not on the floor")
         ww.key("keydown", "w")
-        tops = []
+        bottoms = []
         end = time.monotonic() + 0.8
         while time.monotonic() < end:
-            tops.append(self.player()[1])
+            bottoms.append(self.player()[3])
         ww.key("keyup", "w")
-        lift = standing[1] - min(tops)
-        self.assertLessEqual(lift, JUMP, "tops while W was held: %s" % tops)
-        self.assertGreaterEqual(lift, JUMP - 4, "tops while W was held: %s" % tops)
+        # Near the peak the feet stay on one row for 70 ms, over which one
+        # screenshot or two are taken: the highest seen is that row or the
+        # one below it.
+        self.assertIn(min(bottoms) - peak[3], (0, 1), "bottoms while W was held: %s" % bottoms)
         self.assertEqual(self.player(self.settle())[3], standing[3], "did not land again")
         self.close(game)
 
