@@ -4,13 +4,19 @@
 #   main       build/ with the normal compiler, the whole CTest suite (which
 #              replays the fuzz seed corpus as fuzz.corpus)
 # Each build folder comes from a preset in CMakePresets.json: test (build/),
-# asan (build-asan/) and fuzz (build-fuzz/); run.sh uses run (build/).
+# asan (build-asan/), fuzz (build-fuzz/) and windows (build-windows/); run.sh
+# uses run (build/).
 #   static     clang-tidy and cppcheck (scripts/static-checks.sh)
 #   sanitize   build-asan/ with ASan and UBSan, its suite (scripts/sanitize.sh)
 #   fuzz       a minute of libFuzzer on the texture loader (scripts/fuzz.sh)
 #   web        build-web/ with Emscripten (scripts/build-web.sh): the unit
 #              tests of the plain rooms under node, the page in headless
 #              Chromium
+#   windows    build-windows/ with mingw-w64 (scripts/build-windows.sh): the
+#              .exe, its zip and installer; then under Wine in Xvfb
+#              (scripts/windows-tests.sh) the cross-built unit tests and the
+#              conformance suite on the Win32 window, the game in its window,
+#              and the installer
 # Every stage runs even when one before it failed (except after a failed
 # install); the script ends non-zero if any failed. Build logs go to
 # <folder>/build.log and are shown only on failure.
@@ -56,6 +62,12 @@ web_suite() {
     return $code
 }
 
+# The Windows build and its suites under Wine.
+windows_suite() {
+    scripts/build-windows.sh -DSTICKGAME_TESTS=ON || return 1
+    scripts/windows-tests.sh
+}
+
 if ! scripts/install-deps.sh --test; then
     echo "install: scripts/install-deps.sh failed" >&2
     exit 1
@@ -65,9 +77,11 @@ stage static scripts/static-checks.sh build
 stage sanitize scripts/sanitize.sh
 stage fuzz scripts/fuzz.sh 60
 stage web web_suite
+stage windows windows_suite
 
 echo
 echo "main suite: $(grep -E "tests passed" build/ctest.log 2>/dev/null || echo "did not run")"
 echo "web suite: $(grep -E "tests passed" build-web/ctest.log 2>/dev/null || echo "did not run")"
+echo "windows suite: $(grep -E "tests passed" build-windows/ctest.log 2>/dev/null || echo "did not run")"
 echo "${#passed[@]} passed, ${#failed[@]} failed${failed:+ (${failed[*]})}"
 [[ ${#failed[@]} -eq 0 ]]

@@ -13,19 +13,27 @@ packages=(
 # To build the browser version (./web.sh, or --web): Emscripten, which
 # brings its own node modules.
 web_packages=(emscripten)
+# To build the Windows version (./windows.sh, or --windows): mingw-w64's GCC
+# with POSIX threads and NSIS for the installer.
+windows_packages=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev nsis)
 # To test: unit tests and benchmarks, the real-window tests under Xvfb, the
 # sanitizer and fuzzing builds with clang, the static checks, the Debian
 # package (dpkg-shlibdeps from dpkg-dev, lintian), and the browser version
-# with its unit tests under node and its page in headless Chromium; git lists
-# the files the layout check reads.
+# with its unit tests under node and its page in headless Chromium, and the
+# Windows version with its tests under 64-bit Wine in Xvfb with openbox as
+# the window manager (xmessage, from x11-utils, takes the focus from it);
+# git lists the files the layout check reads.
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(libgtest-dev libgmock-dev googletest libbenchmark-dev
                xvfb xdotool x11-utils imagemagick desktop-file-utils
                clang libclang-rt-14-dev clang-tidy clang-format cppcheck valgrind
                dpkg-dev file lintian git
-               "${web_packages[@]}" chromium python3-websocket)
+               "${web_packages[@]}" chromium python3-websocket
+               "${windows_packages[@]}" wine wine64 openbox)
 elif [[ "${1:-}" == "--web" ]]; then
     packages+=("${web_packages[@]}")
+elif [[ "${1:-}" == "--windows" ]]; then
+    packages+=("${windows_packages[@]}")
 fi
 
 missing=()

@@ -30,8 +30,9 @@ includes() {
 
 # The include rules: game/ and platform/ include neither app/ nor directx/;
 # platform/ includes no game/; SDL only in the SDL backend, which alone in
-# platform/ names it at all; nothing above the platform contract names a
-# backend; and the program (directx/, app/) includes of platform/ only the
+# platform/ names it at all; the Win32 API only in the Windows backend (and
+# the program's standard streams on Windows, app/streams_windows.cpp);
+# nothing above the platform contract names a backend; and the program (directx/, app/) includes of platform/ only the
 # API stand-in (d3d8/, dinput8/, directx8/, events/, types.h) and the
 # contract (system/).
 include_rules() {
@@ -40,8 +41,10 @@ include_rules() {
         includes 'app/|directx/' game platform
         includes 'game/' platform
         includes 'SDL' game app directx platform | grep -vE '^platform/sdl/'
-        includes 'platform/(sdl|null|web|posix)/' game app directx platform |
-            grep -vE '^platform/(sdl|null|web|posix)/'
+        includes '(windows|wincodec|objbase)\.h' game app directx platform |
+            grep -vE '^(platform/win32/|app/streams_windows\.cpp:)'
+        includes 'platform/(sdl|null|web|posix|win32)/' game app directx platform |
+            grep -vE '^platform/(sdl|null|web|posix|win32)/'
         includes 'platform/' directx app |
             grep -vE ':#include "platform/((d3d8|dinput8|directx8|events|system)/|types\.h")'
         grep -rl 'SDL' platform | grep -vE '^platform/sdl/'

@@ -37,7 +37,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/sdl/letterbox_scaler.h"
+#include "platform/letterbox/letterbox_scaler.h"
 #include "platform/sdl/sdl_controllers.h"
 #include "platform/sdl/x11_queue.h"
 #include "platform/system/clock.h"

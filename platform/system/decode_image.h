@@ -1,9 +1,11 @@
 // Decoding a picture file held in memory. Each backend supplies it: the
 // desktop with its image library's decoders (platform/sdl/), the browser with
 // the BMP decoder of our own and the page's for PNG and JPEG (platform/web/),
-// the null backend with the decoder of our own, BMP only (platform/null/). Every one of them
-// first has the file's header checked (platform/image/header.h), so no
-// decoder sees a file whose size or layout the checks refuse.
+// the null backend with the decoder of our own, BMP only (platform/null/),
+// Windows with the decoder of our own and WIC for PNG and JPEG, TGA refused
+// (platform/win32/). Every one of them first has the file's header checked
+// (platform/image/header.h), so no decoder sees a file whose size or layout
+// the checks refuse.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,8 @@
 // Reading a whole file the program was given the path of, and naming it in
 // messages. Each backend supplies both: the desktop and the null backend
 // with POSIX calls (platform/posix/), the browser by fetching it from beside
-// the page (platform/web/).
+// the page (platform/web/), Windows with CreateFileW (platform/win32/; the
+// null backend uses it too in the Windows build).
 #pragma once
 
 #include <cstdint>

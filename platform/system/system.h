@@ -50,8 +50,9 @@
 //
 // Backends here: sdl/ (the desktop), null/ (no display: frames kept,
 // message boxes recorded, a fake clock), which every test and benchmark uses
-// and on which the game itself runs headless (stickgame_null), and web/ (the
-// browser page, built with Emscripten). A new backend starts from a copy of
+// and on which the game itself runs headless (stickgame_null), web/ (the
+// browser page, built with Emscripten) and win32/ (Windows, on the Win32 API,
+// built with mingw-w64). A new backend starts from a copy of
 // null/: it is each item above in its plainest form, and links and runs the
 // game.
 #pragma once

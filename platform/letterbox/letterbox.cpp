@@ -1,4 +1,4 @@
-#include "platform/sdl/letterbox.h"
+#include "platform/letterbox/letterbox.h"
 
 namespace platform {
 

@@ -1,0 +1,70 @@
+// Putting frames on screen: the changed rectangles scaled into the window's
+// bottom-up DIB and sent with SetDIBitsToDevice.
+#include "platform/win32/wide.h"
+#include "platform/win32/win32_window.h"
+
+namespace platform {
+
+// Scales what the core hands on (everything after a resize) into the DIB and
+// sends those rectangles; nothing when nothing changed or the window is
+// minimised.
+bool Win32Window::PutFrame(const FrameView& frame, const FramePut& put) {
+    RECT client{};
+    if (::GetClientRect(hwnd_, &client) == 0) {
+        return Fail(CallFailed("GetClientRect"));
+    }
+    const int32_t width = client.right - client.left, height = client.bottom - client.top;
+    if (width <= 0 || height <= 0) {
+        return true;
+    }
+    bool resized = false;
+    if (!scaler_.Fits(width, height, frame.width, frame.height)) {
+        scaler_.Resize(width, height, frame.width, frame.height);
+        pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+        clientWidth_ = width;
+        clientHeight_ = height;
+        bitmap_.bmiHeader.biWidth = width;
+        bitmap_.bmiHeader.biHeight = height; // positive: bottom-up
+        resized = true;
+    }
+    // The top row of the bottom-up DIB is its last; rows go down by -width.
+    uint32_t* top = pixels_.data() + static_cast<ptrdiff_t>(height - 1) * width;
+    if (put.whole || resized) {
+        scaler_.ClearBars(top, -width);
+        scaler_.Scale(frame, FrameRect{0, 0, frame.width, frame.height}, top, -width);
+        return Send(PixelRect{0, 0, width, height});
+    }
+    for (const FrameRect& rect : put.Rects()) {
+        const PixelRect out = scaler_.OutputOf(rect);
+        if (out.width > 0) {
+            scaler_.Scale(frame, rect, top, -width);
+            if (!Send(out)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// One rectangle of the DIB to the window; its source rows count from the
+// DIB's bottom.
+bool Win32Window::Send(const PixelRect& rect) {
+    const int lines = ::SetDIBitsToDevice(
+        dc_, rect.x, rect.y, static_cast<DWORD>(rect.width), static_cast<DWORD>(rect.height),
+        rect.x, clientHeight_ - rect.y - rect.height, 0, static_cast<UINT>(clientHeight_),
+        pixels_.data(), &bitmap_, DIB_RGB_COLORS);
+    if (lines == 0) {
+        return Fail(CallFailed("SetDIBitsToDevice"));
+    }
+    ++rectsSent_;
+    return true;
+}
+
+// The DIB's pixel at (x, y) counted from the top, without its unused byte.
+uint32_t Win32Window::SentPixel(int32_t x, int32_t y) const {
+    const size_t row = static_cast<size_t>(clientHeight_ - 1 - y);
+    return pixels_.at(row * static_cast<size_t>(clientWidth_) + static_cast<size_t>(x)) &
+           0x00FFFFFFu;
+}
+
+} // namespace platform

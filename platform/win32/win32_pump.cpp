@@ -1,0 +1,154 @@
+// The host's side of the window: its procedure, the message pump, the waits
+// and the keyboard read again after an overflow.
+#include <algorithm>
+#include <array>
+
+#include "platform/win32/key_map.h"
+#include "platform/win32/wide.h"
+#include "platform/win32/win32_clock.h"
+#include "platform/win32/win32_stop.h"
+#include "platform/win32/win32_window.h"
+
+namespace platform {
+
+namespace {
+
+// The oldest a key message may be stamped: older times are the system's
+// clock wrapping or a message that sat in a stalled queue.
+constexpr std::chrono::milliseconds kOldestStamp{1000};
+
+} // namespace
+
+// Finds the window object from its handle (set at WM_NCCREATE) and lets it
+// handle the message.
+LRESULT CALLBACK Win32Window::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA,
+                            reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* window = reinterpret_cast<Win32Window*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (window == nullptr || window->hwnd_ != hwnd) {
+        return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    return window->Handle(message, wParam, lParam);
+}
+
+// What each message means to the core. Alt+F4 reaches DefWindowProcW, which
+// turns it into WM_CLOSE; no other system key does, so that Alt alone never
+// enters the menu loop, which would swallow the keys after it.
+LRESULT Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto bits = static_cast<uint32_t>(lParam);
+    switch (message) {
+    case WM_KEYDOWN:
+        TakeKey(bits, true);
+        return 0;
+    case WM_KEYUP:
+        TakeKey(bits, false);
+        return 0;
+    case WM_SYSKEYDOWN:
+        TakeKey(bits, true);
+        return wParam == VK_F4 ? ::DefWindowProcW(hwnd_, message, wParam, lParam) : 0;
+    case WM_SYSKEYUP:
+        TakeKey(bits, false);
+        return 0;
+    case WM_KILLFOCUS:
+        HoldFocusLoss(Time().Now());
+        return 0;
+    case WM_ACTIVATEAPP:
+        if (wParam == FALSE) {
+            HoldFocusLoss(Time().Now());
+        }
+        return 0;
+    case WM_CLOSE:
+        HostCloseRequest();
+        return 0;
+    case WM_ERASEBKGND:
+        return 1; // the frame covers the whole client area
+    case WM_PAINT:
+        ::ValidateRect(hwnd_, nullptr);
+        HostExposed();
+        return 0;
+    case WM_SIZE:
+        HostExposed();
+        return 0;
+    case WM_DPICHANGED: {
+        const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+        ::SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top,
+                       suggested->right - suggested->left, suggested->bottom - suggested->top,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
+    case WM_DISPLAYCHANGE:
+        ReadRefreshRate();
+        return 0;
+    default:
+        return ::DefWindowProcW(hwnd_, message, wParam, lParam);
+    }
+}
+
+// A key change with its set-1 code; an auto-repeat is no change.
+void Win32Window::TakeKey(uint32_t lParam, bool down) {
+    if (down && IsRepeat(lParam)) {
+        return;
+    }
+    HoldKey(KeyCodeOf(lParam), down, MessageStamp());
+}
+
+// When the message being handled was queued, on the window's clock: its
+// age by the system's millisecond tick, taken from now.
+Clock::TimePoint Win32Window::MessageStamp() {
+    const Clock::TimePoint now = Time().Now();
+    const DWORD age = ::GetTickCount() - static_cast<DWORD>(::GetMessageTime());
+    return now - std::min(std::chrono::milliseconds(age), kOldestStamp);
+}
+
+// Every message queued for the thread, handled in order.
+void Win32Window::TakeHostEvents() {
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != 0) {
+        ::DispatchMessageW(&message);
+    }
+}
+
+// Sleeps until the deadline or a message or a stop request (a rest: until
+// one of the last two), then takes what came.
+bool Win32Window::WaitForHost(std::optional<Clock::TimePoint> deadline) {
+    if (waits_ == Waits::kOnClock) {
+        TakeHostEvents();
+        if (!deadline.has_value()) {
+            return false;
+        }
+        Time().SleepUntil(*deadline);
+        return true;
+    }
+    std::array<HANDLE, 2> handles{StopEvent(), timer_};
+    DWORD count = 1;
+    if (deadline.has_value()) {
+        if (!ArmTimer(timer_, *deadline - Time().Now())) {
+            HostFailed("the window's wait failed: " + CallFailed("SetWaitableTimer"));
+            return true;
+        }
+        count = 2;
+    }
+    const DWORD woke = ::MsgWaitForMultipleObjectsEx(count, handles.data(), INFINITE, QS_ALLINPUT,
+                                                     MWMO_INPUTAVAILABLE);
+    if (woke == WAIT_FAILED) {
+        HostFailed("the window's wait failed: " + CallFailed("MsgWaitForMultipleObjectsEx"));
+        return true;
+    }
+    TakeHostEvents();
+    return true;
+}
+
+// Each set-1 code's key as the thread's keyboard state has it now.
+void Win32Window::ReadHostKeys(HostKeys& down) {
+    down.reset();
+    for (size_t code = 1; code < down.size(); ++code) {
+        const UINT key =
+            ::MapVirtualKeyW(ScanCodeOf(static_cast<uint8_t>(code)), MAPVK_VSC_TO_VK_EX);
+        down[code] = key != 0 && (::GetKeyState(static_cast<int>(key)) & 0x8000) != 0;
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,102 @@
+// The program's one top-level window on the Win32 API, on the window core.
+//
+// It is created hidden, captioned "Form1", with a client area of 640 x 480
+// pixels at 96 DPI (AdjustWindowRectExForDpi), larger by the display's scale
+// on a denser display: the program is per-monitor DPI aware (its manifest),
+// so the system neither blurs it by stretching nor shows it tiny. It may be
+// resized or maximised; the frame is then scaled to fit with its aspect kept
+// and black bars (our own letterbox scale, as on the desktop).
+//
+// Presenting. The window keeps a bottom-up DIB of its client area. The
+// rectangles the core hands on are scaled into it and sent each with
+// SetDIBitsToDevice, whose source rows count from the bottom of such a DIB
+// (the one way Windows and Wine agree on); a frame in which nothing changed
+// sends nothing; WM_PAINT and WM_SIZE have the next frame sent whole.
+//
+// Input. Key messages (WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP)
+// give their set-1 codes from the scan code in lParam (key_map.h), stamped
+// with the message's time on the window's clock; auto-repeats are dropped.
+// WM_KILLFOCUS and a WM_ACTIVATEAPP that deactivates let every key go.
+// WM_CLOSE (the close button, Alt+F4) is the close request; a console's
+// Ctrl+C or Ctrl+Break (win32_stop.h) is the stop request the core checks
+// first. After an overflow the core reads the keyboard with GetKeyState.
+//
+// Waiting. Between refreshes the window sleeps in MsgWaitForMultipleObjectsEx
+// on a waitable timer armed for the deadline and on the stop event, woken
+// early by any message; in a rest it waits on the messages and the stop
+// event alone. A window made for tests on a fake clock sleeps on that clock
+// instead, taking what is queued first.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/win32/windows_api.h"
+
+#include "platform/letterbox/letterbox_scaler.h"
+#include "platform/system/clock.h"
+#include "platform/system/window_core.h"
+
+namespace platform {
+
+class Win32Window final : public WindowCore {
+  public:
+    // How the window waits: in the host on the real clock, or by sleeping on
+    // a fake one (tests).
+    enum class Waits { kInHost, kOnClock };
+
+    // The hidden window on `clock` (which must outlive it), or null with
+    // `error` saying what the system refused.
+    static std::unique_ptr<Win32Window> Create(Clock& clock, Waits waits, std::string& error);
+
+    ~Win32Window() override;
+    Win32Window(const Win32Window&) = delete;
+    Win32Window& operator=(const Win32Window&) = delete;
+
+    void Show() override;
+
+    // The window's handle (null once closed), for message boxes it owns.
+    HWND Handle() const { return hwnd_; }
+
+    // For tests: the client area's picture as last sent (0x00RRGGBB, top
+    // row first), its size, and the rectangles sent.
+    uint32_t SentPixel(int32_t x, int32_t y) const;
+    int32_t ClientWidth() const { return clientWidth_; }
+    int32_t ClientHeight() const { return clientHeight_; }
+    int64_t RectsSent() const { return rectsSent_; }
+
+  private:
+    Win32Window(Clock& clock, Waits waits);
+    bool Open(std::string& error);
+    void ReadRefreshRate();
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void TakeKey(uint32_t lParam, bool down);
+    Clock::TimePoint MessageStamp();
+    bool Send(const PixelRect& rect);
+    static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+    void TakeHostEvents() override;
+    bool WaitForHost(std::optional<Clock::TimePoint> deadline) override;
+    bool PutFrame(const FrameView& frame, const FramePut& put) override;
+    bool PutIcon(const uint32_t* argb, int32_t width, int32_t height) override;
+    void ReadHostKeys(HostKeys& down) override;
+    void CloseHost() override;
+    bool StopPending() const override;
+    bool TakeStop() override;
+
+    Waits waits_;
+    HWND hwnd_ = nullptr;
+    HDC dc_ = nullptr; // the class's own DC, valid while the window lives
+    HANDLE timer_ = nullptr;
+    HICON icon_ = nullptr;
+    LetterboxScaler scaler_;
+    std::vector<uint32_t> pixels_; // bottom-up, clientWidth_ x clientHeight_
+    BITMAPINFO bitmap_{};
+    int32_t clientWidth_ = 0, clientHeight_ = 0;
+    int64_t rectsSent_ = 0;
+};
+
+} // namespace platform

@@ -1,0 +1,289 @@
+"""The Windows game under Wine in Xvfb with a window manager: a window
+"Form1" with a 640 x 480 client area whose picture at rest is byte for byte
+the null backend's frame for the same passes (frame_dump.exe), twice as
+large and as sharp at 200 % (192 DPI), letterboxed in a window made wider;
+holding D
+walks the figure at 400 passes a second over a measured hold; W lifts it 84
+px, to the null backend's peak; losing the focus releases a held key; closing the window exits 0; a
+missing or damaged stick.bmp shows the message box with the report (and the
+same lines on stderr) and exits 1; a folder named with a space, accented and
+CJK letters works.
+
+    game_test.py BUILD_WINDOWS_FOLDER ASSETS_FOLDER
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import wine_window as ww  # noqa: E402
+
+BUILD, ASSETS = sys.argv[1:3]
+del sys.argv[1:3]
+EXE = os.path.join(BUILD, "stickgame.exe")
+WIDTH, HEIGHT = ww.WIDTH, ww.HEIGHT
+PIXELS_PER_SECOND = 400 * 0.5  # passes a second times the walking step
+JUMP = 84  # the height of a jump, in pixels
+UNICODE_FOLDER = "stick game \u00e9t\u00e9 \u68d2\u4eba"
+
+
+def windows_path(path):
+    """A Unix path as Wine's drive Z: names it."""
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def frame_dump(passes, keys):
+    """The null backend's frame after `passes` with `keys`, as RGB bytes."""
+    with tempfile.TemporaryDirectory() as work:
+        out = os.path.join(work, "frame")
+        subprocess.run([ww.WINE, os.path.join(BUILD, "frame_dump.exe"), windows_path(ASSETS),
+                        str(passes), keys, windows_path(out)], check=True, timeout=120,
+                       capture_output=True)
+        with open(out, "rb") as f:
+            words = f.read()
+    rgb = bytearray(WIDTH * HEIGHT * 3)
+    rgb[0::3], rgb[1::3], rgb[2::3] = words[2::4], words[1::4], words[0::4]
+    return bytes(rgb)
+
+
+def doubled(picture):
+    """An RGB picture WIDTH x HEIGHT scaled up twice, each pixel a 2 x 2 block."""
+    rows = []
+    for y in range(HEIGHT):
+        row = picture[y * WIDTH * 3:(y + 1) * WIDTH * 3]
+        wide = b"".join(row[x:x + 3] * 2 for x in range(0, len(row), 3))
+        rows += [wide, wide]
+    return b"".join(rows)
+
+
+def set_dpi(dpi):
+    """Wine's display DPI for programs started from now on (None: the default)."""
+    key = r"HKCU\Control Panel\Desktop"
+    if dpi is None:
+        command = [ww.WINE, "reg", "delete", key, "/v", "LogPixels", "/f"]
+    else:
+        command = [ww.WINE, "reg", "add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d",
+                   str(dpi), "/f"]
+    subprocess.run(command, capture_output=True, timeout=30, check=dpi is not None)
+
+
+def box_against(picture, background):
+    """(left, top, right, bottom) of the pixels where `picture` differs from
+    `background` (right and bottom inclusive), or None."""
+    left = top = right = bottom = None
+    row_bytes = WIDTH * 3
+    for y in range(HEIGHT):
+        a = picture[y * row_bytes:(y + 1) * row_bytes]
+        b = background[y * row_bytes:(y + 1) * row_bytes]
+        if a == b:
+            continue
+        xs = [x for x in range(WIDTH) if a[x * 3:x * 3 + 3] != b[x * 3:x * 3 + 3]]
+        top = y if top is None else top
+        bottom = y
+        left = xs[0] if left is None else min(left, xs[0])
+        right = xs[-1] if right is None else max(right, xs[-1])
+    return None if top is None else (left, top, right, bottom)
+
+
+class Game(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.standing = frame_dump(1200, "-")
+        # The figure walked off the right edge: the level alone.
+        cls.background = frame_dump(2800, "D+800,D-2800")
+
+    def setUp(self):
+        self.work = tempfile.mkdtemp(prefix="stickgame-windows-")
+        self.games = []
+
+    def tearDown(self):
+        for game in self.games:
+            game.kill()
+        shutil.rmtree(self.work, ignore_errors=True)
+
+    def start(self, exe=EXE):
+        game = ww.Game(exe, self.work)
+        self.games.append(game)
+        self.window = ww.wait_for_window("Form1", 30, game.process)
+        return game
+
+    def settle(self):
+        """The picture once it stayed the same for half a second."""
+        last, same_since = None, None
+        deadline = time.monotonic() + 15
+        while time.monotonic() < deadline:
+            now = ww.picture(self.window)
+            if now != last:
+                last, same_since = now, time.monotonic()
+            elif time.monotonic() - same_since >= 0.5:
+                return now
+            time.sleep(0.05)
+        self.fail("the picture never settled")
+
+    def player(self, picture=None):
+        box = box_against(picture or ww.picture(self.window), self.background)
+        self.assertIsNotNone(box, "no figure in the window")
+        return box
+
+    def hold(self, name, seconds):
+        """Holds key `name` down about `seconds`; how long it was held."""
+        ww.activate(self.window)
+        start = time.monotonic()
+        ww.key("keydown", name)
+        time.sleep(seconds)
+        ww.key("keyup", name)
+        return time.monotonic() - start
+
+    def close(self, game):
+        ww.activate(self.window)
+        ww.key("key", "alt+F4")
+        self.assertEqual(game.wait(15), 0, game.stderr())
+
+    def test_the_window_is_form1_640_by_480_showing_the_null_backends_frame(self):
+        game = self.start()
+        self.assertEqual(ww.size_of(self.window), (WIDTH, HEIGHT))
+        picture = self.settle()
+        self.assertEqual(len(picture), len(self.standing))
+        differing = sum(1 for i in range(0, len(picture), 3)
+                        if picture[i:i + 3] != self.standing[i:i + 3])
+        self.assertEqual(differing, 0, "pixels unlike the null backend's frame")
+        self.close(game)
+        self.assertEqual(game.stderr(), "")
+
+    def test_at_200_percent_the_window_is_twice_as_large_and_as_sharp(self):
+        set_dpi(192)
+        try:
+            game = self.start()
+        finally:
+            set_dpi(None)
+        self.assertEqual(ww.size_of(self.window), (2 * WIDTH, 2 * HEIGHT))
+        self.assertTrue(self.settle() == doubled(self.standing),
+                        "not the null backend's frame scaled up twice")
+        self.close(game)
+
+    def test_a_wider_window_shows_the_picture_letterboxed(self):
+        game = self.start()
+        self.settle()
+        ww.run("xdotool", "windowsize", "--sync", str(self.window), str(2 * WIDTH), str(HEIGHT))
+        self.assertEqual(ww.size_of(self.window), (2 * WIDTH, HEIGHT))
+        picture = self.settle()
+        bar = WIDTH // 2 * 3
+        for y in range(HEIGHT):
+            row = picture[y * 2 * WIDTH * 3:(y + 1) * 2 * WIDTH * 3]
+            self.assertEqual(row[:bar], bytes(bar), "the left bar, row %d" % y)
+            self.assertEqual(row[bar:bar + WIDTH * 3],
+                             self.standing[y * WIDTH * 3:(y + 1) * WIDTH * 3], "row %d" % y)
+            self.assertEqual(row[bar + WIDTH * 3:], bytes(bar), "the right bar, row %d" % y)
+        self.close(game)
+
+    def test_holding_d_walks_the_figure_at_the_pass_rate(self):
+        game = self.start()
+        before = self.player(self.settle())
+        held = self.hold("d", 2.0)
+        after = self.player(self.settle())
+        walked = after[2] - before[2]
+        expected = held * PIXELS_PER_SECOND
+        self.assertLess(abs(walked - expected), 0.02 * expected + 4,
+                        "walked %d px in a hold worth %.1f px" % (walked, expected))
+        self.assertGreaterEqual(after[3], HEIGHT - 10, "not down on the floor: %s" % (after,))
+        self.close(game)
+
+    def test_w_lifts_the_figure_84_pixels(self):
+        # On the null backend: walked 1.5 s onto the floor, where no block is
+        # above in a jump's reach, then W held; the figure's peak is where
+        # its feet (the box's bottom: its top changes with the walking
+        # frame the tick count picks) are highest.
+        walk = "D+800,D-1400"
+        standing = box_against(frame_dump(2200, walk), self.background)
+        flight = [box_against(frame_dump(2200 + k, walk + ",W+2200"), self.background)
+                  for k in range(148, 188, 4)]
+        self.assertEqual(standing[1] - min(box[1] for box in flight), JUMP,
+                         "the null backend's jump")
+        peak = min(flight, key=lambda box: box[3])
+
+        game = self.start()
+        self.settle()
+        self.hold("d", 1.5)
+        self.assertEqual(self.player(self.settle())[3], standing[3], "not on the floor")
+        ww.key("keydown", "w")
+        bottoms = []
+        end = time.monotonic() + 0.8
+        while time.monotonic() < end:
+            bottoms.append(self.player()[3])
+        ww.key("keyup", "w")
+        # Near the peak the feet stay on one row for 70 ms, over which one
+        # screenshot or two are taken: the highest seen is that row or the
+        # one below it.
+        self.assertIn(min(bottoms) - peak[3], (0, 1), "bottoms while W was held: %s" % bottoms)
+        self.assertEqual(self.player(self.settle())[3], standing[3], "did not land again")
+        self.close(game)
+
+    def test_losing_the_focus_releases_a_held_key(self):
+        game = self.start()
+        start = self.player(self.settle())
+        other = subprocess.Popen(["xmessage", "-name", "elsewhere", "-title", "elsewhere",
+                                  "elsewhere"])
+        try:
+            elsewhere = ww.wait_for_window("elsewhere", 10)
+            ww.activate(self.window)
+            ww.key("keydown", "d")
+            time.sleep(0.5)
+            ww.activate(elsewhere)
+            time.sleep(0.5)
+            ww.key("keyup", "d")
+            ww.activate(self.window)
+            stopped = self.player(self.settle())
+            time.sleep(0.5)
+            self.assertEqual(self.player(), stopped, "still walking: D was not released")
+            self.assertGreater(stopped[2], start[2] + 40, "never walked")
+            self.assertLess(stopped[2], start[2] + 0.75 * PIXELS_PER_SECOND)
+        finally:
+            other.kill()
+            other.wait()
+        self.close(game)
+
+    def test_a_folder_named_with_accents_and_cjk_letters_works(self):
+        folder = os.path.join(self.work, UNICODE_FOLDER)
+        os.makedirs(folder)
+        for name in ("stickgame.exe", "stick.bmp"):
+            shutil.copy(os.path.join(BUILD, name), folder)
+        game = self.start(os.path.join(folder, "stickgame.exe"))
+        self.assertEqual(self.settle(), self.standing)
+        self.close(game)
+
+    def check_report(self, atlas, sentence):
+        """Runs the game with `atlas` as its stick.bmp (None: none); the box
+        and stderr must say `sentence` and name the file; exit 1."""
+        folder = os.path.join(self.work, UNICODE_FOLDER)
+        os.makedirs(folder)
+        shutil.copy(EXE, folder)
+        if atlas is not None:
+            with open(os.path.join(folder, "stick.bmp"), "wb") as f:
+                f.write(atlas)
+        game = ww.Game(os.path.join(folder, "stickgame.exe"), self.work)
+        self.games.append(game)
+        box = ww.wait_for_window("stickgame", 30, game.process)
+        ww.activate(box)
+        ww.key("key", "Return")
+        self.assertEqual(game.wait(15), 1)
+        lines = game.stderr().splitlines()
+        path = windows_path(os.path.join(folder, "stick.bmp"))
+        self.assertEqual(lines[0], "stickgame cannot start: %s: %s" % (sentence, path), lines)
+        self.assertTrue(lines[1].startswith("(") and lines[1].endswith(")"), lines)
+
+    def test_a_missing_atlas_is_reported_in_the_box_and_on_stderr(self):
+        self.check_report(None, "its picture file was not found")
+
+    def test_a_damaged_atlas_is_reported_in_the_box_and_on_stderr(self):
+        with open(os.path.join(ASSETS, "stick.bmp"), "rb") as f:
+            atlas = f.read()
+        self.check_report(atlas[:len(atlas) // 2], "its picture file is damaged")
+
+
+if __name__ == "__main__":
+    unittest.main()
