@@ -2,6 +2,7 @@
 // and the keyboard read again after an overflow.
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 #include "platform/win32/key_map.h"
 #include "platform/win32/wide.h"
@@ -16,6 +17,8 @@ namespace {
 // The oldest a key message may be stamped: older times are the system's
 // clock wrapping or a message that sat in a stalled queue.
 constexpr std::chrono::milliseconds kOldestStamp{1000};
+// How often a rest looks at the pads while one is connected: a refresh.
+constexpr std::chrono::milliseconds kPadLook{16};
 
 } // namespace
 
@@ -82,6 +85,12 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DISPLAYCHANGE:
         ReadRefreshRate();
         return 0;
+    case WM_DEVICECHANGE: {
+        PadChanges changes;
+        pads_.Probe(changes);
+        FeedPads(changes);
+        return TRUE;
+    }
     default:
         return ::DefWindowProcW(hwnd_, message, wParam, lParam);
     }
@@ -124,6 +133,9 @@ bool Win32Window::WaitForHost(std::optional<Clock::TimePoint> deadline) {
     }
     std::array<HANDLE, 2> handles{StopEvent(), timer_};
     DWORD count = 1;
+    if (!deadline.has_value() && pads_.AnyConnected()) {
+        deadline = Time().Now() + kPadLook; // XInput has no events to wake for
+    }
     if (deadline.has_value()) {
         if (!ArmTimer(timer_, *deadline - Time().Now())) {
             HostFailed("the window's wait failed: " + CallFailed("SetWaitableTimer"));
@@ -138,7 +150,43 @@ bool Win32Window::WaitForHost(std::optional<Clock::TimePoint> deadline) {
         return true;
     }
     TakeHostEvents();
+    if (pads_.AnyConnected()) {
+        PadChanges changes;
+        pads_.Read(changes);
+        FeedPads(changes);
+    }
     return true;
+}
+
+// XInput's pads: loaded and looked at once; without XInput the keyboard plays.
+void Win32Window::StartPads() {
+    std::string why;
+    if (!pads_.Load(why)) {
+        std::fprintf(stderr, "game controllers cannot be used: %s\n", why.c_str());
+        return;
+    }
+    PadChanges changes;
+    pads_.Probe(changes);
+    FeedPads(changes);
+}
+
+// What the pads did, to the core, stamped now (XInput keeps no times).
+void Win32Window::FeedPads(const PadChanges& changes) {
+    const Clock::TimePoint now = Time().Now();
+    for (size_t i = 0; i < changes.count; ++i) {
+        const PadChange& change = changes.items[i];
+        switch (change.kind) {
+        case PadChange::Kind::kButton:
+            HostControllerButton(change.slot, change.button, change.down, now);
+            break;
+        case PadChange::Kind::kStick:
+            HostControllerStick(change.slot, change.x, now);
+            break;
+        case PadChange::Kind::kGone:
+            HostControllerGone(change.slot, now);
+            break;
+        }
+    }
 }
 
 // Each set-1 code's key as the thread's keyboard state has it now.

@@ -92,6 +92,9 @@ bool Win32Window::Open(std::string& error) {
         }
     }
     ReadRefreshRate();
+    if (waits_ == Waits::kInHost) {
+        StartPads();
+    }
     return true;
 }
 

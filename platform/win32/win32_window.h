@@ -21,6 +21,10 @@
 // Ctrl+C or Ctrl+Break (win32_stop.h) is the stop request the core checks
 // first. After an overflow the core reads the keyboard with GetKeyState.
 //
+// Game controllers. XInput's pads (xinput_pads.h) are fed to the core as its
+// controllers, looked at when the system says devices changed and read on
+// each wake while one is connected; a rest then wakes once a refresh.
+//
 // Waiting. Between refreshes the window sleeps in MsgWaitForMultipleObjectsEx
 // on a waitable timer armed for the deadline and on the stop event, woken
 // early by any message; in a rest it waits on the messages and the stop
@@ -39,6 +43,7 @@
 #include "platform/letterbox/letterbox_scaler.h"
 #include "platform/system/clock.h"
 #include "platform/system/window_core.h"
+#include "platform/win32/xinput_pads.h"
 
 namespace platform {
 
@@ -76,6 +81,8 @@ class Win32Window final : public WindowCore {
     void TakeKey(uint32_t lParam, bool down);
     Clock::TimePoint MessageStamp();
     bool Send(const PixelRect& rect);
+    void StartPads();
+    void FeedPads(const PadChanges& changes);
     static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
     void TakeHostEvents() override;
@@ -97,6 +104,7 @@ class Win32Window final : public WindowCore {
     BITMAPINFO bitmap_{};
     int32_t clientWidth_ = 0, clientHeight_ = 0;
     int64_t rectsSent_ = 0;
+    XInputPads pads_;
 };
 
 } // namespace platform
