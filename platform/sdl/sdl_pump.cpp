@@ -6,8 +6,8 @@
 #include <SDL.h>
 #include <algorithm>
 
+#include "platform/desktop/stop_signals.h"
 #include "platform/sdl/key_map.h"
-#include "platform/sdl/stop_signals.h"
 
 namespace platform {
 

@@ -37,7 +37,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/sdl/letterbox_scaler.h"
+#include "platform/desktop/letterbox_scaler.h"
 #include "platform/sdl/x11_queue.h"
 #include "platform/system/clock.h"
 #include "platform/system/window_core.h"

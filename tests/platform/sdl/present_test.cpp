@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-#include "platform/sdl/letterbox_scaler.h"
+#include "platform/desktop/letterbox_scaler.h"
 #include "tests/platform/sdl/sdl_test.h"
 
 namespace platform {

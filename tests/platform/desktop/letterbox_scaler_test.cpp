@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
-#include "platform/sdl/letterbox_scaler.h"
+#include "platform/desktop/letterbox_scaler.h"
 
 namespace platform {
 namespace {

@@ -6,14 +6,14 @@
 // area holds that pixel's centre. The column and row of each output pixel
 // and the first output pixel of each frame column and row are tables made
 // when the sizes change, so scaling a changed rectangle is a copy, and a row
-// repeated by an upscale is copied once and then duplicated. No SDL: it
+// repeated by an upscale is copied once and then duplicated. No host: it
 // writes 32-bit pixels of the frame's own layout into any buffer.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "platform/sdl/letterbox.h"
+#include "platform/desktop/letterbox.h"
 #include "platform/system/device_window.h"
 
 namespace platform {

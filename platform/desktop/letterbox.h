@@ -10,7 +10,7 @@ struct PixelRect {
     int32_t x, y, width, height;
 };
 
-// Called by SdlWindow when it draws a frame. `outputWidth` x `outputHeight` is
+// Called by a desktop window when it draws a frame. `outputWidth` x `outputHeight` is
 // the drawable size in real pixels (larger than the window's size on HiDPI
 // screens). Returns an empty rectangle when either size is not positive.
 PixelRect Letterbox(int32_t outputWidth, int32_t outputHeight, int32_t frameWidth,

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "platform/sdl/letterbox.h"
+#include "platform/desktop/letterbox.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/sdl/letterbox.h"
+#include "platform/desktop/letterbox.h"
 
 namespace platform {
 

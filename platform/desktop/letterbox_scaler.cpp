@@ -1,4 +1,4 @@
-#include "platform/sdl/letterbox_scaler.h"
+#include "platform/desktop/letterbox_scaler.h"
 
 #include <algorithm>
 #include <cstring>
