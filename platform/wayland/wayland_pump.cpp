@@ -8,23 +8,23 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
 #include <poll.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "platform/desktop/stop_signals.h"
-#include "platform/wayland/evdev_keys.h"
 
 namespace platform {
 
 namespace {
 
-// The keyboard's layout: the game reads key positions, so it is not needed.
-void OnKeymap(void* /*data*/, wl_keyboard* /*keyboard*/, uint32_t /*format*/, int32_t fd,
-              uint32_t /*size*/) {
-    close(fd);
+// The keyboard's keymap, which says where its keys are (keyboard_map.h).
+void OnKeymap(void* data, wl_keyboard* /*keyboard*/, uint32_t format, int32_t fd, uint32_t size) {
+    static_cast<WaylandWindow*>(data)->OnKeymap(format, fd, size);
 }
 
 // The window has the keyboard. Keys already down were pressed elsewhere:
@@ -86,9 +86,33 @@ void WaylandWindow::KeyboardPresent(bool present) {
     }
 }
 
+// Reads the keymap from its file; one that cannot be read leaves the keys
+// by position, and says so on stderr.
+void WaylandWindow::OnKeymap(uint32_t format, int32_t fd, uint32_t size) {
+    std::string error;
+    if (format != WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1) {
+        error = "it is not an xkb keymap";
+    } else {
+        void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (text == MAP_FAILED) {
+            error = std::string("mmap failed: ") + std::strerror(errno);
+        } else {
+            keys_.Load(static_cast<const char*>(text), error);
+            munmap(text, size);
+        }
+    }
+    close(fd);
+    if (!error.empty()) {
+        std::fprintf(stderr,
+                     "stickgame: the keyboard's keymap cannot be read (%s): keys are "
+                     "taken by their position\n",
+                     error.c_str());
+    }
+}
+
 // Feeds a key change with its stamp, keeping the compositor's keyboard.
 void WaylandWindow::OnKey(uint32_t time, uint32_t evdev, bool down) {
-    const uint8_t code = KeyCodeOfEvdev(evdev);
+    const uint8_t code = keys_.CodeOf(evdev);
     if (code == 0) {
         return;
     }

@@ -17,7 +17,7 @@
 // Events. The display's fd is read without blocking in the pump and waited
 // on between passes (with the stop signals' pipe, so that a rest with no
 // timeout ends on a signal). Keys come as evdev codes, mapped by position to
-// set-1 codes (evdev_keys.h) and stamped with their event time on the
+// set-1 codes (keyboard_map.h, evdev_keys.h) and stamped with their event time on the
 // window's clock; repeats are the compositor's business and never reach
 // us (wl_keyboard sends none); a keyboard leave lets every key go; the
 // toplevel's close is the close request. A broken connection ends the run
@@ -32,6 +32,7 @@
 #include "platform/desktop/letterbox_scaler.h"
 #include "platform/system/clock.h"
 #include "platform/system/window_core.h"
+#include "platform/wayland/keyboard_map.h"
 #include "platform/wayland/shm_buffers.h"
 #include "platform/wayland/wayland_connection.h"
 
@@ -70,6 +71,7 @@ class WaylandWindow final : public WindowCore, public SeatWatcher {
     void OnSurfaceConfigure(uint32_t serial);
     void OnClose() { HostCloseRequest(); }
     void KeyboardPresent(bool present) override;
+    void OnKeymap(uint32_t format, int32_t fd, uint32_t size);
     void OnKey(uint32_t time, uint32_t evdev, bool down);
     void OnLeave();
     void OnFrameDone(uint32_t time);
@@ -103,6 +105,7 @@ class WaylandWindow final : public WindowCore, public SeatWatcher {
     wl_callback* frameCallback_ = nullptr;
     ShmBuffers buffers_;
     LetterboxScaler scaler_;
+    KeyboardMap keys_;
     HostKeys held_; // the keys the compositor says are down
     bool configured_ = false;
     bool owed_ = false; // a frame could not be sent: the next goes whole
