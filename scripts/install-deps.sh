@@ -4,10 +4,14 @@
 set -euo pipefail
 
 # To build and play. xfonts-base: SDL's message box on X11 draws with the X
-# core fonts, and without them a report reaches stderr only.
+# core fonts, and without them a report reaches stderr only. The Wayland
+# backend: libwayland-dev (the client library and wayland-scanner, through
+# libwayland-bin), wayland-protocols (xdg-shell, xdg-decoration) and
+# libxkbcommon-dev (the keymaps of virtual keyboards).
 packages=(
     cmake make g++ pkg-config
     libsdl2-dev libsdl2-image-dev libx11-dev
+    libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev
     xfonts-base
 )
 # To build the browser version (./web.sh, or --web): Emscripten, which
@@ -17,12 +21,14 @@ web_packages=(emscripten)
 # sanitizer and fuzzing builds with clang, the static checks, the Debian
 # package (dpkg-shlibdeps from dpkg-dev, lintian), and the browser version
 # with its unit tests under node and its page in headless Chromium; git lists
-# the files the layout check reads.
+# the files the layout check reads; a headless sway with grim (screenshots)
+# and wtype (keys) for the Wayland tests, appstream for the metadata check.
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(libgtest-dev libgmock-dev googletest libbenchmark-dev
                xvfb xdotool x11-utils imagemagick desktop-file-utils
                clang libclang-rt-14-dev clang-tidy clang-format cppcheck valgrind
                dpkg-dev file lintian git
+               sway grim wtype appstream
                "${web_packages[@]}" chromium python3-websocket)
 elif [[ "${1:-}" == "--web" ]]; then
     packages+=("${web_packages[@]}")

@@ -30,18 +30,21 @@ includes() {
 
 # The include rules: game/ and platform/ include neither app/ nor directx/;
 # platform/ includes no game/; SDL only in the SDL backend, which alone in
-# platform/ names it at all; nothing above the platform contract names a
-# backend; and the program (directx/, app/) includes of platform/ only the
-# API stand-in (d3d8/, dinput8/, directx8/, events/, types.h) and the
-# contract (system/).
+# platform/ names it at all; Wayland's and xkb's headers only in the Wayland
+# backend; nothing above the platform contract names a backend (the desktop's
+# choice between its two, platform/desktop/, is a backend of its own); and
+# the program (directx/, app/) includes of platform/ only the API stand-in
+# (d3d8/, dinput8/, directx8/, events/, types.h) and the contract (system/).
 include_rules() {
     local broken
     broken=$({
         includes 'app/|directx/' game platform
         includes 'game/' platform
         includes 'SDL' game app directx platform | grep -vE '^platform/sdl/'
-        includes 'platform/(sdl|null|web|posix)/' game app directx platform |
-            grep -vE '^platform/(sdl|null|web|posix)/'
+        includes 'wayland-|xdg-|xkbcommon' game app directx platform |
+            grep -vE '^platform/wayland/'
+        includes 'platform/(sdl|null|web|posix|wayland|desktop)/' game app directx platform |
+            grep -vE '^platform/(sdl|null|web|posix|wayland|desktop)/'
         includes 'platform/' directx app |
             grep -vE ':#include "platform/((d3d8|dinput8|directx8|events|system)/|types\.h")'
         grep -rl 'SDL' platform | grep -vE '^platform/sdl/'

@@ -22,7 +22,7 @@ const wl_buffer_listener kBufferListener = {OnRelease};
 
 } // namespace
 
-// Maps a fresh pool for two buffers of this size and makes them.
+// Maps a fresh pool for the buffers of this size and makes them.
 bool ShmBuffers::Resize(wl_shm* shm, int32_t width, int32_t height, std::string& error) {
     Clear();
     const size_t one = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
@@ -31,26 +31,26 @@ bool ShmBuffers::Resize(wl_shm* shm, int32_t width, int32_t height, std::string&
         error = std::string("memfd_create failed: ") + std::strerror(errno);
         return false;
     }
-    if (ftruncate(fd, static_cast<off_t>(2 * one)) != 0) {
+    if (ftruncate(fd, static_cast<off_t>(kCount * one)) != 0) {
         error = std::string("ftruncate of the frame buffers failed: ") + std::strerror(errno);
         close(fd);
         return false;
     }
-    void* map = mmap(nullptr, 2 * one, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    void* map = mmap(nullptr, kCount * one, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     if (map == MAP_FAILED) {
         error = std::string("mmap of the frame buffers failed: ") + std::strerror(errno);
         close(fd);
         return false;
     }
-    wl_shm_pool* pool = wl_shm_create_pool(shm, fd, static_cast<int32_t>(2 * one));
+    wl_shm_pool* pool = wl_shm_create_pool(shm, fd, static_cast<int32_t>(kCount * one));
     close(fd); // the compositor has its own copy once the request is sent
     if (pool == nullptr) {
-        munmap(map, 2 * one);
+        munmap(map, kCount * one);
         error = "wl_shm_create_pool failed";
         return false;
     }
     pixels_ = static_cast<uint32_t*>(map);
-    bytes_ = 2 * one;
+    bytes_ = kCount * one;
     width_ = width;
     height_ = height;
     for (size_t i = 0; i < slots_.size(); ++i) {
@@ -91,31 +91,45 @@ uint32_t* ShmBuffers::Pixels(int32_t index) const {
            static_cast<size_t>(index) * static_cast<size_t>(width_) * static_cast<size_t>(height_);
 }
 
-// The last buffer sent when the compositor let it go, else the other one
-// brought up to the last picture; -1 when neither is free.
+// The last buffer sent when the compositor let it go, else a free one
+// brought up to the last picture (the one a frame behind when free: only
+// the last frame's rectangles are copied); -1 when none is free.
 int32_t ShmBuffers::Take() {
     if (pixels_ == nullptr) {
         return -1;
     }
-    if (last_ < 0) {
-        return slots_[0].busy ? (slots_[1].busy ? -1 : 1) : 0;
+    int32_t free = -1;
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        if (!slots_[i].busy &&
+            (free < 0 || slots_[i].version > slots_[static_cast<size_t>(free)].version)) {
+            free = static_cast<int32_t>(i);
+        }
     }
-    if (!slots_[static_cast<size_t>(last_)].busy) {
-        return last_;
+    if (free < 0 || last_ < 0 || free == last_) {
+        return free;
     }
-    const int32_t other = 1 - last_;
-    const Slot& slot = slots_[static_cast<size_t>(other)];
-    if (slot.busy) {
-        return -1;
-    }
-    if (slot.version + 1 == slots_[static_cast<size_t>(last_)].version && lastCount_ >= 0) {
+    const int64_t behind =
+        slots_[static_cast<size_t>(last_)].version - slots_[static_cast<size_t>(free)].version;
+    if (behind == 1 && lastCount_ >= 0) {
         for (int32_t i = 0; i < lastCount_; ++i) {
-            CopyRect(last_, other, lastRects_[static_cast<size_t>(i)]);
+            CopyRect(last_, free, lastRects_[static_cast<size_t>(i)]);
         }
     } else {
-        CopyRect(last_, other, PixelRect{0, 0, width_, height_});
+        CopyRect(last_, free, PixelRect{0, 0, width_, height_});
     }
-    return other;
+    return free;
+}
+
+bool ShmBuffers::HasFree() const {
+    if (pixels_ == nullptr) {
+        return false;
+    }
+    for (const Slot& slot : slots_) {
+        if (!slot.busy) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Notes what `index` now shows and that the compositor holds it.

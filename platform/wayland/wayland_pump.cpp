@@ -29,7 +29,10 @@ void OnKeymap(void* data, wl_keyboard* /*keyboard*/, uint32_t format, int32_t fd
 
 // The window has the keyboard. Keys already down were pressed elsewhere:
 // they are not presses here.
-void OnEnter(void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {}
+void OnEnter(void* data, wl_keyboard* /*keyboard*/, uint32_t /*serial*/, wl_surface* /*surface*/,
+             wl_array* /*keys*/) {
+    static_cast<WaylandWindow*>(data)->OnEnter();
+}
 
 // The window lost the keyboard.
 void OnLeave(void* data, wl_keyboard* /*keyboard*/, uint32_t /*serial*/, wl_surface* /*surface*/) {
@@ -82,7 +85,9 @@ void WaylandWindow::KeyboardPresent(bool present) {
     } else if (!present && keyboard_ != nullptr) {
         wl_keyboard_destroy(keyboard_);
         keyboard_ = nullptr;
-        OnLeave();
+        if (focused_) {
+            OnLeave();
+        }
     }
 }
 
@@ -122,6 +127,7 @@ void WaylandWindow::OnKey(uint32_t time, uint32_t evdev, bool down) {
 
 // The keyboard left: every key goes (the protocol's leave has no time).
 void WaylandWindow::OnLeave() {
+    focused_ = false;
     held_.reset();
     HoldFocusLoss(Time().Now());
 }

@@ -215,7 +215,7 @@ bool WaylandWindow::PutFrame(const FrameView& frame, const FramePut& put) {
     }
     const int32_t index = buffers_.Take();
     if (index < 0) {
-        owed_ = true; // the compositor holds both: sent whole once one is back
+        owed_ = true; // the compositor holds them all: sent whole once one is back
         return true;
     }
     uint32_t* pixels = buffers_.Pixels(index);

@@ -6,7 +6,7 @@
 // integer scale so that it stays crisp on a HiDPI output. Decorations are
 // the compositor's where it offers them (xdg-decoration).
 //
-// Presenting. Frames go into two wl_shm buffers (shm_buffers.h): only the
+// Presenting. Frames go into three wl_shm buffers (shm_buffers.h): only the
 // changed rectangles are scaled in, only they are damaged
 // (wl_surface.damage_buffer), and a frame that changed nothing attaches
 // nothing. Each commit asks for a frame callback, whose time keeps the
@@ -59,9 +59,12 @@ class WaylandWindow final : public WindowCore, public SeatWatcher {
 
     void Show() override;
 
-    // For tests: whether the compositor has configured the window, the
-    // picture last sent (pitch = its width), and what was committed.
+    // For tests: whether the compositor has configured the window and given
+    // it the keyboard, the picture last sent (pitch = its width), and what
+    // was committed.
     bool Configured() const { return configured_; }
+    bool HasKeyboardFocus() const { return focused_; }
+    bool FrameCallbackPending() const { return frameCallback_ != nullptr; }
     const ShmBuffers& Buffers() const { return buffers_; }
     int64_t Commits() const { return commits_; }
     int64_t RectsSent() const { return rectsSent_; }
@@ -71,6 +74,7 @@ class WaylandWindow final : public WindowCore, public SeatWatcher {
     void OnSurfaceConfigure(uint32_t serial);
     void OnClose() { HostCloseRequest(); }
     void KeyboardPresent(bool present) override;
+    void OnEnter() { focused_ = true; }
     void OnKeymap(uint32_t format, int32_t fd, uint32_t size);
     void OnKey(uint32_t time, uint32_t evdev, bool down);
     void OnLeave();
@@ -108,6 +112,7 @@ class WaylandWindow final : public WindowCore, public SeatWatcher {
     KeyboardMap keys_;
     HostKeys held_; // the keys the compositor says are down
     bool configured_ = false;
+    bool focused_ = false;
     bool owed_ = false; // a frame could not be sent: the next goes whole
     int32_t width_ = kClientWidth, height_ = kClientHeight; // surface size
     int32_t scale_ = 1;
