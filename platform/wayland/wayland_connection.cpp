@@ -36,8 +36,9 @@ void OnGlobalRemove(void* /*data*/, wl_registry* /*registry*/, uint32_t /*name*/
 const wl_registry_listener kRegistryListener = {OnGlobal, OnGlobalRemove};
 
 // The output's listener: its mode and scale, taken when it says done.
-void OnGeometry(void*, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*,
-                const char*, int32_t) {}
+void OnGeometry(void* /*data*/, wl_output* /*output*/, int32_t /*x*/, int32_t /*y*/,
+                int32_t /*widthMm*/, int32_t /*heightMm*/, int32_t /*subpixel*/,
+                const char* /*make*/, const char* /*model*/, int32_t /*transform*/) {}
 
 // The current mode's size and rate.
 void OnMode(void* data, wl_output* /*output*/, uint32_t flags, int32_t width, int32_t height,
@@ -61,7 +62,7 @@ void OnScale(void* data, wl_output* /*output*/, int32_t factor) {
 }
 
 // Its name and description (wl_output 4, which the game does not bind).
-void OnName(void*, wl_output*, const char*) {}
+void OnName(void* /*data*/, wl_output* /*output*/, const char* /*name*/) {}
 
 const wl_output_listener kOutputListener = {OnGeometry, OnMode, OnDone, OnScale, OnName, OnName};
 

@@ -46,8 +46,10 @@ void OnKey(void* data, wl_keyboard* /*keyboard*/, uint32_t /*serial*/, uint32_t 
 }
 
 // Modifiers and repeat: the game reads keys as they are, without either.
-void OnModifiers(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {}
-void OnRepeatInfo(void*, wl_keyboard*, int32_t, int32_t) {}
+void OnModifiers(void* /*data*/, wl_keyboard* /*keyboard*/, uint32_t /*serial*/,
+                 uint32_t /*depressed*/, uint32_t /*latched*/, uint32_t /*locked*/,
+                 uint32_t /*group*/) {}
+void OnRepeatInfo(void* /*data*/, wl_keyboard* /*keyboard*/, int32_t /*rate*/, int32_t /*delay*/) {}
 
 const wl_keyboard_listener kKeyboardListener = {OnKeymap, OnEnter,     OnLeave,
                                                 OnKey,    OnModifiers, OnRepeatInfo};

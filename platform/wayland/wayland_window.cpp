@@ -26,8 +26,8 @@ void OnToplevelClose(void* data, xdg_toplevel* /*toplevel*/) {
 
 // The bounds and capabilities of later xdg-shell versions, which the game
 // does not bind.
-void OnBounds(void*, xdg_toplevel*, int32_t, int32_t) {}
-void OnCapabilities(void*, xdg_toplevel*, wl_array*) {}
+void OnBounds(void* /*data*/, xdg_toplevel* /*toplevel*/, int32_t /*width*/, int32_t /*height*/) {}
+void OnCapabilities(void* /*data*/, xdg_toplevel* /*toplevel*/, wl_array* /*capabilities*/) {}
 
 const xdg_toplevel_listener kToplevelListener = {OnToplevelConfigure, OnToplevelClose, OnBounds,
                                                  OnCapabilities};
@@ -40,7 +40,8 @@ void OnSurfaceConfigure(void* data, xdg_surface* /*surface*/, uint32_t serial) {
 const xdg_surface_listener kSurfaceListener = {OnSurfaceConfigure};
 
 // The decoration the compositor chose; it draws it, or nobody does.
-void OnDecorationConfigure(void*, zxdg_toplevel_decoration_v1*, uint32_t) {}
+void OnDecorationConfigure(void* /*data*/, zxdg_toplevel_decoration_v1* /*decoration*/,
+                           uint32_t /*mode*/) {}
 
 const zxdg_toplevel_decoration_v1_listener kDecorationListener = {OnDecorationConfigure};
 

@@ -24,7 +24,7 @@ void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* inte
     static_cast<VirtualKeyboard*>(data)->Announce(registry, name, interface);
 }
 
-void OnGlobalRemove(void*, wl_registry*, uint32_t) {}
+void OnGlobalRemove(void* /*data*/, wl_registry* /*registry*/, uint32_t /*name*/) {}
 
 const wl_registry_listener kRegistryListener = {OnGlobal, OnGlobalRemove};
 
