@@ -102,6 +102,7 @@ void WaylandWindow::Destroy() {
         wl_keyboard_destroy(keyboard_);
         keyboard_ = nullptr;
     }
+    decorated_.reset();
     if (decoration_ != nullptr) {
         zxdg_toplevel_decoration_v1_destroy(decoration_);
         decoration_ = nullptr;
@@ -127,7 +128,17 @@ void WaylandWindow::Destroy() {
 // bare: the compositor answers with the first configure, and the first frame
 // after it maps the window.
 void WaylandWindow::Show() {
-    if (surface_ == nullptr || toplevel_ != nullptr) {
+    if (surface_ == nullptr || toplevel_ != nullptr || decorated_ != nullptr) {
+        return;
+    }
+    if (libdecor_ || connection_.Decorations() == nullptr) {
+        std::string error;
+        decorated_ =
+            DecoratedFrame::Create(connection_.Display(), surface_, kCaption, kAppId, *this, error);
+        if (decorated_ == nullptr) {
+            HostFailed(error);
+        }
+        Flush();
         return;
     }
     xdgSurface_ = xdg_wm_base_get_xdg_surface(connection_.WindowManager(), surface_);
@@ -167,6 +178,16 @@ bool WaylandWindow::PutIcon(const uint32_t* /*argb*/, int32_t /*width*/, int32_t
 void WaylandWindow::OnToplevelConfigure(int32_t width, int32_t height) {
     width_ = width > 0 ? width : kClientWidth;
     height_ = height > 0 ? height : kClientHeight;
+}
+
+// libdecor's configure: the size asked for (0: ours) is taken, and the next
+// pass puts a whole frame.
+void WaylandWindow::Configured(int32_t& width, int32_t& height) {
+    OnToplevelConfigure(width, height);
+    width = width_;
+    height = height_;
+    configured_ = true;
+    HostExposed();
 }
 
 // Acknowledges the configure and has the next pass put a whole frame.

@@ -4,7 +4,8 @@
 // the frame is then scaled to fit with its aspect kept (black bars), by our
 // own nearest-texel letterbox scale (letterbox_scaler.h), at the output's
 // integer scale so that it stays crisp on a HiDPI output. Decorations are
-// the compositor's where it offers them (xdg-decoration).
+// the compositor's where it offers them (xdg-decoration); elsewhere (GNOME)
+// libdecor makes the toplevel and draws them (decorated_frame.h).
 //
 // Presenting. Frames go into three wl_shm buffers (shm_buffers.h): only the
 // changed rectangles are scaled in, only they are damaged
@@ -32,6 +33,7 @@
 #include "platform/desktop/letterbox_scaler.h"
 #include "platform/system/clock.h"
 #include "platform/system/window_core.h"
+#include "platform/wayland/decorated_frame.h"
 #include "platform/wayland/keyboard_map.h"
 #include "platform/wayland/shm_buffers.h"
 #include "platform/wayland/wayland_connection.h"
@@ -45,7 +47,7 @@ struct zxdg_toplevel_decoration_v1;
 
 namespace platform {
 
-class WaylandWindow final : public WindowCore, public SeatWatcher {
+class WaylandWindow final : public WindowCore, public SeatWatcher, public FrameListener {
   public:
     // Called by WaylandSystem::CreateMainWindow (tests call it with a fake
     // clock). The hidden window, or null with `error`. The clock and the
@@ -58,6 +60,10 @@ class WaylandWindow final : public WindowCore, public SeatWatcher {
     WaylandWindow& operator=(const WaylandWindow&) = delete;
 
     void Show() override;
+
+    // For tests, before Show: the toplevel through libdecor even where the
+    // compositor draws decorations.
+    void DecorateWithLibdecor() { libdecor_ = true; }
 
     // For tests: whether the compositor has configured the window and given
     // it the keyboard, the picture last sent (pitch = its width), and what
@@ -74,6 +80,9 @@ class WaylandWindow final : public WindowCore, public SeatWatcher {
     void OnSurfaceConfigure(uint32_t serial);
     void OnClose() { HostCloseRequest(); }
     void KeyboardPresent(bool present) override;
+    void Configured(int32_t& width, int32_t& height) override;
+    void CloseRequested() override { HostCloseRequest(); }
+    void DecorationFailed(const std::string& what) override { HostFailed(what); }
     void OnEnter() { focused_ = true; }
     void OnKeymap(uint32_t format, int32_t fd, uint32_t size);
     void OnKey(uint32_t time, uint32_t evdev, bool down);
@@ -105,6 +114,8 @@ class WaylandWindow final : public WindowCore, public SeatWatcher {
     xdg_surface* xdgSurface_ = nullptr;
     xdg_toplevel* toplevel_ = nullptr;
     zxdg_toplevel_decoration_v1* decoration_ = nullptr;
+    std::unique_ptr<DecoratedFrame> decorated_; // the toplevel, when libdecor's
+    bool libdecor_ = false;
     wl_keyboard* keyboard_ = nullptr;
     wl_callback* frameCallback_ = nullptr;
     ShmBuffers buffers_;

@@ -4,7 +4,8 @@
 // keyboard of its own on the seat (the compositor hands its keys to the
 // window with the focus), a switch to an empty workspace and back (the
 // focus lost and got again), the compositor's own close (swaymsg kill), and
-// reads what the window last sent. Nothing can be set up
+// reads what the window last sent; once with the window's own toplevel, once
+// with libdecor's (what compositors that draw no decorations get). Nothing can be set up
 // to come later on the compositor, so no event ends a rest here.
 #include <gtest/gtest.h>
 
@@ -24,7 +25,9 @@
 
 namespace platform::testing {
 
-class WaylandHarness {
+// The harness for a window whose toplevel is its own (kLibdecor false) or
+// libdecor's, as on compositors that draw no decorations.
+template <bool kLibdecor> class WaylandHarness {
   public:
     static constexpr bool kRestsOnEvents = false;
 
@@ -41,6 +44,9 @@ class WaylandHarness {
         if (window_ == nullptr) {
             ADD_FAILURE() << error;
             std::abort();
+        }
+        if (kLibdecor) {
+            window_->DecorateWithLibdecor();
         }
         window_->Show();
         for (int i = 0; i < kTries && !window_->Configured(); ++i) {
@@ -162,6 +168,7 @@ class WaylandHarness {
     HostKeys held_;
 };
 
-INSTANTIATE_TYPED_TEST_SUITE_P(Wayland, WindowConformance, WaylandHarness);
+INSTANTIATE_TYPED_TEST_SUITE_P(Wayland, WindowConformance, WaylandHarness<false>);
+INSTANTIATE_TYPED_TEST_SUITE_P(WaylandLibdecor, WindowConformance, WaylandHarness<true>);
 
 } // namespace platform::testing
