@@ -209,6 +209,7 @@ void WaylandWindow::OnFrameDone(uint32_t time) {
 // The buffers at the window's size in pixels, made again when it changed.
 bool WaylandWindow::Prepare(const FrameView& frame, bool& resized) {
     resized = false;
+    scale_ = connection_.Output().scale; // as the output last said
     const int32_t width = width_ * scale_, height = height_ * scale_;
     if (!buffers_.Fits(width, height)) {
         std::string error;

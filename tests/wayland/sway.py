@@ -24,14 +24,14 @@ def missing_tools():
 
 
 class Sway:
-    def __init__(self):
+    def __init__(self, extra_config=""):
         self.folder = tempfile.mkdtemp(prefix="stickgame-sway.")
         os.chmod(self.folder, 0o755)
         self.runtime = os.path.join(self.folder, "runtime")
         os.mkdir(self.runtime, 0o700)
         config = os.path.join(self.folder, "config")
         with open(config, "w") as f:
-            f.write(CONFIG)
+            f.write(CONFIG + extra_config)
         os.chmod(config, 0o644)
         command = ["sway", "-c", config]
         if os.geteuid() == 0:
@@ -97,12 +97,14 @@ class Sway:
             time.sleep(0.05)
         raise AssertionError("no window of pid %d within %d s" % (pid, seconds))
 
-    def picture(self, rect):
-        """The RGB bytes on screen in `rect`, read back with grim."""
+    def picture(self, rect, scale=1):
+        """The RGB bytes on screen in `rect` (in the layout's units; `scale`
+        pixels each way to a unit), read back with grim."""
         x, y, w, h = rect
-        ppm = self.run("grim", "-t", "ppm", "-g", "%d,%d %dx%d" % (x, y, w, h), "-")
+        ppm = self.run("grim", "-t", "ppm", "-s", str(scale), "-g", "%d,%d %dx%d" % (x, y, w, h),
+                       "-")
         header = ppm.split(b"\n", 3)
-        assert header[0] == b"P6" and header[1] == b"%d %d" % (w, h), header[:3]
+        assert header[0] == b"P6" and header[1] == b"%d %d" % (w * scale, h * scale), header[:3]
         return header[3]
 
     def keys(self, *arguments, background=False):

@@ -5,7 +5,9 @@ still picture is the null backend's frame, byte for byte; standing still it
 does not wake; D walks at 400 passes a second, W jumps 84 px, a focus loss
 releases a held key; the compositor's close (swaymsg kill) ends it with exit
 code 0, and the compositor's death with the program's own line and exit
-code 1. SDL_VIDEODRIVER picks the backend: x11 keeps the game off Wayland."""
+code 1. On an output at scale 2 it draws each pixel as a crisp 2 x 2.
+SDL_VIDEODRIVER picks the backend: x11 keeps the game off Wayland, and a
+compositor that does not answer leaves the game to X11."""
 
 import os
 import subprocess
@@ -179,6 +181,31 @@ class Wayland(unittest.TestCase):
         self.sway.process.kill()
         self.assertEqual(self.game.wait(10), 1, self.stderr())
         self.assertIn(LOST_LINE, self.stderr())
+
+
+class HiDpi(unittest.TestCase):
+    """On an output at scale 2 the window is 640 x 480 in the layout and
+    drawn at 1280 x 960 pixels: each of the frame's pixels a crisp 2 x 2."""
+
+    def test_at_scale_2_each_pixel_is_a_crisp_2_by_2(self):
+        standing = frame_dump(1200, "-")
+        sway = Sway("output HEADLESS-1 scale 2\n")
+        self.addCleanup(sway.stop)
+        game = subprocess.Popen([GAME], env=sway.environment(), stdout=subprocess.DEVNULL)
+        self.addCleanup(game.kill)
+        rect = sway.wait_window(game.pid)[3]
+        self.assertEqual(rect[2:], (WIDTH, HEIGHT))
+        time.sleep(3)  # at rest
+        picture = sway.picture(rect, 2)
+        row = 2 * WIDTH * 3
+        doubled = bytearray()
+        for y in range(HEIGHT):
+            line = standing[y * WIDTH * 3:(y + 1) * WIDTH * 3]
+            wide = b"".join(line[x * 3:x * 3 + 3] * 2 for x in range(WIDTH))
+            doubled += wide + wide
+        self.assertEqual(len(picture), len(doubled))
+        differing = sum(1 for i in range(0, len(picture), row) if picture[i:i + row] != doubled[i:i + row])
+        self.assertEqual(differing, 0, "rows unlike the null backend's frame doubled")
 
 
 class Choice(unittest.TestCase):
