@@ -226,6 +226,13 @@ class Choice(unittest.TestCase):
         self.assertIn("there is no display", err)
         self.assertEqual(self.sway.windows(), [])
 
+    def test_sdl_videodriver_wayland_takes_wayland_alone(self):
+        code, err = self.run_game(SDL_VIDEODRIVER="wayland", WAYLAND_DISPLAY="wayland-nobody")
+        self.assertEqual(code, 1)
+        self.assertIn("there is no display", err)
+        self.assertIn("wayland-nobody", err)
+        self.assertNotIn("X11", err)
+
     def test_a_compositor_that_does_not_answer_falls_back_to_x11(self):
         code, err = self.run_game(WAYLAND_DISPLAY="wayland-nobody")
         self.assertEqual(code, 1)
