@@ -54,8 +54,9 @@ class Sway:
             if self.process.poll() is not None:
                 break
             time.sleep(0.05)
+        log = self.log_text()
         self.stop()
-        raise RuntimeError("sway did not start within 10 s: " + self.log_text())
+        raise RuntimeError("sway did not start within 10 s: " + log)
 
     def log_text(self):
         with open(os.path.join(self.folder, "sway.log")) as f:
