@@ -30,7 +30,11 @@ libdecor_interface MakeContextInterface() {
     return callbacks;
 }
 
-libdecor_interface kContextInterface = MakeContextInterface();
+// A function's static: made on first use, where nothing can throw past it.
+libdecor_interface& ContextInterface() {
+    static libdecor_interface callbacks = MakeContextInterface();
+    return callbacks;
+}
 
 // A configure for the frame.
 void OnFrameConfigure(libdecor_frame* frame, libdecor_configuration* configuration, void* data) {
@@ -60,7 +64,11 @@ libdecor_frame_interface MakeFrameInterface() {
     return callbacks;
 }
 
-libdecor_frame_interface kFrameInterface = MakeFrameInterface();
+// A function's static, as the context's.
+libdecor_frame_interface& FrameInterface() {
+    static libdecor_frame_interface callbacks = MakeFrameInterface();
+    return callbacks;
+}
 
 } // namespace
 
@@ -70,13 +78,12 @@ std::unique_ptr<DecoratedFrame> DecoratedFrame::Create(wl_display* display, wl_s
                                                        FrameListener& listener,
                                                        std::string& error) {
     std::unique_ptr<DecoratedFrame> made(new DecoratedFrame(surface, listener));
-    current = made.get();
-    made->context_ = libdecor_new(display, &kContextInterface);
+    made->context_ = libdecor_new(display, &ContextInterface());
     if (made->context_ == nullptr) {
         error = "libdecor_new failed";
         return nullptr;
     }
-    made->frame_ = libdecor_decorate(made->context_, surface, &kFrameInterface, made.get());
+    made->frame_ = libdecor_decorate(made->context_, surface, &FrameInterface(), made.get());
     if (made->frame_ == nullptr) {
         error = "libdecor_decorate failed";
         return nullptr;
@@ -87,6 +94,13 @@ std::unique_ptr<DecoratedFrame> DecoratedFrame::Create(wl_display* display, wl_s
     return made;
 }
 
+// Hears libdecor's errors from now on.
+DecoratedFrame::DecoratedFrame(wl_surface* surface, FrameListener& listener)
+    : surface_(surface), listener_(listener) {
+    current = this;
+}
+
+// Lets the frame and libdecor go; the window's surface stays.
 DecoratedFrame::~DecoratedFrame() {
     if (frame_ != nullptr) {
         libdecor_frame_unref(frame_);
@@ -112,10 +126,12 @@ void DecoratedFrame::OnConfigure(libdecor_frame* frame, libdecor_configuration* 
     libdecor_state_free(state);
 }
 
+// Commits the window's surface for libdecor.
 void DecoratedFrame::OnCommit() {
     wl_surface_commit(surface_);
 }
 
+// Hands libdecor's error to the window, which reports it.
 void DecoratedFrame::OnError(const char* message) {
     listener_.DecorationFailed(std::string("libdecor: ") + message);
 }

@@ -49,8 +49,7 @@ class DecoratedFrame {
     void OnError(const char* message);
 
   private:
-    DecoratedFrame(wl_surface* surface, FrameListener& listener)
-        : surface_(surface), listener_(listener) {}
+    DecoratedFrame(wl_surface* surface, FrameListener& listener);
 
     wl_surface* surface_;
     FrameListener& listener_;

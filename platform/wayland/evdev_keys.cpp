@@ -66,6 +66,7 @@ constexpr std::array<EvdevKey, 49> kExtended = {{
 
 } // namespace
 
+// The table above.
 std::span<const EvdevKey> ExtendedEvdevKeys() {
     return kExtended;
 }

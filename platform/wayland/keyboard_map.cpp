@@ -53,6 +53,7 @@ constexpr Named kNamed[] = {
 
 } // namespace
 
+// A character by its row and column, a named key from the list.
 uint8_t UsKeyOfKeysym(uint32_t keysym) {
     if (keysym < 0x80) {
         const char typed = static_cast<char>(std::tolower(static_cast<int>(keysym)));
@@ -72,8 +73,10 @@ uint8_t UsKeyOfKeysym(uint32_t keysym) {
     return 0;
 }
 
+// The xkb context the keymaps are compiled in (checked by Load).
 KeyboardMap::KeyboardMap() : context_(xkb_context_new(XKB_CONTEXT_NO_FLAGS)) {}
 
+// Lets the xkb context go.
 KeyboardMap::~KeyboardMap() {
     if (context_ != nullptr) {
         xkb_context_unref(context_);
@@ -108,6 +111,7 @@ bool KeyboardMap::Load(const char* text, std::string& error) {
     return true;
 }
 
+// By position, or from the table Load made.
 uint8_t KeyboardMap::CodeOf(uint32_t evdev) const {
     if (byPosition_) {
         return KeyCodeOfEvdev(evdev);

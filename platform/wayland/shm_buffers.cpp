@@ -86,6 +86,7 @@ void ShmBuffers::Clear() {
     lastCount_ = -1;
 }
 
+// The first pixel of buffer `index` in the pool.
 uint32_t* ShmBuffers::Pixels(int32_t index) const {
     return pixels_ +
            static_cast<size_t>(index) * static_cast<size_t>(width_) * static_cast<size_t>(height_);
@@ -120,6 +121,7 @@ int32_t ShmBuffers::Take() {
     return free;
 }
 
+// Whether the compositor holds one of them no more.
 bool ShmBuffers::HasFree() const {
     if (pixels_ == nullptr) {
         return false;
@@ -146,6 +148,7 @@ void ShmBuffers::Sent(int32_t index, std::span<const PixelRect> sent) {
     lastCount_ = static_cast<int32_t>(sent.size());
 }
 
+// Notes that the compositor is done with `buffer`.
 void ShmBuffers::Released(const wl_buffer* buffer) {
     for (Slot& slot : slots_) {
         if (slot.buffer == buffer) {

@@ -152,10 +152,12 @@ void WaylandWindow::TakeHostEvents() {
     Dispatch(std::nullopt, false);
 }
 
+// A stop signal waits, not taken yet.
 bool WaylandWindow::StopPending() const {
     return StopSignalPending();
 }
 
+// Takes a stop signal that came.
 bool WaylandWindow::TakeStop() {
     return TakeStopSignal();
 }

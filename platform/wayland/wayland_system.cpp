@@ -64,6 +64,7 @@ std::string WaylandSystem::ShowMessageBox(Window* /*owner*/, const std::string& 
     return "Wayland has no message box of its own";
 }
 
+// From now on SIGINT and SIGTERM end the program at once.
 void WaylandSystem::ReleaseStopRequests() {
     ReleaseStopSignals();
 }

@@ -39,12 +39,14 @@ constexpr EvdevCase kEvdevCases[] = {
     {240, 0},
 };
 
+// The table's cases, the shared range and the extended keys.
 TEST(EvdevKeys, EachCodeIsItsSetOneKeyByPosition) {
     for (const EvdevCase& c : kEvdevCases) {
         EXPECT_EQ(KeyCodeOfEvdev(c.evdev), c.key) << "evdev " << c.evdev;
     }
 }
 
+// Every set-1 key comes from one evdev code at most.
 TEST(EvdevKeys, NoTwoCodesAreOneKey) {
     std::set<uint8_t> seen;
     for (uint32_t evdev = 0; evdev < 256; ++evdev) {
@@ -65,6 +67,7 @@ xkb_symbols "(unnamed)" { key <K1> {[ d ]}; key <K2> {[ W ]}; key <K3> {[ Escape
 };
 )km";
 
+// wtype's keymap: keys numbered as typed, mapped by what they type.
 TEST(KeyboardMap, AVirtualKeyboardsKeysAreWhatTheyTypeOnAUsKeyboard) {
     KeyboardMap map;
     std::string error;
@@ -77,6 +80,7 @@ TEST(KeyboardMap, AVirtualKeyboardsKeysAreWhatTheyTypeOnAUsKeyboard) {
     EXPECT_EQ(map.CodeOf(5), 0) << "a key the keymap does not have";
 }
 
+// A keymap with D's evdev name where evdev puts it is taken by position.
 TEST(KeyboardMap, AKeymapNamingItsKeysByPositionIsMappedByPosition) {
     KeyboardMap map;
     std::string error;
@@ -89,6 +93,7 @@ TEST(KeyboardMap, AKeymapNamingItsKeysByPositionIsMappedByPosition) {
     EXPECT_EQ(map.CodeOf(1), DIK_ESCAPE) << "by position, whatever the key types";
 }
 
+// A keymap xkb cannot compile is refused with a reason.
 TEST(KeyboardMap, AKeymapThatCannotBeCompiledIsRefusedAndLeavesKeysByPosition) {
     KeyboardMap map;
     std::string error;

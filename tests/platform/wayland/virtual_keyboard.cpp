@@ -70,6 +70,7 @@ VirtualKeyboard::~VirtualKeyboard() {
     wl_display_disconnect(display_);
 }
 
+// Binds the seat and the virtual keyboard manager.
 void VirtualKeyboard::Announce(wl_registry* registry, uint32_t name, const char* interface) {
     if (std::strcmp(interface, wl_seat_interface.name) == 0 && seat_ == nullptr) {
         seat_ = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
@@ -103,11 +104,13 @@ void VirtualKeyboard::SendKeymap() {
     xkb_context_unref(context);
 }
 
+// One key change, and the compositor done with it.
 void VirtualKeyboard::Key(uint32_t evdev, bool down) {
     Send(evdev, down);
     Sync();
 }
 
+// One key change, stamped on the monotonic clock.
 void VirtualKeyboard::Send(uint32_t evdev, bool down) {
     zwp_virtual_keyboard_v1_key(keyboard_, MonotonicMilliseconds(), evdev,
                                 down ? WL_KEYBOARD_KEY_STATE_PRESSED
