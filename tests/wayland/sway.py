@@ -36,7 +36,12 @@ class Sway:
         command = ["sway", "-c", config]
         if os.geteuid() == 0:
             os.chown(self.runtime, 65534, 65534)
-            command = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"] + command
+            drop = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
+            if os.stat("/").st_mode & 0o005 != 0o005:
+                # The root folder is closed to other users (a root made by
+                # mktemp for a chroot): nobody may look past it, but no more.
+                drop += ["--inh-caps=+dac_read_search", "--ambient-caps=+dac_read_search"]
+            command = drop + command
         env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime, WLR_BACKENDS="headless",
                    WLR_LIBINPUT_NO_DEVICES="1", WLR_RENDERER="pixman")
         for name in ("WAYLAND_DISPLAY", "DISPLAY", "SWAYSOCK", "SDL_VIDEODRIVER"):
