@@ -23,7 +23,8 @@ web_packages=(emscripten)
 # package (dpkg-shlibdeps from dpkg-dev, lintian), and the browser version
 # with its unit tests under node and its page in headless Chromium; git lists
 # the files the layout check reads; a headless sway with grim (screenshots)
-# and wtype (keys) for the Wayland tests, with libdecor's plugin that draws
+# and wtype (keys) for the Wayland tests (sway crashes without xkb-data, only
+# recommended), with libdecor's plugin that draws
 # decorations (the tests' window through libdecor), appstream for the
 # metadata check.
 if [[ "${1:-}" == "--test" ]]; then
@@ -31,7 +32,7 @@ if [[ "${1:-}" == "--test" ]]; then
                xvfb xdotool x11-utils imagemagick desktop-file-utils
                clang libclang-rt-14-dev clang-tidy clang-format cppcheck valgrind
                dpkg-dev file lintian git
-               sway grim wtype libdecor-0-plugin-1-cairo appstream
+               sway xkb-data grim wtype libdecor-0-plugin-1-cairo appstream
                "${web_packages[@]}" chromium python3-websocket)
 elif [[ "${1:-}" == "--web" ]]; then
     packages+=("${web_packages[@]}")
