@@ -19,8 +19,23 @@ for_window [app_id="stickgame"] floating enable
 TOOLS = ("sway", "swaymsg", "grim", "wtype")
 
 
+# The exit code by which a test says it was skipped (ctest's SKIP_RETURN_CODE).
+SKIPPED = 77
+
+
 def missing_tools():
     return [t for t in TOOLS if shutil.which(t) is None]
+
+
+def unprivileged_impossible():
+    """Why a compositor cannot run here as an unprivileged user, or None: as
+    root, sway must run as nobody, who can live under no root folder closed
+    to other users (a chroot's root made by mktemp -d is 0700)."""
+    if os.geteuid() == 0 and os.stat("/").st_mode & 0o005 != 0o005:
+        return ("the root folder is closed to other users (mode %o), so no compositor can run "
+                "as an unprivileged user here; open it (chmod 755 /) to run the Wayland tests"
+                % (os.stat("/").st_mode & 0o777))
+    return None
 
 
 class Sway:
@@ -36,12 +51,7 @@ class Sway:
         command = ["sway", "-c", config]
         if os.geteuid() == 0:
             os.chown(self.runtime, 65534, 65534)
-            drop = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"]
-            if os.stat("/").st_mode & 0o005 != 0o005:
-                # The root folder is closed to other users (a root made by
-                # mktemp for a chroot): nobody may look past it, but no more.
-                drop += ["--inh-caps=+dac_read_search", "--ambient-caps=+dac_read_search"]
-            command = drop + command
+            command = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"] + command
         env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime, WLR_BACKENDS="headless",
                    WLR_LIBINPUT_NO_DEVICES="1", WLR_RENDERER="pixman")
         for name in ("WAYLAND_DISPLAY", "DISPLAY", "SWAYSOCK", "SDL_VIDEODRIVER"):

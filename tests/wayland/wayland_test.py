@@ -17,7 +17,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from sway import Sway, missing_tools  # noqa: E402
+from sway import SKIPPED, Sway, missing_tools, unprivileged_impossible  # noqa: E402
 
 GAME, FRAME_DUMP, ASSETS = sys.argv[1:4]
 del sys.argv[1:4]
@@ -242,4 +242,7 @@ class Choice(unittest.TestCase):
 
 
 if __name__ == "__main__":
+    if unprivileged_impossible():
+        print("wayland_test.py: skipped: " + unprivileged_impossible())
+        sys.exit(SKIPPED)
     unittest.main(verbosity=2)

@@ -7,8 +7,11 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from sway import Sway, missing_tools  # noqa: E402
+from sway import SKIPPED, Sway, missing_tools, unprivileged_impossible  # noqa: E402
 
+if unprivileged_impossible():
+    print("with_sway.py: skipped: " + unprivileged_impossible())
+    sys.exit(SKIPPED)
 if missing_tools():
     sys.exit("with_sway.py: missing: %s" % " ".join(missing_tools()))
 sway = Sway()
