@@ -2,7 +2,8 @@
 # Builds stickgame and runs every check, in this order:
 #   install    the packages that are missing (scripts/install-deps.sh --test)
 #   main       build/ with the normal compiler, the whole CTest suite (which
-#              replays the fuzz seed corpus as fuzz.corpus)
+#              replays the fuzz seed corpus as fuzz.corpus, and plays the game
+#              under Xvfb and, on Wayland, under a headless sway)
 # Each build folder comes from a preset in CMakePresets.json: test (build/),
 # asan (build-asan/), fuzz (build-fuzz/) and windows (build-windows/); run.sh
 # uses run (build/).

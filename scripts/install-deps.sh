@@ -4,10 +4,15 @@
 set -euo pipefail
 
 # To build and play. xfonts-base: SDL's message box on X11 draws with the X
-# core fonts, and without them a report reaches stderr only.
+# core fonts, and without them a report reaches stderr only. The Wayland
+# backend: libwayland-dev (the client library and wayland-scanner, through
+# libwayland-bin), wayland-protocols (xdg-shell, xdg-decoration),
+# libdecor-0-dev (the window's decorations where the compositor draws none)
+# and libxkbcommon-dev (the keymaps of virtual keyboards).
 packages=(
     cmake make g++ pkg-config
     libsdl2-dev libsdl2-image-dev libx11-dev
+    libwayland-dev libwayland-bin wayland-protocols libdecor-0-dev libxkbcommon-dev
     xfonts-base
 )
 # To build the browser version (./web.sh, or --web): Emscripten, which
@@ -22,12 +27,16 @@ windows_packages=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev nsis)
 # with its unit tests under node and its page in headless Chromium, and the
 # Windows version with its tests under 64-bit Wine in Xvfb with openbox as
 # the window manager (xmessage, from x11-utils, takes the focus from it);
-# git lists the files the layout check reads.
+# git lists the files the layout check reads; a headless sway with grim
+# (screenshots) and wtype (keys) for the Wayland tests (sway crashes without
+# xkb-data, only recommended), with libdecor's plugin that draws decorations
+# (the tests' window through libdecor), appstream for the metadata check.
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(libgtest-dev libgmock-dev googletest libbenchmark-dev
                xvfb xdotool x11-utils imagemagick desktop-file-utils
                clang libclang-rt-14-dev clang-tidy clang-format cppcheck valgrind
                dpkg-dev file lintian git
+               sway xkb-data grim wtype libdecor-0-plugin-1-cairo appstream
                "${web_packages[@]}" chromium python3-websocket
                "${windows_packages[@]}" wine wine64 openbox)
 elif [[ "${1:-}" == "--web" ]]; then

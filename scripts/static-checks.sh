@@ -32,9 +32,11 @@ includes() {
 # platform/ includes no game/; SDL only in the SDL backend, which alone in
 # platform/ names it at all; the Win32 API only in the Windows backend (and
 # the program's standard streams on Windows, app/streams_windows.cpp);
-# nothing above the platform contract names a backend; and the program (directx/, app/) includes of platform/ only the
-# API stand-in (d3d8/, dinput8/, directx8/, events/, types.h) and the
-# contract (system/).
+# Wayland's and xkb's headers only in the Wayland backend; nothing above the
+# platform contract names a backend (the desktop's choice between its two,
+# platform/desktop/, is a backend of its own); and the program (directx/,
+# app/) includes of platform/ only the API stand-in (d3d8/, dinput8/,
+# directx8/, events/, types.h) and the contract (system/).
 include_rules() {
     local broken
     broken=$({
@@ -43,8 +45,10 @@ include_rules() {
         includes 'SDL' game app directx platform | grep -vE '^platform/sdl/'
         includes '(windows|wincodec|objbase)\.h' game app directx platform |
             grep -vE '^(platform/win32/|app/streams_windows\.cpp:)'
-        includes 'platform/(sdl|null|web|posix|win32)/' game app directx platform |
-            grep -vE '^platform/(sdl|null|web|posix|win32)/'
+        includes 'wayland-|xdg-|xkbcommon' game app directx platform |
+            grep -vE '^platform/wayland/'
+        includes 'platform/(sdl|null|web|posix|win32|wayland|desktop)/' game app directx platform |
+            grep -vE '^platform/(sdl|null|web|posix|win32|wayland|desktop)/'
         includes 'platform/' directx app |
             grep -vE ':#include "platform/((d3d8|dinput8|directx8|events|system)/|types\.h")'
         grep -rl 'SDL' platform | grep -vE '^platform/sdl/'

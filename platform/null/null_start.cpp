@@ -6,36 +6,19 @@
 // null_system.cpp so that a test may link the null backend beside another
 // backend's StartSystem.
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 
-#include <unistd.h>
-
 #include "platform/null/null_system.h"
+#include "platform/posix/executable_folder.h"
 
 namespace platform {
 
 namespace {
 
 constexpr const char* kCloseAfterVariable = "STICKGAME_NULL_CLOSE_AFTER_MS";
-
-// The folder of the running executable, from /proc/self/exe; "" with
-// `problem` set when the system cannot say.
-std::string ExecutableFolder(std::string& problem) {
-    char path[PATH_MAX + 1] = {};
-    const ssize_t length = ::readlink("/proc/self/exe", path, PATH_MAX);
-    if (length <= 0) {
-        problem = std::string("cannot find the program's folder: readlink /proc/self/exe: ") +
-                  std::strerror(errno);
-        return "";
-    }
-    std::string folder(path, static_cast<size_t>(length));
-    folder.erase(folder.find_last_of('/'));
-    return folder.empty() ? std::string(1, '/') : folder;
-}
 
 // The run's length from the variable: whole milliseconds, 1 or more; -1
 // with `problem` set when it is missing or not such a number.

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/desktop/stop_signals.h"
 #include "platform/sdl/key_map.h"
-#include "platform/sdl/stop_signals.h"
 
 namespace platform {
 

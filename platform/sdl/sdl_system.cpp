@@ -1,13 +1,13 @@
 #include "platform/sdl/sdl_system.h"
 
 #include <SDL.h>
+#include <cstdlib>
 #include <stdexcept>
-#include <thread>
 
+#include "platform/desktop/stop_signals.h"
 #include "platform/sdl/display_lost.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/sdl/startup.h"
-#include "platform/sdl/stop_signals.h"
 
 namespace platform {
 
@@ -20,8 +20,13 @@ SDL_Window* HandleOf(const Window* window) {
 
 } // namespace
 
+std::string AskedVideoDriver() {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    return asked != nullptr ? asked : "";
+}
+
 // Starts SDL video and events, or says why it could not.
-std::unique_ptr<System> StartSystem(DisplayLostHandler onDisplayLost, StartProblem& problem) {
+std::unique_ptr<System> StartSdlSystem(DisplayLostHandler onDisplayLost, StartProblem& problem) {
     SetDisplayLostHandler(onDisplayLost);
     problem.detail = StartPlatform();
     if (!problem.detail.empty()) {
@@ -29,16 +34,6 @@ std::unique_ptr<System> StartSystem(DisplayLostHandler onDisplayLost, StartProbl
         return nullptr;
     }
     return std::make_unique<SdlSystem>();
-}
-
-// The machine's monotonic clock.
-Clock::TimePoint SteadyClock::Now() {
-    return std::chrono::steady_clock::now();
-}
-
-// Sleeps the thread until the deadline.
-void SteadyClock::SleepUntil(TimePoint deadline) {
-    std::this_thread::sleep_until(deadline);
 }
 
 // Shuts SDL down.

@@ -7,20 +7,22 @@
 #include <memory>
 #include <string>
 
+#include "platform/desktop/steady_clock.h"
 #include "platform/system/system.h"
 
 namespace platform {
 
-// std::chrono::steady_clock and std::this_thread::sleep_until.
-class SteadyClock final : public Clock {
-  public:
-    TimePoint Now() override;
-    void SleepUntil(TimePoint deadline) override;
-};
+// The desktop's start on X11 through SDL (StartSystem's choice, in
+// platform/desktop/desktop_start.cpp, when Wayland is not taken): SDL's video
+// and events started, or null with `problem` filled in.
+std::unique_ptr<System> StartSdlSystem(DisplayLostHandler onDisplayLost, StartProblem& problem);
+
+// The video driver the player named in SDL_VIDEODRIVER ("" when none).
+std::string AskedVideoDriver();
 
 class SdlSystem final : public System {
   public:
-    // Called by StartSystem, and by tests, once StartPlatform succeeded.
+    // Called by StartSdlSystem, and by tests, once StartPlatform succeeded.
     // Undoes it (StopPlatform) when destroyed.
     SdlSystem() = default;
     ~SdlSystem() override;

@@ -1,7 +1,7 @@
 #include "platform/sdl/startup.h"
 
+#include "platform/desktop/stop_signals.h"
 #include "platform/sdl/display_lost.h"
-#include "platform/sdl/stop_signals.h"
 
 #include <SDL.h>
 #include <cstdio>
@@ -15,22 +15,12 @@ namespace {
 // Set by StartPlatform when it found no display to show a window on.
 bool displayMissing = false;
 
-// Whether a Wayland display could be reached at all: libwayland needs either
-// an absolute WAYLAND_DISPLAY or an absolute XDG_RUNTIME_DIR to look in, and
-// without both it prints a complaint of its own on stderr.
-bool WaylandReachable() {
-    const char* socket = std::getenv("WAYLAND_DISPLAY");
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    return (socket != nullptr && socket[0] == '/') || (runtime != nullptr && runtime[0] == '/');
-}
-
 // When the user chose no video driver: SDL's drivers in SDL's own order,
-// leaving out Wayland where no Wayland display can exist, so that SDL does not
-// probe what cannot work. Returns false only when SDL refuses the hint.
+// leaving out SDL's Wayland driver, which has no window surface of its own
+// (the game's first frame would fail): Wayland is the desktop's own backend
+// (platform/wayland/), chosen before SDL starts. Returns false only when SDL
+// refuses the hint.
 bool ChooseVideoDrivers() {
-    if (WaylandReachable()) {
-        return true;
-    }
     std::string drivers;
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
         const char* name = SDL_GetVideoDriver(i);

@@ -12,8 +12,8 @@ namespace platform {
 // a sentence saying what failed (for stderr, then exit non-zero). Never blocks
 // waiting for a display. A headless driver counts as no display unless
 // SDL_VIDEODRIVER asks for it by name (as the tests do). Without
-// SDL_VIDEODRIVER, SDL is kept from probing Wayland where none can be reached
-// (libwayland would print its own complaint).
+// SDL_VIDEODRIVER, SDL's own Wayland driver is never tried (Wayland is the
+// desktop's other backend).
 std::string StartPlatform();
 
 // Called by ~SdlSystem after every window is gone. Undoes StartPlatform.

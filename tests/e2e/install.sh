@@ -1,7 +1,8 @@
 #!/bin/bash
 # install.sh CMAKE BUILD: `cmake --install` into a fresh prefix lays out the
-# program (stripped) beside its atlas, the launcher, the desktop entry, the
-# icon, the manual page and the copyright; the launcher, started from
+# program (stripped) beside its atlas, the launcher, the desktop entry and
+# its AppStream metadata (valid under appstreamcli validate --strict, without
+# the network, which would fetch the screenshot), the icon, the manual page and the copyright; the launcher, started from
 # elsewhere, becomes the installed game (same process), maps the Form1 window
 # and ends with exit code 0 on a close request. Removing every file that
 # install_manifest.txt lists leaves no file under the prefix.
@@ -10,7 +11,7 @@ source "$(dirname "$0")/lib.sh"
 cmake=$1
 build=$2
 prefix="$E2E_WORK/prefix"
-e2e_need xdotool identify desktop-file-validate readelf
+e2e_need xdotool identify desktop-file-validate readelf appstreamcli
 
 e2e_keep_manifest "$build"
 timeout 60 "$cmake" --install "$build" --prefix "$prefix" >"$E2E_WORK/install.log" 2>&1 ||
@@ -20,7 +21,7 @@ cp "$build/install_manifest.txt" "$E2E_WORK/manifest" || e2e_fail "no install_ma
     e2e_fail "install_manifest.txt lists files outside $prefix: $(cat "$E2E_WORK/manifest")"
 
 for file in libexec/stickgame/stickgame libexec/stickgame/stick.bmp \
-    share/applications/stickgame.desktop share/icons/hicolor/64x64/apps/stickgame.png \
+    share/applications/stickgame.desktop share/metainfo/stickgame.metainfo.xml share/icons/hicolor/64x64/apps/stickgame.png \
     share/man/man6/stickgame.6.gz share/doc/stickgame/copyright; do
     [[ -f "$prefix/$file" ]] || e2e_fail "$file is not installed"
 done
@@ -34,6 +35,9 @@ size=$(identify -format '%m %wx%h' "$prefix/share/icons/hicolor/64x64/apps/stick
 [[ "$size" == "PNG 64x64" ]] || e2e_fail "the icon is '$size', expected 'PNG 64x64'"
 desktop-file-validate "$prefix/share/applications/stickgame.desktop" ||
     e2e_fail "the desktop entry does not validate"
+appstreamcli validate --strict --no-net "$prefix/share/metainfo/stickgame.metainfo.xml" \
+    >"$E2E_WORK/appstream.log" 2>&1 ||
+    e2e_fail "the AppStream metadata does not validate: $(cat "$E2E_WORK/appstream.log")"
 ! readelf -S "$prefix/libexec/stickgame/stickgame" | grep -qE '\.(debug_info|symtab)\b' ||
     e2e_fail "the installed program is not stripped"
 e2e_ok "installed files in place"

@@ -29,14 +29,16 @@ expected="./usr/games/stickgame
 ./usr/share/doc/stickgame/changelog.gz
 ./usr/share/doc/stickgame/copyright
 ./usr/share/icons/hicolor/64x64/apps/stickgame.png
-./usr/share/man/man6/stickgame.6.gz"
+./usr/share/man/man6/stickgame.6.gz
+./usr/share/metainfo/stickgame.metainfo.xml"
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort)
 [[ "$files" == "$expected" ]] || e2e_fail "the package holds: $files"
 e2e_ok "the package holds the game's files and no others"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 names=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends")
-for library in libsdl2-2.0-0 libsdl2-image-2.0-0 libx11-6 libstdc++6 libc6; do
+for library in libsdl2-2.0-0 libsdl2-image-2.0-0 libx11-6 libwayland-client0 libdecor-0-0 \
+    libxkbcommon0 libstdc++6 libc6; do
     grep -qxF "$library" <<<"$names" || e2e_fail "Depends lacks $library: $depends"
 done
 [[ "$(dpkg-deb -f "$deb" Recommends)" == "xfonts-base" ]] ||

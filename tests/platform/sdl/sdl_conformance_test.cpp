@@ -6,6 +6,7 @@
 
 #include "platform/null/fake_clock.h"
 #include "platform/sdl/key_map.h"
+#include "platform/sdl/sdl_system.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/system/system.h"
 #include "tests/platform/sdl/sdl_test.h"
@@ -20,7 +21,7 @@ class SdlHarness {
     SdlHarness() {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         StartProblem problem;
-        system_ = StartSystem(nullptr, problem);
+        system_ = StartSdlSystem(nullptr, problem);
         if (system_ == nullptr) {
             ADD_FAILURE() << problem.detail;
             std::abort();

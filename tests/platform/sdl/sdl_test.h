@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/null/fake_clock.h"
+#include "platform/sdl/sdl_system.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/system/system.h"
 
@@ -47,7 +48,7 @@ class SdlTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_EQ(setenv("SDL_VIDEODRIVER", "dummy", 1), 0);
         StartProblem problem;
-        system = StartSystem(nullptr, problem);
+        system = StartSdlSystem(nullptr, problem);
         ASSERT_NE(system, nullptr) << problem.detail;
         std::string error;
         window = SdlWindow::Create(clock, error);

@@ -1,4 +1,4 @@
-#include "platform/sdl/stop_signals.h"
+#include "platform/desktop/stop_signals.h"
 
 #include <atomic>
 #include <cerrno>

@@ -1,0 +1,60 @@
+// The window's toplevel through libdecor, for compositors that draw no
+// decorations (GNOME's): libdecor makes the xdg-shell toplevel and draws a
+// title bar and borders around the surface with a plugin of its own (none
+// found: no decorations). The window uses it only where the compositor
+// offers no xdg-decoration; elsewhere it makes its toplevel itself.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+struct wl_display;
+struct wl_surface;
+struct libdecor;
+struct libdecor_frame;
+struct libdecor_configuration;
+
+namespace platform {
+
+// What the frame tells the window.
+class FrameListener {
+  public:
+    // A configure, with the content size asked for (0: the window's own);
+    // returns the size the window takes, which is committed.
+    virtual void Configured(int32_t& width, int32_t& height) = 0;
+    virtual void CloseRequested() = 0;
+    // libdecor failed: the next frame reports it.
+    virtual void DecorationFailed(const std::string& what) = 0;
+
+  protected:
+    ~FrameListener() = default;
+};
+
+class DecoratedFrame {
+  public:
+    // Decorates `surface` as a toplevel titled `title` with `appId`, mapped;
+    // null with `error` when libdecor refuses.
+    static std::unique_ptr<DecoratedFrame> Create(wl_display* display, wl_surface* surface,
+                                                  const char* title, const char* appId,
+                                                  FrameListener& listener, std::string& error);
+    ~DecoratedFrame();
+    DecoratedFrame(const DecoratedFrame&) = delete;
+    DecoratedFrame& operator=(const DecoratedFrame&) = delete;
+
+    // Called by libdecor's callbacks.
+    void OnConfigure(libdecor_frame* frame, libdecor_configuration* configuration);
+    void OnClose() { listener_.CloseRequested(); }
+    void OnCommit();
+    void OnError(const char* message);
+
+  private:
+    DecoratedFrame(wl_surface* surface, FrameListener& listener);
+
+    wl_surface* surface_;
+    FrameListener& listener_;
+    libdecor* context_ = nullptr;
+    libdecor_frame* frame_ = nullptr;
+};
+
+} // namespace platform

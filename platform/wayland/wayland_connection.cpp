@@ -1,0 +1,247 @@
+#include "platform/wayland/wayland_connection.h"
+
+#include <wayland-client.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+#include "xdg-decoration-client-protocol.h"
+#include "xdg-shell-client-protocol.h"
+
+namespace platform {
+
+namespace {
+
+// The versions the game speaks (damage_buffer needs wl_compositor 4; the
+// output's scale and done need wl_output 2).
+constexpr uint32_t kCompositorVersion = 4;
+constexpr uint32_t kSeatVersion = 5;
+constexpr uint32_t kOutputVersion = 2;
+constexpr uint32_t kWmBaseVersion = 1;
+
+// The registry's listener: each global announced.
+void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface,
+              uint32_t version) {
+    static_cast<WaylandConnection*>(data)->Announce(registry, name, interface, version);
+}
+
+// A global gone: the game keeps what it bound (an output unplugged keeps its
+// last mode).
+void OnGlobalRemove(void* /*data*/, wl_registry* /*registry*/, uint32_t /*name*/) {}
+
+const wl_registry_listener kRegistryListener = {OnGlobal, OnGlobalRemove};
+
+// The output's listener: its mode and scale, taken when it says done.
+void OnGeometry(void* /*data*/, wl_output* /*output*/, int32_t /*x*/, int32_t /*y*/,
+                int32_t /*widthMm*/, int32_t /*heightMm*/, int32_t /*subpixel*/,
+                const char* /*make*/, const char* /*model*/, int32_t /*transform*/) {}
+
+// The current mode's size and rate.
+void OnMode(void* data, wl_output* /*output*/, uint32_t flags, int32_t width, int32_t height,
+            int32_t refresh) {
+    if ((flags & WL_OUTPUT_MODE_CURRENT) != 0) {
+        OutputState& pending = static_cast<WaylandConnection*>(data)->PendingOutput();
+        pending.width = width;
+        pending.height = height;
+        pending.refreshMilliHertz = refresh;
+    }
+}
+
+// The output's state is complete.
+void OnDone(void* data, wl_output* /*output*/) {
+    static_cast<WaylandConnection*>(data)->OutputDone();
+}
+
+// The output's integer scale.
+void OnScale(void* data, wl_output* /*output*/, int32_t factor) {
+    static_cast<WaylandConnection*>(data)->PendingOutput().scale = std::max(factor, 1);
+}
+
+// Its name and description (wl_output 4, which the game does not bind).
+void OnName(void* /*data*/, wl_output* /*output*/, const char* /*name*/) {}
+
+const wl_output_listener kOutputListener = {OnGeometry, OnMode, OnDone, OnScale, OnName, OnName};
+
+// The seat's keyboard came or went.
+void OnCapabilities(void* data, wl_seat* /*seat*/, uint32_t capabilities) {
+    static_cast<WaylandConnection*>(data)->SeatCapabilities(capabilities);
+}
+
+// The seat's name: not needed.
+void OnSeatName(void* /*data*/, wl_seat* /*seat*/, const char* /*name*/) {}
+
+const wl_seat_listener kSeatListener = {OnCapabilities, OnSeatName};
+
+// The window manager asks whether the program still answers.
+void OnPing(void* /*data*/, xdg_wm_base* base, uint32_t serial) {
+    xdg_wm_base_pong(base, serial);
+}
+
+const xdg_wm_base_listener kWmBaseListener = {OnPing};
+
+// The socket the connection goes to, for messages.
+std::string SocketName() {
+    const char* name = std::getenv("WAYLAND_DISPLAY");
+    return name != nullptr && name[0] != '\0' ? name : "wayland-0";
+}
+
+} // namespace
+
+// A connection with its globals bound, or null with the reason.
+std::unique_ptr<WaylandConnection> WaylandConnection::Connect(DisplayLostHandler onLost,
+                                                              StartProblem& problem) {
+    std::unique_ptr<WaylandConnection> connection(new WaylandConnection());
+    connection->onLost_ = onLost;
+    if (!connection->Open(problem)) {
+        return nullptr;
+    }
+    return connection;
+}
+
+// Connects, binds the globals, and waits for the output's first state.
+bool WaylandConnection::Open(StartProblem& problem) {
+    name_ = SocketName();
+    display_ = wl_display_connect(nullptr);
+    if (display_ == nullptr) {
+        problem.noDisplay = true;
+        problem.detail = "No display: cannot connect to the Wayland compositor at " + name_ + " (" +
+                         std::strerror(errno) + ")";
+        return false;
+    }
+    registry_ = wl_display_get_registry(display_);
+    if (registry_ == nullptr ||
+        wl_registry_add_listener(registry_, &kRegistryListener, this) != 0) {
+        problem.detail = "Cannot read the Wayland compositor's globals at " + name_;
+        return false;
+    }
+    // The first round trip brings the globals, the second what they say.
+    for (int i = 0; i < 2; ++i) {
+        if (wl_display_roundtrip(display_) < 0) {
+            problem.detail = "The Wayland compositor at " + name_ +
+                             " broke the connection at start (" + std::strerror(errno) + ")";
+            return false;
+        }
+    }
+    const char* missing = compositor_ == nullptr ? "wl_compositor version 4"
+                          : shm_ == nullptr      ? "wl_shm"
+                          : wmBase_ == nullptr   ? "xdg_wm_base"
+                                                 : nullptr;
+    if (missing != nullptr) {
+        problem.detail = std::string("The Wayland compositor at ") + name_ + " offers no " +
+                         missing + ", which the game's window needs";
+        return false;
+    }
+    return true;
+}
+
+// Binds each global the game uses, the first of each kind.
+void WaylandConnection::Announce(wl_registry* registry, uint32_t name, const char* interface,
+                                 uint32_t version) {
+    const std::string kind = interface;
+    if (kind == wl_compositor_interface.name && compositor_ == nullptr &&
+        version >= kCompositorVersion) {
+        compositor_ = static_cast<wl_compositor*>(
+            wl_registry_bind(registry, name, &wl_compositor_interface, kCompositorVersion));
+    } else if (kind == wl_shm_interface.name && shm_ == nullptr) {
+        shm_ = static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
+    } else if (kind == wl_seat_interface.name && seat_ == nullptr) {
+        seat_ = static_cast<wl_seat*>(
+            wl_registry_bind(registry, name, &wl_seat_interface, std::min(version, kSeatVersion)));
+        wl_seat_add_listener(seat_, &kSeatListener, this);
+    } else if (kind == wl_output_interface.name && outputObject_ == nullptr &&
+               version >= kOutputVersion) {
+        outputObject_ = static_cast<wl_output*>(
+            wl_registry_bind(registry, name, &wl_output_interface, kOutputVersion));
+        wl_output_add_listener(outputObject_, &kOutputListener, this);
+    } else if (kind == xdg_wm_base_interface.name && wmBase_ == nullptr) {
+        wmBase_ = static_cast<xdg_wm_base*>(
+            wl_registry_bind(registry, name, &xdg_wm_base_interface, kWmBaseVersion));
+        xdg_wm_base_add_listener(wmBase_, &kWmBaseListener, this);
+    } else if (kind == zxdg_decoration_manager_v1_interface.name && decorations_ == nullptr) {
+        decorations_ = static_cast<zxdg_decoration_manager_v1*>(
+            wl_registry_bind(registry, name, &zxdg_decoration_manager_v1_interface, 1));
+    }
+}
+
+// Hands the keyboard's presence to the watcher, now and on each change.
+bool WaylandConnection::WatchSeat(SeatWatcher* watcher) {
+    if (watcher != nullptr && seatWatcher_ != nullptr) {
+        return false;
+    }
+    seatWatcher_ = watcher;
+    if (watcher != nullptr && keyboard_) {
+        watcher->KeyboardPresent(true);
+    }
+    return true;
+}
+
+// Notes whether the seat has a keyboard and tells the watcher of a change.
+void WaylandConnection::SeatCapabilities(uint32_t capabilities) {
+    const bool keyboard = (capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
+    if (keyboard == keyboard_) {
+        return;
+    }
+    keyboard_ = keyboard;
+    if (seatWatcher_ != nullptr) {
+        seatWatcher_->KeyboardPresent(keyboard);
+    }
+}
+
+// Says why the connection broke, then ends the process.
+void WaylandConnection::Lost(const char* during) const {
+    const int error = wl_display_get_error(display_);
+    char detail[512];
+    if (error == EPROTO) {
+        const wl_interface* interface = nullptr;
+        uint32_t id = 0;
+        const uint32_t code = wl_display_get_protocol_error(display_, &interface, &id);
+        std::snprintf(detail, sizeof detail,
+                      "Wayland: the compositor at %s ended the connection during %s: protocol "
+                      "error %u on %s@%u",
+                      name_.c_str(), during, code, interface != nullptr ? interface->name : "?",
+                      id);
+    } else {
+        std::snprintf(detail, sizeof detail,
+                      "Wayland: the connection to the compositor at %s broke during %s (%s)",
+                      name_.c_str(), during,
+                      error != 0 ? std::strerror(error) : "closed by the compositor");
+    }
+    if (onLost_ != nullptr) {
+        onLost_(detail);
+    }
+    _exit(1);
+}
+
+// Lets every global go, then the connection.
+WaylandConnection::~WaylandConnection() {
+    if (decorations_ != nullptr) {
+        zxdg_decoration_manager_v1_destroy(decorations_);
+    }
+    if (wmBase_ != nullptr) {
+        xdg_wm_base_destroy(wmBase_);
+    }
+    if (outputObject_ != nullptr) {
+        wl_output_destroy(outputObject_);
+    }
+    if (seat_ != nullptr) {
+        wl_seat_destroy(seat_);
+    }
+    if (shm_ != nullptr) {
+        wl_shm_destroy(shm_);
+    }
+    if (compositor_ != nullptr) {
+        wl_compositor_destroy(compositor_);
+    }
+    if (registry_ != nullptr) {
+        wl_registry_destroy(registry_);
+    }
+    if (display_ != nullptr) {
+        wl_display_disconnect(display_);
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,243 @@
+// The Wayland window's side of the message pump and its sleep between
+// passes: the display's fd read without blocking or waited on with the stop
+// signals' pipe, the keyboard's events fed to the window core, and the
+// connection's failures ending the run (wayland_window.h).
+#include "platform/wayland/wayland_window.h"
+
+#include <wayland-client.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include <poll.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include "platform/desktop/stop_signals.h"
+
+namespace platform {
+
+namespace {
+
+// The keyboard's keymap, which says where its keys are (keyboard_map.h).
+void OnKeymap(void* data, wl_keyboard* /*keyboard*/, uint32_t format, int32_t fd, uint32_t size) {
+    static_cast<WaylandWindow*>(data)->OnKeymap(format, fd, size);
+}
+
+// The window has the keyboard. Keys already down were pressed elsewhere:
+// they are not presses here.
+void OnEnter(void* data, wl_keyboard* /*keyboard*/, uint32_t /*serial*/, wl_surface* /*surface*/,
+             wl_array* /*keys*/) {
+    static_cast<WaylandWindow*>(data)->OnEnter();
+}
+
+// The window lost the keyboard.
+void OnLeave(void* data, wl_keyboard* /*keyboard*/, uint32_t /*serial*/, wl_surface* /*surface*/) {
+    static_cast<WaylandWindow*>(data)->OnLeave();
+}
+
+// A key went down or up.
+void OnKey(void* data, wl_keyboard* /*keyboard*/, uint32_t /*serial*/, uint32_t time, uint32_t key,
+           uint32_t state) {
+    static_cast<WaylandWindow*>(data)->OnKey(time, key, state == WL_KEYBOARD_KEY_STATE_PRESSED);
+}
+
+// Modifiers and repeat: the game reads keys as they are, without either.
+void OnModifiers(void* /*data*/, wl_keyboard* /*keyboard*/, uint32_t /*serial*/,
+                 uint32_t /*depressed*/, uint32_t /*latched*/, uint32_t /*locked*/,
+                 uint32_t /*group*/) {}
+void OnRepeatInfo(void* /*data*/, wl_keyboard* /*keyboard*/, int32_t /*rate*/, int32_t /*delay*/) {}
+
+const wl_keyboard_listener kKeyboardListener = {OnKeymap, OnEnter,     OnLeave,
+                                                OnKey,    OnModifiers, OnRepeatInfo};
+
+// The milliseconds of CLOCK_MONOTONIC, the clock wlroots, mutter and kwin
+// stamp input events with, wrapped as the protocol's 32 bits are.
+uint32_t MonotonicMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<uint32_t>(static_cast<uint64_t>(now.tv_sec) * 1000u +
+                                 static_cast<uint64_t>(now.tv_nsec) / 1000000u);
+}
+
+// Events older than this are taken as stamped on another clock.
+constexpr uint32_t kMaxAgeMs = 1000;
+
+} // namespace
+
+// Listens to the seat for the keyboard's coming and going.
+bool WaylandWindow::ListenToSeat(std::string& error) {
+    if (!connection_.WatchSeat(this)) {
+        error = "the Wayland seat already has a window listening to it";
+        return false;
+    }
+    return true;
+}
+
+// The keyboard came or went.
+void WaylandWindow::KeyboardPresent(bool present) {
+    if (present && keyboard_ == nullptr) {
+        keyboard_ = wl_seat_get_keyboard(connection_.Seat());
+        if (keyboard_ != nullptr) {
+            wl_keyboard_add_listener(keyboard_, &kKeyboardListener, this);
+        }
+    } else if (!present && keyboard_ != nullptr) {
+        wl_keyboard_destroy(keyboard_);
+        keyboard_ = nullptr;
+        if (focused_) {
+            OnLeave();
+        }
+    }
+}
+
+// Reads the keymap from its file; one that cannot be read leaves the keys
+// by position, and says so on stderr.
+void WaylandWindow::OnKeymap(uint32_t format, int32_t fd, uint32_t size) {
+    std::string error;
+    if (format != WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1) {
+        error = "it is not an xkb keymap";
+    } else {
+        void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (text == MAP_FAILED) {
+            error = std::string("mmap failed: ") + std::strerror(errno);
+        } else {
+            keys_.Load(static_cast<const char*>(text), error);
+            munmap(text, size);
+        }
+    }
+    close(fd);
+    if (!error.empty()) {
+        std::fprintf(stderr,
+                     "stickgame: the keyboard's keymap cannot be read (%s): keys are "
+                     "taken by their position\n",
+                     error.c_str());
+    }
+}
+
+// Feeds a key change with its stamp, keeping the compositor's keyboard.
+void WaylandWindow::OnKey(uint32_t time, uint32_t evdev, bool down) {
+    const uint8_t code = keys_.CodeOf(evdev);
+    if (code == 0) {
+        return;
+    }
+    held_[code] = down;
+    HoldKey(code, down, StampOf(time));
+}
+
+// The keyboard left: every key goes (the protocol's leave has no time).
+void WaylandWindow::OnLeave() {
+    focused_ = false;
+    held_.reset();
+    HoldFocusLoss(Time().Now());
+}
+
+// The time on the window's clock of an event's millisecond stamp. It came up
+// to a millisecond after its stamp, so it is placed a millisecond later (never
+// after now). A stamp from the future or older than a second is on a clock
+// other than the monotonic one (a virtual keyboard's own count): taken as now.
+Clock::TimePoint WaylandWindow::StampOf(uint32_t time) const {
+    const Clock::TimePoint now = Time().Now();
+    const uint32_t age = MonotonicMilliseconds() - time; // wraps as the stamps do
+    if (age > kMaxAgeMs) {
+        return now;
+    }
+    return now - std::chrono::milliseconds(age > 0 ? age - 1 : 0);
+}
+
+// What the compositor has sent, without waiting.
+void WaylandWindow::TakeHostEvents() {
+    Dispatch(std::nullopt, false);
+}
+
+// A stop signal waits, not taken yet.
+bool WaylandWindow::StopPending() const {
+    return StopSignalPending();
+}
+
+// Takes a stop signal that came.
+bool WaylandWindow::TakeStop() {
+    return TakeStopSignal();
+}
+
+// Sleeps on the display's fd and the stop pipe until the deadline (none:
+// until something arrives), then feeds what came.
+bool WaylandWindow::WaitForHost(std::optional<Clock::TimePoint> deadline) {
+    Dispatch(deadline, true);
+    return true;
+}
+
+// Sends what is queued; a full socket waits for the next look.
+void WaylandWindow::Flush() {
+    if (wl_display_flush(connection_.Display()) < 0 && errno != EAGAIN) {
+        connection_.Lost("a flush");
+    }
+}
+
+// One look at the connection: queued events dispatched, the fd read when it
+// has something (waiting for it until `deadline` when `wait`), and what was
+// read dispatched. A timed wait that ends early with nothing read sleeps the
+// rest on the clock.
+void WaylandWindow::Dispatch(std::optional<Clock::TimePoint> deadline, bool wait) {
+    wl_display* display = connection_.Display();
+    while (wl_display_prepare_read(display) != 0) {
+        if (wl_display_dispatch_pending(display) < 0) {
+            connection_.Lost("a dispatch");
+        }
+    }
+    bool writing = false;
+    if (wl_display_flush(display) < 0) {
+        if (errno != EAGAIN) {
+            wl_display_cancel_read(display);
+            connection_.Lost("a flush");
+        }
+        writing = true;
+    }
+    timespec timeout{};
+    timespec* limit = &timeout;
+    if (wait && deadline.has_value()) {
+        const auto left = std::max<std::chrono::nanoseconds>(*deadline - Time().Now(),
+                                                             std::chrono::nanoseconds::zero());
+        const int64_t ns = left.count();
+        timeout.tv_sec = static_cast<time_t>(ns / 1000000000);
+        timeout.tv_nsec = static_cast<long>(ns % 1000000000);
+    } else if (wait) {
+        limit = nullptr;
+    }
+    const short events = static_cast<short>(POLLIN | (writing ? POLLOUT : 0));
+    pollfd fds[2] = {{wl_display_get_fd(display), events, 0}, {StopWakeFd(), POLLIN, 0}};
+    const nfds_t count = StopWakeFd() >= 0 ? 2 : 1;
+    const int ready = ppoll(fds, count, limit, nullptr);
+    if (ready < 0 && errno != EINTR) {
+        wl_display_cancel_read(display);
+        HostFailed(std::string("ppoll on the Wayland connection failed: ") + std::strerror(errno));
+        return;
+    }
+    if (ready > 0 && (fds[0].revents & (POLLIN | POLLERR | POLLHUP)) != 0) {
+        if (wl_display_read_events(display) < 0) {
+            connection_.Lost("a read");
+        }
+    } else {
+        wl_display_cancel_read(display);
+    }
+    if (wl_display_dispatch_pending(display) < 0) {
+        connection_.Lost("a dispatch");
+    }
+    AfterDispatch();
+    if (ready == 0 && wait && deadline.has_value() && Time().Now() < *deadline) {
+        Time().SleepUntil(*deadline); // a clock that is not the host's (a test's)
+    }
+}
+
+// A frame that could not be sent for want of a buffer goes whole once one is
+// back.
+void WaylandWindow::AfterDispatch() {
+    if (owed_ && buffers_.HasFree()) {
+        owed_ = false;
+        HostExposed();
+    }
+}
+
+} // namespace platform

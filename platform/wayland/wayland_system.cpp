@@ -1,0 +1,72 @@
+#include "platform/wayland/wayland_system.h"
+
+#include <stdexcept>
+
+#include "platform/desktop/stop_signals.h"
+#include "platform/posix/executable_folder.h"
+#include "platform/wayland/wayland_window.h"
+
+namespace platform {
+
+// Connects to the compositor and catches the stop signals, or says why not.
+std::unique_ptr<System> StartWaylandSystem(DisplayLostHandler onDisplayLost,
+                                           StartProblem& problem) {
+    std::unique_ptr<WaylandConnection> connection =
+        WaylandConnection::Connect(onDisplayLost, problem);
+    if (connection == nullptr) {
+        return nullptr;
+    }
+    problem.detail = CatchStopSignals();
+    if (!problem.detail.empty()) {
+        return nullptr;
+    }
+    return std::make_unique<WaylandSystem>(std::move(connection));
+}
+
+WaylandSystem::WaylandSystem(std::unique_ptr<WaylandConnection> connection)
+    : connection_(std::move(connection)) {}
+
+// The stop signals' old handlers back; the connection closes after.
+WaylandSystem::~WaylandSystem() {
+    ReleaseStopSignals();
+}
+
+// The hidden window on the steady clock.
+std::unique_ptr<Window> WaylandSystem::CreateMainWindow(std::string& error) {
+    return WaylandWindow::Create(clock_, *connection_, error);
+}
+
+// The executable's folder.
+std::string WaylandSystem::ProgramFolder() {
+    std::string problem;
+    std::string folder = ExecutableFolder(problem);
+    if (folder.empty()) {
+        throw std::runtime_error("Cannot find the program's folder: " + problem);
+    }
+    return folder;
+}
+
+// The output's current mode, as it said at start or since.
+bool WaylandSystem::DesktopMode(const Window& /*window*/, DisplayMode& mode, std::string& error) {
+    const OutputState& output = connection_->Output();
+    if (output.width <= 0 || output.height <= 0) {
+        error = "the Wayland compositor at " + connection_->Name() +
+                " announced no output with a current mode";
+        return false;
+    }
+    mode = DisplayMode{output.width, output.height, (output.refreshMilliHertz + 500) / 1000};
+    return true;
+}
+
+// Wayland draws no dialogs: the caller reports on stderr alone.
+std::string WaylandSystem::ShowMessageBox(Window* /*owner*/, const std::string& /*title*/,
+                                          const std::string& /*text*/) {
+    return "Wayland has no message box of its own";
+}
+
+// From now on SIGINT and SIGTERM end the program at once.
+void WaylandSystem::ReleaseStopRequests() {
+    ReleaseStopSignals();
+}
+
+} // namespace platform

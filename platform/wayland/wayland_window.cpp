@@ -1,0 +1,284 @@
+#include "platform/wayland/wayland_window.h"
+
+#include <wayland-client.h>
+
+#include <array>
+
+#include "xdg-decoration-client-protocol.h"
+#include "xdg-shell-client-protocol.h"
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kAppId = "stickgame";
+
+// The window manager's size for the window (0: ours to choose).
+void OnToplevelConfigure(void* data, xdg_toplevel* /*toplevel*/, int32_t width, int32_t height,
+                         wl_array* /*states*/) {
+    static_cast<WaylandWindow*>(data)->OnToplevelConfigure(width, height);
+}
+
+// The close button, or the compositor's own close (swaymsg kill).
+void OnToplevelClose(void* data, xdg_toplevel* /*toplevel*/) {
+    static_cast<WaylandWindow*>(data)->OnClose();
+}
+
+// The bounds and capabilities of later xdg-shell versions, which the game
+// does not bind.
+void OnBounds(void* /*data*/, xdg_toplevel* /*toplevel*/, int32_t /*width*/, int32_t /*height*/) {}
+void OnCapabilities(void* /*data*/, xdg_toplevel* /*toplevel*/, wl_array* /*capabilities*/) {}
+
+const xdg_toplevel_listener kToplevelListener = {OnToplevelConfigure, OnToplevelClose, OnBounds,
+                                                 OnCapabilities};
+
+// A configure is complete: it is acknowledged and drawn.
+void OnSurfaceConfigure(void* data, xdg_surface* /*surface*/, uint32_t serial) {
+    static_cast<WaylandWindow*>(data)->OnSurfaceConfigure(serial);
+}
+
+const xdg_surface_listener kSurfaceListener = {OnSurfaceConfigure};
+
+// The decoration the compositor chose; it draws it, or nobody does.
+void OnDecorationConfigure(void* /*data*/, zxdg_toplevel_decoration_v1* /*decoration*/,
+                           uint32_t /*mode*/) {}
+
+const zxdg_toplevel_decoration_v1_listener kDecorationListener = {OnDecorationConfigure};
+
+// The compositor showed the last frame committed.
+void OnFrameDone(void* data, wl_callback* /*callback*/, uint32_t time) {
+    static_cast<WaylandWindow*>(data)->OnFrameDone(time);
+}
+
+const wl_callback_listener kFrameListener = {OnFrameDone};
+
+} // namespace
+
+// Makes the window object and its surface; null with the reason on failure.
+std::unique_ptr<WaylandWindow> WaylandWindow::Create(Clock& clock, WaylandConnection& connection,
+                                                     std::string& error) {
+    std::unique_ptr<WaylandWindow> window(new WaylandWindow(clock, connection));
+    if (!window->Open(error)) {
+        return nullptr;
+    }
+    return window;
+}
+
+WaylandWindow::WaylandWindow(Clock& clock, WaylandConnection& connection)
+    : WindowCore(clock), connection_(connection) {}
+
+// The surface, the keyboard, and the output's rate and scale.
+bool WaylandWindow::Open(std::string& error) {
+    surface_ = wl_compositor_create_surface(connection_.Compositor());
+    if (surface_ == nullptr) {
+        error = "wl_compositor_create_surface failed";
+        return false;
+    }
+    const OutputState& output = connection_.Output();
+    scale_ = output.scale;
+    const int32_t hertz = (output.refreshMilliHertz + 500) / 1000;
+    HostRefreshRate(hertz);
+    periodUs_ = 1000000 / (hertz > 0 ? hertz : kDefaultRefreshRate);
+    if (!ListenToSeat(error)) {
+        return false;
+    }
+    Flush();
+    return true;
+}
+
+// Releases whatever is still held.
+WaylandWindow::~WaylandWindow() {
+    Destroy();
+}
+
+// Unmaps and destroys the window's objects; the connection stays.
+void WaylandWindow::Destroy() {
+    if (frameCallback_ != nullptr) {
+        wl_callback_destroy(frameCallback_);
+        frameCallback_ = nullptr;
+    }
+    connection_.WatchSeat(nullptr);
+    if (keyboard_ != nullptr) {
+        wl_keyboard_destroy(keyboard_);
+        keyboard_ = nullptr;
+    }
+    decorated_.reset();
+    if (decoration_ != nullptr) {
+        zxdg_toplevel_decoration_v1_destroy(decoration_);
+        decoration_ = nullptr;
+    }
+    if (toplevel_ != nullptr) {
+        xdg_toplevel_destroy(toplevel_);
+        toplevel_ = nullptr;
+    }
+    if (xdgSurface_ != nullptr) {
+        xdg_surface_destroy(xdgSurface_);
+        xdgSurface_ = nullptr;
+    }
+    if (surface_ != nullptr) {
+        wl_surface_destroy(surface_);
+        surface_ = nullptr;
+    }
+    buffers_.Clear();
+    configured_ = false;
+    Flush();
+}
+
+// Gives the surface its toplevel role, title and app id, and commits it
+// bare: the compositor answers with the first configure, and the first frame
+// after it maps the window.
+void WaylandWindow::Show() {
+    if (surface_ == nullptr || toplevel_ != nullptr || decorated_ != nullptr) {
+        return;
+    }
+    if (libdecor_ || connection_.Decorations() == nullptr) {
+        std::string error;
+        decorated_ =
+            DecoratedFrame::Create(connection_.Display(), surface_, kCaption, kAppId, *this, error);
+        if (decorated_ == nullptr) {
+            HostFailed(error);
+        }
+        Flush();
+        return;
+    }
+    xdgSurface_ = xdg_wm_base_get_xdg_surface(connection_.WindowManager(), surface_);
+    if (xdgSurface_ == nullptr) {
+        HostFailed("xdg_wm_base_get_xdg_surface failed");
+        return;
+    }
+    xdg_surface_add_listener(xdgSurface_, &kSurfaceListener, this);
+    toplevel_ = xdg_surface_get_toplevel(xdgSurface_);
+    if (toplevel_ == nullptr) {
+        HostFailed("xdg_surface_get_toplevel failed");
+        return;
+    }
+    xdg_toplevel_add_listener(toplevel_, &kToplevelListener, this);
+    xdg_toplevel_set_title(toplevel_, kCaption);
+    xdg_toplevel_set_app_id(toplevel_, kAppId);
+    if (connection_.Decorations() != nullptr) {
+        decoration_ = zxdg_decoration_manager_v1_get_toplevel_decoration(connection_.Decorations(),
+                                                                         toplevel_);
+        if (decoration_ != nullptr) {
+            zxdg_toplevel_decoration_v1_add_listener(decoration_, &kDecorationListener, this);
+            zxdg_toplevel_decoration_v1_set_mode(decoration_,
+                                                 ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
+        }
+    }
+    wl_surface_commit(surface_);
+    Flush();
+}
+
+// The core Wayland protocol carries no window icon: the compositor shows
+// the one the desktop file named by the app id gives.
+bool WaylandWindow::PutIcon(const uint32_t* /*argb*/, int32_t /*width*/, int32_t /*height*/) {
+    return true;
+}
+
+// Keeps the size the window manager asks for; 0 leaves it ours.
+void WaylandWindow::OnToplevelConfigure(int32_t width, int32_t height) {
+    width_ = width > 0 ? width : kClientWidth;
+    height_ = height > 0 ? height : kClientHeight;
+}
+
+// libdecor's configure: the size asked for (0: ours) is taken, and the next
+// pass puts a whole frame.
+void WaylandWindow::Configured(int32_t& width, int32_t& height) {
+    OnToplevelConfigure(width, height);
+    width = width_;
+    height = height_;
+    configured_ = true;
+    HostExposed();
+}
+
+// Acknowledges the configure and has the next pass put a whole frame.
+void WaylandWindow::OnSurfaceConfigure(uint32_t serial) {
+    xdg_surface_ack_configure(xdgSurface_, serial);
+    configured_ = true;
+    HostExposed();
+}
+
+// The frame callback: the display's next refresh is a period after it.
+void WaylandWindow::OnFrameDone(uint32_t time) {
+    if (frameCallback_ != nullptr) {
+        wl_callback_destroy(frameCallback_);
+        frameCallback_ = nullptr;
+    }
+    HostRefreshAt(StampOf(time) + std::chrono::microseconds(periodUs_));
+}
+
+// The buffers at the window's size in pixels, made again when it changed.
+bool WaylandWindow::Prepare(const FrameView& frame, bool& resized) {
+    resized = false;
+    scale_ = connection_.Output().scale; // as the output last said
+    const int32_t width = width_ * scale_, height = height_ * scale_;
+    if (!buffers_.Fits(width, height)) {
+        std::string error;
+        if (!buffers_.Resize(connection_.Shm(), width, height, error)) {
+            return Fail("ShowFrame: " + error);
+        }
+        wl_surface_set_buffer_scale(surface_, scale_);
+        resized = true;
+    }
+    if (!scaler_.Fits(width, height, frame.width, frame.height)) {
+        scaler_.Resize(width, height, frame.width, frame.height);
+        resized = true;
+    }
+    return true;
+}
+
+// Scales what the core hands on (everything after a resize) into a free
+// buffer, damages those rectangles, commits, and asks to hear when it shows.
+bool WaylandWindow::PutFrame(const FrameView& frame, const FramePut& put) {
+    if (!configured_ || surface_ == nullptr) {
+        return true; // not mapped yet: the first configure asks for a whole frame
+    }
+    bool resized = false;
+    if (!Prepare(frame, resized)) {
+        return false;
+    }
+    const int32_t index = buffers_.Take();
+    if (index < 0) {
+        owed_ = true; // the compositor holds them all: sent whole once one is back
+        return true;
+    }
+    uint32_t* pixels = buffers_.Pixels(index);
+    const int32_t pitch = buffers_.Width();
+    std::array<PixelRect, FramePut::kMaxRects> sent{};
+    int32_t count = 0;
+    if (put.whole || resized) {
+        scaler_.ClearBars(pixels, pitch);
+        scaler_.Scale(frame, FrameRect{0, 0, frame.width, frame.height}, pixels, pitch);
+        sent[0] = PixelRect{0, 0, buffers_.Width(), buffers_.Height()};
+        count = 1;
+    } else {
+        for (const FrameRect& rect : put.Rects()) {
+            const PixelRect out = scaler_.OutputOf(rect);
+            if (out.width > 0) {
+                scaler_.Scale(frame, rect, pixels, pitch);
+                sent[static_cast<size_t>(count++)] = out;
+            }
+        }
+    }
+    if (count == 0) {
+        return true; // nothing changed: nothing is attached
+    }
+    wl_surface_attach(surface_, buffers_.Buffer(index), 0, 0);
+    for (int32_t i = 0; i < count; ++i) {
+        const PixelRect& rect = sent[static_cast<size_t>(i)];
+        wl_surface_damage_buffer(surface_, rect.x, rect.y, rect.width, rect.height);
+    }
+    if (frameCallback_ == nullptr) {
+        frameCallback_ = wl_surface_frame(surface_);
+        if (frameCallback_ != nullptr) {
+            wl_callback_add_listener(frameCallback_, &kFrameListener, this);
+        }
+    }
+    wl_surface_commit(surface_);
+    buffers_.Sent(index, std::span<const PixelRect>(sent.data(), static_cast<size_t>(count)));
+    ++commits_;
+    rectsSent_ += count;
+    Flush();
+    return true;
+}
+
+} // namespace platform

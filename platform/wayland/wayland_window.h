@@ -1,0 +1,135 @@
+// The program's one window on Wayland: an xdg-shell toplevel titled "Form1"
+// with app id "stickgame" (the desktop file's name, whence the compositor
+// takes its icon), 640 x 480 unless the compositor asks for another size;
+// the frame is then scaled to fit with its aspect kept (black bars), by our
+// own nearest-texel letterbox scale (letterbox_scaler.h), at the output's
+// integer scale so that it stays crisp on a HiDPI output. Decorations are
+// the compositor's where it offers them (xdg-decoration); elsewhere (GNOME)
+// libdecor makes the toplevel and draws them (decorated_frame.h).
+//
+// Presenting. Frames go into three wl_shm buffers (shm_buffers.h): only the
+// changed rectangles are scaled in, only they are damaged
+// (wl_surface.damage_buffer), and a frame that changed nothing attaches
+// nothing. Each commit asks for a frame callback, whose time keeps the
+// window core's refresh grid in the display's phase; an idle game commits
+// nothing and so is called back for nothing. A configure (a new size) is
+// answered by a whole frame at the next pass.
+//
+// Events. The display's fd is read without blocking in the pump and waited
+// on between passes (with the stop signals' pipe, so that a rest with no
+// timeout ends on a signal). Keys come as evdev codes, mapped by position to
+// set-1 codes (keyboard_map.h, evdev_keys.h) and stamped with their event time on the
+// window's clock; repeats are the compositor's business and never reach
+// us (wl_keyboard sends none); a keyboard leave lets every key go; the
+// toplevel's close is the close request. A broken connection ends the run
+// through WaylandConnection::Lost.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/letterbox/letterbox_scaler.h"
+#include "platform/system/clock.h"
+#include "platform/system/window_core.h"
+#include "platform/wayland/decorated_frame.h"
+#include "platform/wayland/keyboard_map.h"
+#include "platform/wayland/shm_buffers.h"
+#include "platform/wayland/wayland_connection.h"
+
+struct wl_surface;
+struct wl_keyboard;
+struct wl_callback;
+struct xdg_surface;
+struct xdg_toplevel;
+struct zxdg_toplevel_decoration_v1;
+
+namespace platform {
+
+class WaylandWindow final : public WindowCore, public SeatWatcher, public FrameListener {
+  public:
+    // Called by WaylandSystem::CreateMainWindow (tests call it with a fake
+    // clock). The hidden window, or null with `error`. The clock and the
+    // connection must outlive it.
+    static std::unique_ptr<WaylandWindow> Create(Clock& clock, WaylandConnection& connection,
+                                                 std::string& error);
+
+    ~WaylandWindow() override;
+    WaylandWindow(const WaylandWindow&) = delete;
+    WaylandWindow& operator=(const WaylandWindow&) = delete;
+
+    void Show() override;
+
+    // For tests, before Show: the toplevel through libdecor even where the
+    // compositor draws decorations.
+    void DecorateWithLibdecor() { libdecor_ = true; }
+
+    // For tests: whether the compositor has configured the window and given
+    // it the keyboard, the picture last sent (pitch = its width), and what
+    // was committed.
+    bool Configured() const { return configured_; }
+    bool HasKeyboardFocus() const { return focused_; }
+    bool FrameCallbackPending() const { return frameCallback_ != nullptr; }
+    const ShmBuffers& Buffers() const { return buffers_; }
+    int64_t Commits() const { return commits_; }
+    int64_t RectsSent() const { return rectsSent_; }
+
+    // Called by the listeners (wayland_pump.cpp, wayland_window.cpp).
+    void OnToplevelConfigure(int32_t width, int32_t height);
+    void OnSurfaceConfigure(uint32_t serial);
+    void OnClose() { HostCloseRequest(); }
+    void KeyboardPresent(bool present) override;
+    void Configured(int32_t& width, int32_t& height) override;
+    void CloseRequested() override { HostCloseRequest(); }
+    void DecorationFailed(const std::string& what) override { HostFailed(what); }
+    void OnEnter() { focused_ = true; }
+    void OnKeymap(uint32_t format, int32_t fd, uint32_t size);
+    void OnKey(uint32_t time, uint32_t evdev, bool down);
+    void OnLeave();
+    void OnFrameDone(uint32_t time);
+
+  private:
+    WaylandWindow(Clock& clock, WaylandConnection& connection);
+    bool Open(std::string& error);
+    bool ListenToSeat(std::string& error);
+    void AfterDispatch();
+    void Destroy();
+    void Dispatch(std::optional<Clock::TimePoint> deadline, bool wait);
+    void Flush();
+    Clock::TimePoint StampOf(uint32_t time) const;
+    bool Prepare(const FrameView& frame, bool& resized);
+
+    void TakeHostEvents() override;
+    bool WaitForHost(std::optional<Clock::TimePoint> deadline) override;
+    bool PutFrame(const FrameView& frame, const FramePut& put) override;
+    bool PutIcon(const uint32_t* argb, int32_t width, int32_t height) override;
+    void ReadHostKeys(HostKeys& down) override { down = held_; }
+    void CloseHost() override { Destroy(); }
+    bool StopPending() const override;
+    bool TakeStop() override;
+
+    WaylandConnection& connection_;
+    wl_surface* surface_ = nullptr;
+    xdg_surface* xdgSurface_ = nullptr;
+    xdg_toplevel* toplevel_ = nullptr;
+    zxdg_toplevel_decoration_v1* decoration_ = nullptr;
+    std::unique_ptr<DecoratedFrame> decorated_; // the toplevel, when libdecor's
+    bool libdecor_ = false;
+    wl_keyboard* keyboard_ = nullptr;
+    wl_callback* frameCallback_ = nullptr;
+    ShmBuffers buffers_;
+    LetterboxScaler scaler_;
+    KeyboardMap keys_;
+    HostKeys held_; // the keys the compositor says are down
+    bool configured_ = false;
+    bool focused_ = false;
+    bool owed_ = false; // a frame could not be sent: the next goes whole
+    int32_t width_ = kClientWidth, height_ = kClientHeight; // surface size
+    int32_t scale_ = 1;
+    int32_t periodUs_ = 0;
+    int64_t commits_ = 0;
+    int64_t rectsSent_ = 0;
+};
+
+} // namespace platform

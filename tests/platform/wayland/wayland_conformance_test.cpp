@@ -1,0 +1,174 @@
+// The window rules on the Wayland backend, against a real compositor (a
+// headless sway, started around this program by tests/wayland/with_sway.py):
+// the harness plays the host through the compositor itself, with a virtual
+// keyboard of its own on the seat (the compositor hands its keys to the
+// window with the focus), a switch to an empty workspace and back (the
+// focus lost and got again), the compositor's own close (swaymsg kill), and
+// reads what the window last sent; once with the window's own toplevel, once
+// with libdecor's (what compositors that draw no decorations get). Nothing can be set up
+// to come later on the compositor, so no event ends a rest here.
+#include <gtest/gtest.h>
+
+#include <wayland-client.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "platform/null/fake_clock.h"
+#include "platform/system/system.h"
+#include "platform/wayland/evdev_keys.h"
+#include "platform/wayland/wayland_connection.h"
+#include "platform/wayland/wayland_window.h"
+#include "tests/platform/system/window_conformance.h"
+#include "tests/platform/wayland/virtual_keyboard.h"
+
+namespace platform::testing {
+
+// The harness for a window whose toplevel is its own (kLibdecor false) or
+// libdecor's, as on compositors that draw no decorations.
+template <bool kLibdecor> class WaylandHarness {
+  public:
+    static constexpr bool kRestsOnEvents = false;
+
+    WaylandHarness() {
+        Sway("workspace 1"); // where the window comes, whatever a test before did
+        StartProblem problem;
+        connection_ = WaylandConnection::Connect(nullptr, problem);
+        if (connection_ == nullptr) {
+            ADD_FAILURE() << problem.detail;
+            std::abort();
+        }
+        std::string error;
+        window_ = WaylandWindow::Create(clock, *connection_, error);
+        if (window_ == nullptr) {
+            ADD_FAILURE() << error;
+            std::abort();
+        }
+        if (kLibdecor) {
+            window_->DecorateWithLibdecor();
+        }
+        window_->Show();
+        for (int i = 0; i < kTries && !window_->Configured(); ++i) {
+            Roundtrip();
+        }
+        // The first frame maps the window, and the compositor gives it the
+        // keyboard; the window wants its next frame a refresh later.
+        const std::vector<uint32_t> black(640 * 480, 0);
+        if (!window_->Configured() ||
+            !window_->ShowFrame(FrameView{black.data(), 640, 480, 640, true, {}})) {
+            ADD_FAILURE() << "the compositor never configured the window";
+            std::abort();
+        }
+        // The display's phase comes with the frame's callback: the clock
+        // moves to the next refresh on that phase.
+        for (int i = 0; i < kTries && window_->FrameCallbackPending(); ++i) {
+            Roundtrip();
+        }
+        clock.Advance(std::chrono::milliseconds(1));
+        clock.Advance(window_->NextFrameTime() - clock.Now());
+    }
+
+    ~WaylandHarness() {
+        keyboard_.reset();
+        window_.reset();
+        connection_.reset();
+    }
+
+    WindowCore& Window() { return *window_; }
+
+    void Key(uint8_t code, bool down) {
+        if (!EnsureKeyboard()) {
+            return;
+        }
+        keyboard_->Key(EvdevOf(code), down);
+        held_[code] = down;
+        Roundtrip();
+    }
+    void KeyAt(uint8_t, bool, Clock::TimePoint) {}
+    void LoseFocus() {
+        Sway("workspace 2");
+        held_.reset();
+        for (int i = 0; i < kTries && window_->HasKeyboardFocus(); ++i) {
+            Roundtrip();
+        }
+    }
+    void Close() {
+        Sway("[app_id=stickgame] kill"); // fails once the window is gone, as it should
+        Roundtrip();
+    }
+    void Flood(int32_t events) {
+        if (!EnsureKeyboard()) {
+            return;
+        }
+        for (int32_t i = 0; i < events; ++i) {
+            keyboard_->Send(EvdevOf(DIK_D), i % 2 == 0);
+            held_[DIK_D] = i % 2 == 0;
+        }
+        keyboard_->Sync();
+        Roundtrip();
+    }
+    bool Holds(uint8_t code) { return held_[code]; }
+    uint32_t Pixel(int32_t x, int32_t y) {
+        const ShmBuffers& buffers = window_->Buffers();
+        EXPECT_EQ(buffers.Width(), 640);
+        const uint32_t* pixels = buffers.LastSent();
+        return pixels != nullptr ? pixels[y * buffers.Width() + x] & 0x00FFFFFFu : 0xDEADu;
+    }
+
+    FakeClock clock;
+
+  private:
+    static constexpr int kTries = 200;
+
+    // The window's events fed to the core (held there until a pump).
+    void Roundtrip() {
+        if (wl_display_roundtrip(connection_->Display()) < 0) {
+            ADD_FAILURE() << "the compositor broke the connection";
+            std::abort();
+        }
+    }
+
+    // A command to the compositor; whether it did it.
+    static bool Sway(const std::string& command) {
+        return std::system(("swaymsg -q '" + command + "' >/dev/null 2>&1").c_str()) == 0;
+    }
+
+    // A virtual keyboard on the seat, the window holding its focus.
+    bool EnsureKeyboard() {
+        if (!window_->IsOpen()) {
+            return false;
+        }
+        if (keyboard_ == nullptr) {
+            keyboard_ = std::make_unique<VirtualKeyboard>();
+        }
+        if (!window_->HasKeyboardFocus()) {
+            Sway("workspace 1");
+        }
+        for (int i = 0; i < kTries && !window_->HasKeyboardFocus(); ++i) {
+            Roundtrip();
+        }
+        EXPECT_TRUE(window_->HasKeyboardFocus()) << "the window never got the keyboard";
+        return window_->HasKeyboardFocus();
+    }
+
+    static uint32_t EvdevOf(uint8_t code) {
+        for (uint32_t evdev = 1; evdev < 256; ++evdev) {
+            if (KeyCodeOfEvdev(evdev) == code) {
+                return evdev;
+            }
+        }
+        ADD_FAILURE() << "no evdev code for key " << int{code};
+        return 0;
+    }
+
+    std::unique_ptr<WaylandConnection> connection_;
+    std::unique_ptr<WaylandWindow> window_;
+    std::unique_ptr<VirtualKeyboard> keyboard_;
+    HostKeys held_;
+};
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Wayland, WindowConformance, WaylandHarness<false>);
+INSTANTIATE_TYPED_TEST_SUITE_P(WaylandLibdecor, WindowConformance, WaylandHarness<true>);
+
+} // namespace platform::testing

@@ -1,0 +1,248 @@
+"""wayland_test.py GAME FRAME_DUMP ASSETS: the game on the native Wayland
+backend under a headless sway (sway.py). The window is titled Form1 with app
+id stickgame, 640 x 480, with no GL, EGL or Mesa library mapped; its
+still picture is the null backend's frame, byte for byte; standing still it
+does not wake; D walks at 400 passes a second, W jumps 84 px, a focus loss
+releases a held key; the compositor's close (swaymsg kill) ends it with exit
+code 0, and the compositor's death with the program's own line and exit
+code 1. On an output at scale 2 it draws each pixel as a crisp 2 x 2.
+SDL_VIDEODRIVER picks the backend: x11 keeps the game off Wayland, and a
+compositor that does not answer leaves the game to X11."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from sway import SKIPPED, Sway, missing_tools, unprivileged_impossible  # noqa: E402
+
+GAME, FRAME_DUMP, ASSETS = sys.argv[1:4]
+del sys.argv[1:4]
+WIDTH, HEIGHT = 640, 480
+PIXELS_PER_SECOND = 400 * 0.5  # passes a second times the walking step
+JUMP = 84  # the rise of a jump: 1.5 px a pass less 0.006 a pass, against 0.5
+LOST_LINE = "stickgame stopped: the display connection was lost"
+
+
+def frame_dump(passes, keys):
+    """The null backend's frame after `passes` with `keys`, as RGB bytes."""
+    with tempfile.NamedTemporaryFile(suffix=".frame") as out:
+        subprocess.run([FRAME_DUMP, ASSETS, str(passes), keys, out.name], check=True,
+                       timeout=60)
+        words = out.read()
+    rgb = bytearray(WIDTH * HEIGHT * 3)
+    rgb[0::3], rgb[1::3], rgb[2::3] = words[2::4], words[1::4], words[0::4]
+    return bytes(rgb)
+
+
+def box_against(picture, background):
+    """(left, top, right, bottom) of the pixels where `picture` differs from
+    `background`, or None."""
+    left = top = right = bottom = None
+    for y in range(HEIGHT):
+        row = slice(y * WIDTH * 3, (y + 1) * WIDTH * 3)
+        a, b = picture[row], background[row]
+        if a == b:
+            continue
+        xs = [x for x in range(WIDTH) if a[x * 3:x * 3 + 3] != b[x * 3:x * 3 + 3]]
+        top = y if top is None else top
+        bottom = y
+        left = xs[0] if left is None else min(left, xs[0])
+        right = xs[-1] if right is None else max(right, xs[-1])
+    return None if top is None else (left, top, right, bottom)
+
+
+def wakeups(pid):
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith("voluntary_ctxt_switches:"):
+                return int(line.split()[1])
+    raise AssertionError("no context switches in /proc/%d/status" % pid)
+
+
+class Wayland(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        assert not missing_tools(), "missing: %s" % " ".join(missing_tools())
+        cls.standing = frame_dump(1200, "-")
+        cls.background = frame_dump(2800, "D+800,D-2800")  # the figure walked off
+
+    def setUp(self):
+        self.sway = Sway()
+        self.addCleanup(self.sway.stop)
+        self.err = tempfile.TemporaryFile()
+        self.game = subprocess.Popen([GAME], env=self.sway.environment(),
+                                     stdout=subprocess.DEVNULL, stderr=self.err)
+        self.addCleanup(self.end_game)
+        self.window = self.sway.wait_window(self.game.pid)
+
+    def end_game(self):
+        if self.game.poll() is None:
+            self.game.kill()
+            self.game.wait()
+        self.err.close()
+
+    def stderr(self):
+        self.err.seek(0)
+        return self.err.read().decode(errors="replace")
+
+    def picture(self):
+        return self.sway.picture(self.window[3])
+
+    def settle(self, seconds=10):
+        """Waits until the picture holds still for 0.3 s; returns it."""
+        deadline = time.monotonic() + seconds
+        last = self.picture()
+        while time.monotonic() < deadline:
+            time.sleep(0.3)
+            now = self.picture()
+            if now == last:
+                return now
+            last = now
+        self.fail("the picture never held still")
+
+    def player(self, picture=None):
+        box = box_against(picture or self.picture(), self.background)
+        self.assertIsNotNone(box, "no figure on screen")
+        return box
+
+    def test_the_window_is_form1_with_the_null_backends_picture_and_no_gl(self):
+        name, app_id, _, rect = self.window
+        self.assertEqual((name, app_id, rect[2:]), ("Form1", "stickgame", (WIDTH, HEIGHT)))
+        picture = self.settle()
+        differing = sum(1 for i in range(0, len(picture), 3)
+                        if picture[i:i + 3] != self.standing[i:i + 3])
+        self.assertEqual(differing, 0, "pixels unlike the null backend's frame")
+        with open("/proc/%d/maps" % self.game.pid) as f:
+            mapped = [line.split()[-1] for line in f if "/" in line]
+        gl = sorted({m for m in mapped if any(k in os.path.basename(m).lower()
+                                               for k in ("libgl", "libegl", "mesa", "dri"))})
+        self.assertEqual(gl, [], "GL libraries mapped")
+        with open("/proc/%d/status" % self.game.pid) as f:
+            threads = [int(line.split()[1]) for line in f if line.startswith("Threads:")]
+        self.assertEqual(threads, [1])
+
+    def test_standing_still_the_game_does_not_wake(self):
+        # The game comes to rest about 2 s after it starts (as on X11).
+        self.settle()
+        time.sleep(2.5)
+        before = wakeups(self.game.pid)
+        time.sleep(3)
+        self.assertLessEqual(wakeups(self.game.pid) - before, 1, "woke standing still")
+
+    def test_holding_d_walks_the_figure_at_the_pass_rate(self):
+        before = self.player(self.settle())
+        start = time.monotonic()
+        self.sway.keys("-s", "50", "-P", "d", "-s", "2000", "-p", "d")
+        held = time.monotonic() - start - 0.05
+        after = self.player(self.settle())
+        walked = after[2] - before[2]
+        expected = 2.0 * PIXELS_PER_SECOND
+        self.assertLess(abs(walked - expected), 0.02 * expected + 4,
+                        "walked %d px in a hold of 2 s (wtype took %.3f s)" % (walked, held))
+        self.assertGreaterEqual(after[3], HEIGHT - 10, "not down on the floor: %s" % (after,))
+
+    def test_w_jumps_84_pixels(self):
+        self.settle()
+        # A walk of 1.5 s stands the figure on the floor with no block above
+        # in a jump's reach (as in the browser's test).
+        self.sway.keys("-s", "50", "-P", "d", "-s", "1500", "-p", "d")
+        standing = self.player(self.settle())
+        jump = self.sway.keys("-s", "50", "-P", "w", "-s", "1200", "-p", "w", background=True)
+        tops = []
+        deadline = time.monotonic() + 1.2
+        while time.monotonic() < deadline:
+            tops.append(self.player()[1])
+        jump.wait(10)
+        rise = standing[1] - min(tops)
+        self.assertLessEqual(abs(rise - JUMP), 2, "rose %d px; tops %s" % (rise, tops))
+        self.assertEqual(self.player(self.settle())[3], standing[3], "did not land again")
+
+    def test_losing_the_focus_releases_a_held_key(self):
+        start = self.player(self.settle())
+        # wtype ends with D down: its keyboard goes, and the window loses it.
+        self.sway.keys("-s", "50", "-P", "d", "-s", "500")
+        stopped = self.player(self.settle())
+        time.sleep(0.5)
+        self.assertEqual(self.player(), stopped, "still walking: D was not released")
+        self.assertGreater(stopped[2], start[2] + 40, "never walked")
+
+    def test_the_compositors_close_ends_the_game_with_exit_code_0(self):
+        self.settle()
+        self.sway.run("swaymsg", "[app_id=stickgame] kill")
+        self.assertEqual(self.game.wait(10), 0, self.stderr())
+        self.assertEqual(self.stderr(), "")
+
+    def test_the_compositors_death_ends_the_game_with_its_line_and_exit_code_1(self):
+        self.settle()
+        self.sway.process.kill()
+        self.assertEqual(self.game.wait(10), 1, self.stderr())
+        self.assertIn(LOST_LINE, self.stderr())
+
+
+class HiDpi(unittest.TestCase):
+    """On an output at scale 2 the window is 640 x 480 in the layout and
+    drawn at 1280 x 960 pixels: each of the frame's pixels a crisp 2 x 2."""
+
+    def test_at_scale_2_each_pixel_is_a_crisp_2_by_2(self):
+        standing = frame_dump(1200, "-")
+        sway = Sway("output HEADLESS-1 scale 2\n")
+        self.addCleanup(sway.stop)
+        game = subprocess.Popen([GAME], env=sway.environment(), stdout=subprocess.DEVNULL)
+        self.addCleanup(game.kill)
+        rect = sway.wait_window(game.pid)[3]
+        self.assertEqual(rect[2:], (WIDTH, HEIGHT))
+        time.sleep(3)  # at rest
+        picture = sway.picture(rect, 2)
+        row = 2 * WIDTH * 3
+        doubled = bytearray()
+        for y in range(HEIGHT):
+            line = standing[y * WIDTH * 3:(y + 1) * WIDTH * 3]
+            wide = b"".join(line[x * 3:x * 3 + 3] * 2 for x in range(WIDTH))
+            doubled += wide + wide
+        self.assertEqual(len(picture), len(doubled))
+        differing = sum(1 for i in range(0, len(picture), row) if picture[i:i + row] != doubled[i:i + row])
+        self.assertEqual(differing, 0, "rows unlike the null backend's frame doubled")
+
+
+class Choice(unittest.TestCase):
+    def setUp(self):
+        self.assertEqual(missing_tools(), [])
+        self.sway = Sway()
+        self.addCleanup(self.sway.stop)
+
+    def run_game(self, **extra):
+        """The game's exit code and stderr, run without any X display."""
+        env = self.sway.environment(**extra)
+        done = subprocess.run([GAME], env=env, capture_output=True, timeout=20)
+        return done.returncode, done.stderr.decode(errors="replace")
+
+    def test_sdl_videodriver_x11_keeps_the_game_off_wayland(self):
+        code, err = self.run_game(SDL_VIDEODRIVER="x11")
+        self.assertEqual(code, 1)
+        self.assertIn("there is no display", err)
+        self.assertEqual(self.sway.windows(), [])
+
+    def test_sdl_videodriver_wayland_takes_wayland_alone(self):
+        code, err = self.run_game(SDL_VIDEODRIVER="wayland", WAYLAND_DISPLAY="wayland-nobody")
+        self.assertEqual(code, 1)
+        self.assertIn("there is no display", err)
+        self.assertIn("wayland-nobody", err)
+        self.assertNotIn("X11", err)
+
+    def test_a_compositor_that_does_not_answer_falls_back_to_x11(self):
+        code, err = self.run_game(WAYLAND_DISPLAY="wayland-nobody")
+        self.assertEqual(code, 1)
+        self.assertIn("there is no display", err)
+        self.assertIn("wayland-nobody", err)
+        self.assertIn("X11", err)
+
+
+if __name__ == "__main__":
+    if unprivileged_impossible():
+        print("wayland_test.py: skipped: " + unprivileged_impossible())
+        sys.exit(SKIPPED)
+    unittest.main(verbosity=2)
