@@ -1,6 +1,6 @@
 // The page side of the browser backend: what platform/web/page_calls.h
 // declares, linked into the program with --js-library. It drives the page's
-// own scripts (web/keyboard.js, page.js, files.js, image.js) and keeps what
+// own scripts (web/keyboard.js, touch.js, page.js, files.js, image.js) and keeps what
 // the program needs between its calls in one object, `stickgameWeb`.
 //
 // The canvas. The window's RGBA picture lives in the program's memory; the
@@ -11,7 +11,9 @@
 // while nothing is. The frames it gets are timed, so the program can tell when
 // the next one comes (stickgame_web_next_frame_ms).
 //
-// Input. Key presses and releases (by the key's place, as set-1 codes), focus
+// Input. Key presses and releases (by the key's place, as set-1 codes, from
+// the keyboard and from the touch controls, which press the keys' own codes;
+// a key held by both goes up when the last lets it go), focus
 // loss (blur, the tab hidden) and the close request (pagehide) queue up here,
 // each stamped with performance.now(), the program's clock; the message pump
 // takes them (stickgame_web_take_events).
@@ -39,6 +41,7 @@ var StickgameWebLibrary = {
         // when the window opens (the library's objects are written into the
         // program's script as literals, and a Set would come out as {}).
         held: null,
+        holders: null, // code -> how many of the keyboard and the touch controls hold it
         eventWaiter: null, // resumes a rest when an event is queued
         // True while the program rests: the world is still, and it waits for
         // an event with no timer and no animation frame asked for.
@@ -115,6 +118,20 @@ var StickgameWebLibrary = {
             return p.image;
         },
 
+        // A press or release of `code` by one of the page's inputs; the key
+        // goes down with the first and up with the last.
+        press: function (code, down, time) {
+            var web = stickgameWeb;
+            var count = web.holders.get(code) || 0;
+            if (!down && count === 0) {
+                return; // let go already, by a focus loss
+            }
+            web.holders.set(code, count + (down ? 1 : -1));
+            if (count === (down ? 0 : 1)) {
+                web.queue(down ? 1 : 0, code, time === undefined ? performance.now() : time);
+            }
+        },
+
         // Queues an event for the message pump, and ends a rest.
         queue: function (kind, code, time) {
             var web = stickgameWeb;
@@ -125,6 +142,7 @@ var StickgameWebLibrary = {
                 web.held.add(code);
             } else if (kind === 2) {
                 web.held.clear();
+                web.holders.clear();
             }
             var waiter = web.eventWaiter;
             if (waiter !== null) {
@@ -150,7 +168,8 @@ var StickgameWebLibrary = {
     stickgame_web_open: function (address, width, height) {
         var web = stickgameWeb;
         var page = globalThis.stickgamePage, keyboard = globalThis.stickgameKeyboard;
-        if (!page || !keyboard || typeof requestAnimationFrame !== "function") {
+        var touch = globalThis.stickgameTouch;
+        if (!page || !keyboard || !touch || typeof requestAnimationFrame !== "function") {
             return 0;
         }
         web.canvas = page.canvas;
@@ -160,10 +179,10 @@ var StickgameWebLibrary = {
         }
         web.picture = { address: address, width: width, height: height, image: null };
         web.held = new Set();
+        web.holders = new Map();
         web.canvas.style.visibility = "hidden";
-        keyboard.attach(function (code, down, time) {
-            web.queue(down ? 1 : 0, code, time === undefined ? performance.now() : time);
-        });
+        keyboard.attach(web.press);
+        touch.attach(web.press);
         var lost = function () {
             web.queue(2, 0, performance.now());
         };
