@@ -129,13 +129,17 @@
                 show();
             }
         };
-        const noMenu = (event) => event.preventDefault();
+        // A touch's own action is stopped too: Chromium then knows the page
+        // takes the touch itself, and stops holding its timers back for a
+        // scroll that might follow (up to 100 ms, which the game's passes
+        // would lose).
+        const stop = (event) => event.preventDefault();
         const listeners = [["pointerdown", press], ["pointerenter", press], ["pointerup", release],
                            ["pointercancel", release], ["pointerleave", release],
-                           ["contextmenu", noMenu]];
+                           ["touchstart", stop], ["contextmenu", stop]];
         for (const button of buttons) {
             for (const [type, listener] of listeners) {
-                button.addEventListener(type, listener);
+                button.addEventListener(type, listener, { passive: false });
             }
         }
         window.addEventListener("pointerdown", onAnyPointer, true);

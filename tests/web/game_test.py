@@ -3,7 +3,8 @@ picture on the 640 x 480 canvas is the frame the same passes give on the null
 backend (and so on the desktop, see same_frame_test.py); a still world wakes
 the page for nothing (no animation frame, timer, pass or picture put) until a
 key comes; holding D walks the figure off its ledge and along the floor at 400
-passes a second; W lifts it; losing the focus releases a held key; leaving the
+passes a second; W lifts it; on a phone the touch controls walk and jump as
+the keys do; losing the focus releases a held key; leaving the
 page ends the loop; a page without its atlas shows the report naming the
 atlas's address, and the loop never starts; an atlas shipped as PNG gives the
 same picture through the browser's decoder. No test sees an uncaught
@@ -47,6 +48,15 @@ WAKES = ("window.wakes = { frames: 0, timers: 0, messages: 0 };"
          "window.setInterval = (f, ...a) => every(counted(f, 'timers'), ...a);"
          "MessagePort.prototype.postMessage = function (...a) {"
          " wakes.messages += 1; return post.apply(this, a); };")
+# Records when each touch control went down and up, by the page's clock.
+TOUCH_TIMES = ("window.keyTimes = [];"
+               "for (const b of document.querySelectorAll('#touch [data-key]'))"
+               " for (const t of ['pointerdown', 'pointerup'])"
+               "  b.addEventListener(t, (e) => keyTimes.push("
+               "   [t == 'pointerdown' ? 'keydown' : 'keyup', b.dataset.key, e.timeStamp])); true")
+CONTROLS = ("Object.fromEntries([...document.querySelectorAll('#touch [data-key]')].map((b) => {"
+            " const r = b.getBoundingClientRect();"
+            " return [b.dataset.key, [r.x + r.width / 2, r.y + r.height / 2]]; }))")
 COSTS = ("[wakes.frames, wakes.timers, wakes.messages, stickgameBackend.pumps, "
          "stickgameBackend.puts]")
 
@@ -98,12 +108,14 @@ class Game(unittest.TestCase):
     def tearDownClass(cls):
         cls.browser.close()
 
-    def open(self, missing=(), site=SITE):
+    def open(self, missing=(), site=SITE, phone=None):
         self.missing = missing
         self.server = StaticServer(site, missing=missing)
         self.page = self.browser.page()
+        if phone is not None:
+            self.page.emulate_phone(*phone)
         self.page.open(self.server.url("index.html"), before=WAKES)
-        self.page.evaluate(KEY_TIMES)
+        self.page.evaluate(TOUCH_TIMES if phone else KEY_TIMES)
 
     def tearDown(self):
         self.page.pump(0.05)
@@ -195,6 +207,27 @@ class Game(unittest.TestCase):
             tops.append(self.player()[1])
         self.page.key_up("KeyW")
         self.assertLess(min(tops), standing[1] - 30, "tops while W was held: %s" % tops)
+        self.assertEqual(self.player(self.settle())[3], standing[3], "did not land again")
+
+    def test_a_phone_walks_and_jumps_with_the_touch_controls(self):
+        self.open(phone=(390, 844))
+        before = self.player(self.settle())
+        spots = self.page.evaluate(CONTROLS)
+        self.page.touch("touchStart", (1, *spots["KeyD"]))
+        self.page.pump(2.0)
+        self.page.touch("touchEnd")
+        standing = self.player(self.settle())
+        walked = standing[2] - before[2]
+        expected = self.held_seconds("KeyD") * PIXELS_PER_SECOND
+        self.assertLess(abs(walked - expected), 0.02 * expected + 4,
+                        "walked %d px in a touch worth %.1f px" % (walked, expected))
+        self.page.touch("touchStart", (2, *spots["KeyW"]))
+        tops = []
+        for _ in range(10):
+            self.page.pump(0.04)
+            tops.append(self.player()[1])
+        self.page.touch("touchEnd")
+        self.assertLess(min(tops), standing[1] - 30, "tops while jump was held: %s" % tops)
         self.assertEqual(self.player(self.settle())[3], standing[3], "did not land again")
 
     def test_losing_the_focus_releases_a_held_key(self):

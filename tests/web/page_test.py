@@ -1,7 +1,9 @@
 """The game's page in headless Chromium, before the game runs on it: the
 canvas and its fit, the error report, the message box with one OK, files
-read from beside the page, and the keyboard glue (set-1 codes by key place, no repeats, page actions stopped,
-every held key released when the page loses focus or is hidden).
+read from beside the page, the keyboard glue (set-1 codes by key place, no repeats, page actions stopped,
+every held key released when the page loses focus or is hidden), and the
+touch controls (shown on a phone, placed beside or below the picture, each
+pressed and released as its key).
 
     page_test.py SITE_FOLDER   (build-web/site)
 """
@@ -18,6 +20,13 @@ from chromium import Chromium, StaticServer  # noqa: E402
 SITE = sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join("build-web", "site")
 
 RECORD = "window.got = []; stickgameKeyboard.attach((k, d) => window.got.push([k, d])); true"
+TOUCHES = ("window.got = []; stickgameTouch.attach((k, d, t) => window.got.push([k, d, t]));"
+           "window.downs = []; addEventListener('pointerdown', (e) => downs.push(e.timeStamp));"
+           " true")
+CONTROLS = ("[...document.querySelectorAll('#touch [data-key]')].map((b) => {"
+            " const r = b.getBoundingClientRect(); return [b.dataset.key, r.x, r.y, r.width,"
+            " r.height]; })")
+A, D, W = 0x1E, 0x20, 0x11
 
 
 class Page(unittest.TestCase):
@@ -195,6 +204,88 @@ class Page(unittest.TestCase):
             self.page.evaluate(event + "; true")
             self.assertEqual(self.page.evaluate("window.got"), [[0x11, True], [0x11, False]],
                              event)
+
+    def controls(self):
+        """{DOM code: (x, y, width, height)} of the touch controls."""
+        return {key: box for key, *box in self.page.evaluate(CONTROLS)}
+
+    def test_touch_controls_are_hidden_with_keyboard_and_mouse_until_a_touch(self):
+        self.page.evaluate(TOUCHES)
+        self.assertTrue(self.page.evaluate("document.getElementById('touch').hidden"))
+        self.page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        self.page.touch("touchStart", (1, 400, 300))
+        self.page.touch("touchEnd")
+        self.assertFalse(self.page.evaluate("document.getElementById('touch').hidden"))
+        self.assertEqual(self.page.evaluate("got"), [])  # a touch on the picture presses nothing
+
+    def test_touch_controls_sit_beside_or_below_the_picture_or_over_its_corners(self):
+        self.page.evaluate(TOUCHES)
+        for width, height, where in [(390, 844, "below"), (844, 390, "beside"),
+                                     (1024, 768, "over"), (360, 560, "below"),
+                                     (800, 360, "beside"), (740, 360, "over")]:
+            self.page.emulate_phone(width, height)
+            self.page.wait_for("!document.getElementById('touch').hidden &&"
+                               " document.getElementById('touch').dataset.where == %r" % where)
+            x, y, w, h = self.box("#canvas")
+            got = self.controls()
+            case = "%dx%d %s: picture %s, controls %s" % (width, height, where, (x, y, w, h), got)
+            for key, (bx, by, bw, bh) in got.items():
+                self.assertGreaterEqual(min(bw, bh), 48, case)
+                self.assertTrue(0 <= bx and bx + bw <= width and 0 <= by and by + bh <= height,
+                                case)
+                if where == "below":
+                    self.assertGreaterEqual(by, y + h, case)
+                elif where == "over":
+                    self.assertGreaterEqual(by, y + h / 2, case)
+            if where == "beside":
+                self.assertLessEqual(got["KeyD"][0] + got["KeyD"][2], x, case)
+                self.assertGreaterEqual(got["KeyW"][0], x + w, case)
+            self.assertLess(got["KeyA"][0] + got["KeyA"][2], got["KeyD"][0], case)
+            self.assertLess(got["KeyD"][0] + got["KeyD"][2], got["KeyW"][0], case)
+            self.assertEqual(self.page.evaluate(
+                "getComputedStyle(document.querySelector('#touch [data-key]')).touchAction"),
+                "none")
+        self.page.call("Emulation.clearDeviceMetricsOverride")
+
+    def test_touch_controls_press_and_release_as_their_keys(self):
+        # Each case: touch events on the controls (by name, or "picture" for
+        # a spot on the game's picture), then the presses expected.
+        cases = [
+            ("walk and jump with two fingers",
+             [("touchStart", (1, "KeyD")), ("touchStart", (1, "KeyD"), (2, "KeyW")),
+              ("touchEnd", (2, "KeyW")), ("touchEnd",)],
+             [[D, True], [W, True], [W, False], [D, False]]),
+            ("a finger slid off its control", [("touchStart", (1, "KeyA")),
+                                               ("touchMove", (1, "picture")), ("touchEnd",)],
+             [[A, True], [A, False]]),
+            ("a finger slid from one control to the next", [("touchStart", (1, "KeyA")),
+                                                            ("touchMove", (1, "KeyD")),
+                                                            ("touchEnd",)],
+             [[A, True], [A, False], [D, True], [D, False]]),
+            ("a cancelled touch", [("touchStart", (1, "KeyW")), ("touchCancel",)],
+             [[W, True], [W, False]]),
+            ("a touch held as the page loses the focus",
+             [("touchStart", (1, "KeyA")), ("blur",), ("touchEnd",)], [[A, True], [A, False]]),
+        ]
+        self.page.emulate_phone(390, 844)
+        for name, events, expected in cases:
+            self.page.open(self.server.url("index.html"))
+            self.page.evaluate(TOUCHES)
+            spots = {key: (x + w / 2, y + h / 2) for key, (x, y, w, h) in self.controls().items()}
+            spots["picture"] = (195, 422)
+            for kind, *points in events:
+                if kind == "blur":
+                    self.page.evaluate("dispatchEvent(new Event('blur')); true")
+                    continue
+                self.page.touch(kind, *[(i, *spots[spot]) for i, spot in points])
+            self.page.pump(0.05)
+            got = self.page.evaluate("got")
+            self.assertEqual([[k, d] for k, d, _ in got], expected, name)
+            # The first press is stamped with its pointerdown's time.
+            self.assertEqual(got[0][2], self.page.evaluate("downs[0]"), name)
+        self.page.call("Emulation.clearDeviceMetricsOverride")
+        self.page.call("Emulation.setTouchEmulationEnabled", enabled=False)
+
 
 if __name__ == "__main__":
     unittest.main()
