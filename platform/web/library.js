@@ -6,9 +6,10 @@
 // The canvas. The window's RGBA picture lives in the program's memory; the
 // program stages the rectangles that changed and calls
 // stickgame_web_frame_changed; a requestAnimationFrame loop puts only the
-// union of them on the canvas (putImageData with a dirty rectangle), once per
-// animation frame and only when something was staged; no frame is asked for
-// while nothing is. The frames it gets are timed, so the program can tell when
+// union of them on the canvas, once per animation frame and only when
+// something was staged; no frame is asked for while nothing is. The union's
+// rows are copied out of the program's memory into an ImageData of its own
+// size (kept while the size repeats): the canvas takes only those pixels. The frames it gets are timed, so the program can tell when
 // the next one comes (stickgame_web_next_frame_ms).
 //
 // Input. Key presses and releases (by the key's place, as set-1 codes, from
@@ -31,7 +32,8 @@ var StickgameWebLibrary = {
     $stickgameWeb: {
         canvas: null,
         context: null,
-        picture: null, // { address, width, height, image }
+        picture: null, // { address, width, height }
+        patch: null, // the ImageData last put, reused for a rectangle of its size
         dirty: null, // [x1, y1, x2, y2] staged since the last animation frame
         lastFrame: -1, // time of the last animation frame, ms
         frameRequested: false,
@@ -78,8 +80,8 @@ var StickgameWebLibrary = {
             if (web.dirty !== null && web.picture !== null) {
                 var d = web.dirty;
                 web.dirty = null;
-                web.context.putImageData(stickgameWeb.imageData(), 0, 0, d[0], d[1], d[2] - d[0],
-                                         d[3] - d[1]);
+                web.context.putImageData(web.patchOf(d[0], d[1], d[2] - d[0], d[3] - d[1]), d[0],
+                                         d[1]);
                 web.puts += 1;
                 if (web.firstPut < 0) {
                     web.firstPut = performance.now();
@@ -107,15 +109,19 @@ var StickgameWebLibrary = {
             }
         },
 
-        // An ImageData over the picture in the program's memory (made anew when
-        // the memory has grown, which replaces its buffer).
-        imageData: function () {
-            var p = stickgameWeb.picture;
-            if (p.image === null || p.image.data.buffer !== HEAPU8.buffer) {
-                var bytes = new Uint8ClampedArray(HEAPU8.buffer, p.address, p.width * p.height * 4);
-                p.image = new ImageData(bytes, p.width, p.height);
+        // The picture's rectangle at x, y of `width` x `height` in an ImageData
+        // of that size: its rows copied out of the program's memory.
+        patchOf: function (x, y, width, height) {
+            var web = stickgameWeb, p = web.picture;
+            if (web.patch === null || web.patch.width !== width || web.patch.height !== height) {
+                web.patch = new ImageData(width, height);
             }
-            return p.image;
+            var out = web.patch.data, row = width * 4;
+            for (var j = 0; j < height; ++j) {
+                var from = p.address + ((y + j) * p.width + x) * 4;
+                out.set(HEAPU8.subarray(from, from + row), j * row);
+            }
+            return web.patch;
         },
 
         // A press or release of `code` by one of the page's inputs; the key
@@ -177,7 +183,7 @@ var StickgameWebLibrary = {
         if (web.context === null || web.canvas.width !== width || web.canvas.height !== height) {
             return 0;
         }
-        web.picture = { address: address, width: width, height: height, image: null };
+        web.picture = { address: address, width: width, height: height };
         web.held = new Set();
         web.holders = new Map();
         web.canvas.style.visibility = "hidden";
