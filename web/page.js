@@ -9,6 +9,10 @@
 //       shows the message with one OK and returns a promise that resolves
 //       when OK is pressed (or Enter, Space or Escape while it shows); the
 //       canvas has the keyboard again afterwards
+//   stickgamePage.start(src)                loads the game's program from
+//       `src`; where it cannot run (the page opened from a file, a browser
+//       without WebAssembly) or its script does not load, the report says
+//       why in words. Returns whether it started loading.
 "use strict";
 
 (function () {
@@ -51,6 +55,38 @@
         });
     }
 
+    // Why the game cannot run in this page, or "" when it can.
+    function cannotRun() {
+        if (location.protocol === "file:") {
+            return "stickgame must be served by a web server: opened from a file, the page " +
+                   "cannot fetch its program or its picture.\n\nIn the game's folder run " +
+                   "./web.sh and open http://127.0.0.1:8000/ (or serve the folder with any web " +
+                   "server).";
+        }
+        if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
+            return "stickgame cannot run in this browser: it has no WebAssembly, or it is " +
+                   "turned off.\n\nOpen the page in a browser with WebAssembly on (Firefox, " +
+                   "Chromium, Chrome, Edge or Safari of 2017 or later).";
+        }
+        return "";
+    }
+
+    // Loads the program's script, or reports why it cannot.
+    function start(src) {
+        const why = cannotRun();
+        if (why !== "") {
+            showError("stickgame", why);
+            return false;
+        }
+        const script = document.createElement("script");
+        script.src = src;
+        script.addEventListener("error", () => {
+            showError("stickgame", "stickgame could not load its program: " + script.src);
+        });
+        document.body.append(script);
+        return true;
+    }
+
     canvas.focus();
-    globalThis.stickgamePage = Object.freeze({ canvas, showError, showMessage });
+    globalThis.stickgamePage = Object.freeze({ canvas, showError, showMessage, start });
 })();

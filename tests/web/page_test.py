@@ -41,10 +41,11 @@ class Page(unittest.TestCase):
         index = os.path.join(cls.folder, "index.html")
         with open(index) as f:
             page = f.read()
-        if '<script src="stickgame.js"></script>\n' not in page:
+        start = '<script>stickgamePage.start("stickgame.js");</script>\n'
+        if start not in page:
             raise RuntimeError("index.html no longer loads stickgame.js as this test expects")
         with open(index, "w") as f:
-            f.write(page.replace('<script src="stickgame.js"></script>\n', ""))
+            f.write(page.replace(start, ""))
         cls.server = StaticServer(cls.folder)
         cls.browser = Chromium(width=800, height=600)
 
@@ -204,6 +205,28 @@ class Page(unittest.TestCase):
             self.page.evaluate(event + "; true")
             self.assertEqual(self.page.evaluate("window.got"), [[0x11, True], [0x11, False]],
                              event)
+
+    def test_a_page_that_cannot_run_the_game_says_why_in_words(self):
+        # Each case: how the page is opened, the script started, and words
+        # of the report that must show.
+        cases = [
+            ("opened from a file", "file://" + os.path.join(self.folder, "index.html"), None,
+             "stickgame.js", ["must be served by a web server", "./web.sh",
+                              "http://127.0.0.1:8000/"]),
+            ("a browser without WebAssembly", self.server.url("index.html"),
+             "delete globalThis.WebAssembly", "stickgame.js", ["has no WebAssembly"]),
+            ("the program's script missing", self.server.url("index.html"), None,
+             "nothing.js", ["could not load its program: " + self.server.url("nothing.js")]),
+        ]
+        for name, url, before, script, words in cases:
+            self.page.open(url, before=before)
+            self.assertEqual(self.page.evaluate("stickgamePage.start(%r)" % script),
+                             script == "nothing.js", name)  # whether it started loading
+            report = self.page.wait_for("!document.getElementById('error').hidden &&"
+                                        " document.getElementById('error').innerText")
+            for word in words:
+                self.assertIn(word, report, name)
+        self.page.console.clear()  # the missing script's 404, logged by the browser
 
     def controls(self):
         """{DOM code: (x, y, width, height)} of the touch controls."""
