@@ -10,7 +10,7 @@
 #   fuzz       a minute of libFuzzer on the texture loader (scripts/fuzz.sh)
 #   web        build-web/ with Emscripten (scripts/build-web.sh): the unit
 #              tests of the plain rooms under node, the page in headless
-#              Chromium
+#              Chromium, the game in headless Chromium and Firefox ESR
 # Every stage runs even when one before it failed (except after a failed
 # install); the script ends non-zero if any failed. Build logs go to
 # <folder>/build.log and are shown only on failure.
@@ -47,7 +47,7 @@ main_suite() {
     return $code
 }
 
-# The browser build and its suite: node unit tests and headless Chromium.
+# The browser build and its suite: node unit tests, headless Chromium and Firefox.
 web_suite() {
     scripts/build-web.sh -DSTICKGAME_TESTS=ON || return 1
     ctest --test-dir build-web --output-on-failure -j "$jobs" >build-web/ctest.log 2>&1

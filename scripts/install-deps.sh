@@ -16,14 +16,15 @@ web_packages=(emscripten)
 # To test: unit tests and benchmarks, the real-window tests under Xvfb, the
 # sanitizer and fuzzing builds with clang, the static checks, the Debian
 # package (dpkg-shlibdeps from dpkg-dev, lintian), and the browser version
-# with its unit tests under node and its page in headless Chromium; git lists
+# with its unit tests under node and its page in headless Chromium and
+# Firefox ESR (driven over WebDriver BiDi with python3-websocket); git lists
 # the files the layout check reads.
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(libgtest-dev libgmock-dev googletest libbenchmark-dev
                xvfb xdotool x11-utils imagemagick desktop-file-utils
                clang libclang-rt-14-dev clang-tidy clang-format cppcheck valgrind
                dpkg-dev file lintian git
-               "${web_packages[@]}" chromium python3-websocket)
+               "${web_packages[@]}" chromium firefox-esr python3-websocket)
 elif [[ "${1:-}" == "--web" ]]; then
     packages+=("${web_packages[@]}")
 fi

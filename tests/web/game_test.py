@@ -9,7 +9,8 @@ page ends the loop; a page without its atlas shows the report naming the
 atlas's address, and the loop never starts; an atlas shipped as PNG gives the
 same picture through the browser's decoder. No test sees an uncaught
 exception. Each test waits for the world at rest (at_rest.py) before it reads
-a settled picture.
+a settled picture. The same tests run in Firefox ESR with STICKGAME_BROWSER=firefox
+(firefox.py).
 
     game_test.py SITE_FOLDER FRAME_DUMP.js ASSETS_FOLDER
 """
@@ -24,10 +25,13 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from at_rest import wait_for_rest  # noqa: E402
 from chromium import Chromium, StaticServer  # noqa: E402
+from firefox import Firefox  # noqa: E402
 
 SITE, FRAME_DUMP, ASSETS = sys.argv[1:4]
 del sys.argv[1:4]
 NODE = os.environ.get("STICKGAME_NODE", "node")
+BROWSERS = {"chromium": Chromium, "firefox": Firefox}
+BROWSER = BROWSERS[os.environ.get("STICKGAME_BROWSER", "chromium")]
 WIDTH, HEIGHT = 640, 480
 PIXELS_PER_SECOND = 400 * 0.5  # passes a second times the walking step
 BLOCKS = [(50 * i, 50 * i) for i in range(1, 10)] + [(20 * i, 50 * i) for i in range(1, 10)]
@@ -102,7 +106,7 @@ class Game(unittest.TestCase):
         cls.standing = frame_dump(1200, "-")
         # The figure walked off the right edge: the level alone.
         cls.background = frame_dump(2800, "D+800,D-2800")
-        cls.browser = Chromium(width=800, height=600)
+        cls.browser = BROWSER(width=800, height=600)
 
     @classmethod
     def tearDownClass(cls):
@@ -119,6 +123,9 @@ class Game(unittest.TestCase):
 
     def tearDown(self):
         self.page.pump(0.05)
+        self.assertEqual(self.page.evaluate("window.stickgameBackend && stickgameBackend.held ?"
+                                            " stickgameBackend.held.size : 0"), 0,
+                         "a key left held")
         if "stickgame.wasm" not in self.missing:  # the runtime's abort throws
             self.assertEqual(self.page.exceptions, [])
         if not self.missing:
@@ -212,6 +219,11 @@ class Game(unittest.TestCase):
     def test_a_phone_walks_and_jumps_with_the_touch_controls(self):
         self.open(phone=(390, 844))
         before = self.player(self.settle())
+        # A tap on the picture shows the controls where the page cannot tell
+        # a phone by its pointer (Firefox), and presses nothing.
+        self.page.touch("touchStart", (9, 195, 422))
+        self.page.touch("touchEnd")
+        self.page.wait_for("!document.getElementById('touch').hidden")
         spots = self.page.evaluate(CONTROLS)
         self.page.touch("touchStart", (1, *spots["KeyD"]))
         self.page.pump(2.0)
