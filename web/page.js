@@ -12,7 +12,10 @@
 //   stickgamePage.start(src)                loads the game's program from
 //       `src`; where it cannot run (the page opened from a file, a browser
 //       without WebAssembly) or its script does not load, the report says
-//       why in words. Returns whether it started loading.
+//       why in words. Returns whether it started loading. Once the page has
+//       loaded, it registers the service worker (sw.js) that keeps the site
+//       for offline play; a failure says so on the console, and the game
+//       plays on from the network.
 "use strict";
 
 (function () {
@@ -84,7 +87,20 @@
             showError("stickgame", "stickgame could not load its program: " + script.src);
         });
         document.body.append(script);
+        window.addEventListener("load", keepForOffline);
         return true;
+    }
+
+    // Registers the service worker that caches the site for offline play.
+    function keepForOffline() {
+        if (!("serviceWorker" in navigator)) {
+            console.warn("stickgame: this browser keeps no site for offline play " +
+                         "(no service workers here)");
+            return;
+        }
+        navigator.serviceWorker.register("sw.js").catch((error) => {
+            console.warn("stickgame: the site is not kept for offline play: " + error.message);
+        });
     }
 
     canvas.focus();

@@ -261,6 +261,11 @@ class Page:
     def close(self):
         self._ws.close()
 
+    def close_tab(self):
+        """Closes the tab itself, and the connection to it."""
+        self.call("Page.close")
+        self.close()
+
     def _handle_event(self, message):
         method, params = message["method"], message.get("params", {})
         if method == "Runtime.consoleAPICalled":

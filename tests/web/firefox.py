@@ -237,8 +237,11 @@ class Page:
         return self._connection.call(method, **params)
 
     def close(self):
+        """Closes the tab (Firefox's tab and its connection are one)."""
         self._connection.listeners.remove(self._on_event)
         self.call("browsingContext.close", context=self.context)
+
+    close_tab = close
 
     def pump(self, seconds):
         """Lets `seconds` pass while collecting events."""

@@ -5,7 +5,9 @@ the page for nothing (no animation frame, timer, pass or picture put) until a
 key comes; holding D walks the figure off its ledge and along the floor at 400
 passes a second; W lifts it; on a phone the touch controls walk and jump as
 the keys do; losing the focus releases a held key; leaving the
-page ends the loop; a page without its atlas shows the report naming the
+page ends the loop; after one visit the game loads and plays with the server
+gone, and a new build's service worker replaces the cached site whole; a page
+without its atlas shows the report naming the
 atlas's address, and the loop never starts; an atlas shipped as PNG gives the
 same picture through the browser's decoder. No test sees an uncaught
 exception. Each test waits for the world at rest (at_rest.py) before it reads
@@ -278,6 +280,79 @@ class Game(unittest.TestCase):
                 self.assertEqual(f.read(8), b"\x89PNG\r\n\x1a\n")
             self.open(site=folder)
             self.assertEqual(self.settle(), self.standing)
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+
+    def wait_for_offline_copy(self, version=None):
+        """Waits until the service worker is active with its cache filled;
+        returns the cache's name."""
+        name = self.page.wait_for(
+            "navigator.serviceWorker.ready.then(async (r) => r.active.state == 'activated' &&"
+            " (await caches.keys()))")
+        self.assertEqual(len(name), 1, name)
+        if version is not None:
+            self.assertEqual(name, ["stickgame-" + version])
+        self.assertEqual(self.page.evaluate(
+            "caches.open(%r).then((c) => c.keys()).then((k) => k.length)" % name[0]), 12)
+        return name[0]
+
+    def test_after_one_visit_the_game_loads_and_plays_with_the_server_gone(self):
+        self.open()
+        self.settle()
+        self.wait_for_offline_copy()
+        url = self.server.url("index.html")
+        self.server.close()
+        self.page.open(url)
+        self.assertEqual(self.settle(), self.standing)
+        before = self.player()
+        self.page.key_down("KeyD")
+        self.page.pump(0.5)
+        self.page.key_up("KeyD")
+        self.assertGreater(self.player(self.settle())[2], before[2] + 40, "did not walk offline")
+        self.server = StaticServer(SITE)  # for tearDown
+
+    def test_a_new_build_replaces_the_cached_site_whole(self):
+        folder = tempfile.mkdtemp(prefix="stickgame-update-site-")
+        try:
+            for name in os.listdir(SITE):
+                shutil.copy(os.path.join(SITE, name), folder)
+            self.open(site=folder)
+            self.settle()
+            old = self.wait_for_offline_copy()
+            # The next build: its program, its page, its atlas (the colours
+            # turned over) and so its worker's version are new.
+            with open(os.path.join(folder, "stickgame.js"), "a") as f:
+                f.write('\nglobalThis.stickgameBuild = "next";\n')
+            for name, old_text, new_text in [
+                    ("index.html", "<title>", '<meta name="build" content="next"><title>'),
+                    ("sw.js", old[len("stickgame-"):], "next-build")]:
+                with open(os.path.join(folder, name)) as f:
+                    text = f.read()
+                self.assertIn(old_text, text)
+                with open(os.path.join(folder, name), "w") as f:
+                    f.write(text.replace(old_text, new_text))
+            subprocess.run(["convert", os.path.join(ASSETS, "stick.bmp"), "-negate",
+                            "BMP3:" + os.path.join(folder, "stick.bmp")], check=True)
+            self.page.evaluate("navigator.serviceWorker.getRegistration().then((r) =>"
+                               " r.update()).then(() => true)")
+            self.page.wait_for("navigator.serviceWorker.getRegistration().then((r) =>"
+                               " !!r.waiting)")
+            # The open page keeps its build while the next one waits.
+            self.assertEqual(self.page.evaluate("caches.keys()").count(old), 1)
+            self.page.close_tab()
+            self.page = self.browser.page()
+            self.page.open(self.server.url("index.html"))
+            picture = self.settle()
+            self.assertEqual(self.page.evaluate(
+                "[window.stickgameBuild, document.querySelector('meta[name=build]') &&"
+                " document.querySelector('meta[name=build]').content]"), ["next", "next"])
+            self.wait_for_offline_copy("next-build")
+            self.assertNotEqual(picture, self.standing, "the old atlas's picture")
+            with open(os.path.join(folder, "stick.bmp"), "rb") as f:
+                atlas = f.read()
+            self.assertEqual(self.page.evaluate(
+                "caches.match('stick.bmp').then((r) => r.arrayBuffer()).then((b) => b.byteLength)"),
+                len(atlas))
         finally:
             shutil.rmtree(folder, ignore_errors=True)
 

@@ -8,6 +8,7 @@ pressed and released as its key).
     page_test.py SITE_FOLDER   (build-web/site)
 """
 
+import json
 import os
 import shutil
 import sys
@@ -227,6 +228,28 @@ class Page(unittest.TestCase):
             for word in words:
                 self.assertIn(word, report, name)
         self.page.console.clear()  # the missing script's 404, logged by the browser
+
+    def test_the_site_is_an_installable_app_with_the_games_icon(self):
+        manifest = self.page.call("Page.getAppManifest")
+        self.assertEqual(manifest.get("errors"), [])
+        data = json.loads(manifest["data"])
+        self.assertEqual([data["name"], data["display"], data["orientation"]],
+                         ["stickgame", "fullscreen", "landscape"])
+        # Each icon is the standing figure at its size: opaque where the
+        # figure is, clear around it.
+        for icon in data["icons"]:
+            side = int(icon["sizes"].split("x")[0])
+            got = self.page.evaluate(
+                "fetch(%r).then((r) => r.blob()).then(createImageBitmap).then((b) => {"
+                " const c = new OffscreenCanvas(b.width, b.height).getContext('2d');"
+                " c.drawImage(b, 0, 0); const d = c.getImageData(0, 0, b.width, b.height).data;"
+                " let opaque = 0; for (let i = 3; i < d.length; i += 4) opaque += d[i] == 255;"
+                " return [b.width, b.height, d[3], opaque / (b.width * b.height)]; })"
+                % icon["src"])
+            self.assertEqual(got[:3], [side, side, 0], icon)
+            self.assertTrue(0.1 < got[3] < 0.6, "opaque share %s" % got[3])
+        self.assertEqual(self.page.call("Page.getInstallabilityErrors")["installabilityErrors"],
+                         [])
 
     def controls(self):
         """{DOM code: (x, y, width, height)} of the touch controls."""
