@@ -1,5 +1,6 @@
-// The page around the game's canvas: the fatal-error report and the message
-// box with one OK. The web backend calls these; each also writes to the
+// The page around the game's canvas: the fatal-error report, the message
+// box with one OK, and the full-screen button (it enters and leaves full
+// screen, F11 as the browser does it; the canvas keeps the keyboard). The web backend calls these; each also writes to the
 // console, as the desktop writes its report to stderr.
 //
 //   stickgamePage.canvas                   the 640 x 480 canvas
@@ -58,6 +59,27 @@
         });
     }
 
+    // Enters full screen, or leaves it; the canvas has the keyboard after.
+    function toggleFullscreen() {
+        const done = document.fullscreenElement ? document.exitFullscreen()
+                                                : document.documentElement.requestFullscreen();
+        done.catch((error) => {
+            console.warn("stickgame: the browser refused full screen: " + error.message);
+        }).finally(() => canvas.focus());
+    }
+
+    // Shows the full-screen button where the browser allows full screen.
+    function offerFullscreen() {
+        const button = document.getElementById("fullscreen");
+        button.hidden = !document.fullscreenEnabled;
+        button.addEventListener("click", toggleFullscreen);
+        document.addEventListener("fullscreenchange", () => {
+            button.setAttribute("aria-label", document.fullscreenElement ? "Leave full screen"
+                                                                         : "Full screen");
+            canvas.focus();
+        });
+    }
+
     // Why the game cannot run in this page, or "" when it can.
     function cannotRun() {
         if (location.protocol === "file:") {
@@ -103,6 +125,7 @@
         });
     }
 
+    offerFullscreen();
     canvas.focus();
     globalThis.stickgamePage = Object.freeze({ canvas, showError, showMessage, start });
 })();

@@ -244,6 +244,26 @@ class Game(unittest.TestCase):
         self.assertLess(min(tops), standing[1] - 30, "tops while jump was held: %s" % tops)
         self.assertEqual(self.player(self.settle())[3], standing[3], "did not land again")
 
+    def test_the_full_screen_button_enters_and_leaves_with_the_keys_working(self):
+        self.open()
+        start = self.player(self.settle())
+        window = "[innerWidth, innerHeight, document.activeElement.id]"
+        before = self.page.evaluate(window)
+        for entered in (True, False):
+            self.page.evaluate("document.getElementById('fullscreen').click(); true")
+            self.page.wait_for("!!document.fullscreenElement == %s" % str(entered).lower())
+            self.page.wait_for("document.activeElement.id == 'canvas'")
+            # The picture as large as the window (or the screen) allows.
+            self.page.wait_for("Math.abs(canvas.getBoundingClientRect().height -"
+                               " Math.min(innerHeight, innerWidth * 3 / 4)) < 1")
+            self.page.key_down("KeyD")
+            self.page.pump(0.3)
+            self.page.key_up("KeyD")
+            moved = self.player(self.settle())
+            self.assertGreater(moved[2], start[2] + 30, "no walk, full screen %s" % entered)
+            start = moved
+        self.page.wait_for("%s.join() == %r" % (window, ",".join(map(str, before))))
+
     def test_losing_the_focus_releases_a_held_key(self):
         self.open()
         start = self.player(self.settle())
