@@ -7,6 +7,10 @@ a test; timings on a shared machine are noisy):
     and beside it the floor: a bare page putting a 60 x 60 ImageData on a
     640 x 480 canvas each animation frame (the compositor's share alone)
   - touch press on a phone's walk control -> the canvas changed
+  - offline: with the server gone, reload -> first frame (the service worker's
+    cache)
+  - in Firefox ESR: page load -> first frame, passes a second over 10 s of
+    walking
   - page load -> first frame put on the canvas (ms after navigation start)
   - the size of stickgame.wasm and stickgame.js, gzip -9
 
@@ -22,6 +26,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from at_rest import wait_for_rest  # noqa: E402
 from chromium import Chromium, StaticServer  # noqa: E402
+from firefox import Firefox  # noqa: E402
 
 SITE = sys.argv[1] if len(sys.argv) > 1 else os.path.join("build-web", "site")
 TICKS = os.sysconf("SC_CLK_TCK")
@@ -94,6 +99,48 @@ def press_latencies(page, press, release, event):
     return latencies
 
 
+def first_frames(page, url, loads=5):
+    """Page load -> first frame put, ms after navigation start, per load."""
+    times = []
+    for _ in range(loads):
+        page.open(url)
+        page.wait_for("window.stickgameBackend && stickgameBackend.firstPut >= 0")
+        times.append(page.evaluate("stickgameBackend.firstPut"))
+    return times
+
+
+def passes_walking(page):
+    """(passes a second, pictures put a second, seconds) over walk()."""
+    pumps0, puts0 = page.evaluate("[stickgameBackend.pumps, stickgameBackend.puts]")
+    page0 = page.evaluate("performance.now()")
+    walk(page)
+    pumps1, puts1 = page.evaluate("[stickgameBackend.pumps, stickgameBackend.puts]")
+    seconds = (page.evaluate("performance.now()") - page0) / 1000
+    return (pumps1 - pumps0) / seconds, (puts1 - puts0) / seconds, seconds
+
+
+def offline_and_firefox():
+    """The offline reload in Chromium and the Firefox figures."""
+    server = StaticServer(SITE)
+    url = server.url("index.html")
+    with Chromium(width=800, height=600) as browser:
+        page = browser.page()
+        page.open(url)
+        page.wait_for("navigator.serviceWorker.ready.then((r) => r.active.state == 'activated')")
+        server.close()
+        loads = first_frames(page, url)
+        print("offline (server gone) reload -> first frame: median %.1f ms, max %.1f ms "
+              "(of %d loads)" % (statistics.median(loads), max(loads), len(loads)))
+    with StaticServer(SITE) as server, Firefox(width=800, height=600) as browser:
+        page = browser.page()
+        loads = first_frames(page, server.url("index.html"))
+        print("Firefox: page load -> first frame: median %.1f ms, max %.1f ms (of %d loads)" %
+              (statistics.median(loads), max(loads), len(loads)))
+        wait_for_rest(page)
+        print("Firefox: passes a second over %.1f s of walking: %.1f; pictures put a second: "
+              "%.1f" % (lambda p: (p[2], p[0], p[1]))(passes_walking(page)))
+
+
 def main():
     server = StaticServer(SITE)
     browser = Chromium(width=800, height=600)
@@ -153,6 +200,7 @@ def main():
           "(%d presses)" % (statistics.median(latencies), max(latencies), len(latencies)))
     browser.close()
     server.close()
+    offline_and_firefox()
 
     sizes = {}
     for name in ("stickgame.wasm", "stickgame.js"):
