@@ -23,6 +23,7 @@ FILES = ["index.html", "keyboard.js", "touch.js", "page.js", "files.js", "image.
 
 
 def fail(message):
+    """Ends the build step with `message`."""
     print("make_site.py: " + message, file=sys.stderr)
     sys.exit(1)
 
@@ -65,6 +66,7 @@ def png(side, cell):
             raw += bytes((r, g, b, 0 if (r, g, b) == (0, 0, 0) else 255))
 
     def chunk(kind, body):
+        """One PNG chunk: length, kind, body, CRC."""
         return (struct.pack(">I", len(body)) + kind + body +
                 struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", side, side, 8, 6, 0, 0, 0))
@@ -72,6 +74,7 @@ def png(side, cell):
 
 
 def write_if_changed(path, data):
+    """Writes `data` to `path` unless it holds it already (no needless rebuilds)."""
     try:
         with open(path, "rb") as f:
             if f.read() == data:
@@ -83,6 +86,7 @@ def write_if_changed(path, data):
 
 
 def main():
+    """Cuts the icons, digests the site and writes its worker."""
     if len(sys.argv) != 4:
         print("usage: make_site.py SITE_FOLDER SW_TEMPLATE ATLAS.bmp", file=sys.stderr)
         sys.exit(2)

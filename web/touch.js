@@ -74,12 +74,14 @@
     // Listens on the controls and reports their presses and releases.
     function attach(sink) {
         const fingers = new Map(buttons.map((b) => [b, new Set()]));
+        // Shows the controls, placed for the viewport.
         const show = () => {
             if (controls.hidden) {
                 controls.hidden = false;
                 layout();
             }
         };
+        // A finger down on a control, or slid onto it.
         const press = (event) => {
             if (event.pointerType === "mouse" && event.type === "pointerenter") {
                 return; // a mouse passing over is no press; only a touch slides on
@@ -103,6 +105,7 @@
                 sink(codeOf(event.currentTarget), true, event.timeStamp);
             }
         };
+        // A finger off `button`; the control comes up with the last one.
         const lift = (button, pointer, time) => {
             const held = fingers.get(button);
             if (held.delete(pointer) && held.size === 0) {
@@ -110,7 +113,9 @@
                 sink(codeOf(button), false, time);
             }
         };
+        // A finger lifted, cancelled or slid off a control.
         const release = (event) => lift(event.currentTarget, event.pointerId, event.timeStamp);
+        // Lets every held control go (the page lost the focus).
         const releaseAll = () => {
             const time = performance.now();
             for (const button of buttons) {
@@ -119,11 +124,13 @@
                 }
             }
         };
+        // A hidden page lets every held control go.
         const onVisibility = () => {
             if (document.visibilityState === "hidden") {
                 releaseAll();
             }
         };
+        // The first touch anywhere shows the controls.
         const onAnyPointer = (event) => {
             if (event.pointerType === "touch") {
                 show();
@@ -147,6 +154,7 @@
         window.addEventListener("resize", layout);
         document.addEventListener("visibilitychange", onVisibility);
         const coarse = window.matchMedia("(pointer: coarse)");
+        // A coarse primary pointer (a touch screen) shows the controls.
         const onPointerKind = () => {
             if (coarse.matches) {
                 show();

@@ -90,6 +90,7 @@ class _Connection:
         self.listeners = []  # callables taking each event message
 
     def call(self, method, **params):
+        """Sends one command and returns its result, handing on the events."""
         self._next_id += 1
         ident = self._next_id
         self._ws.send(json.dumps({"id": ident, "method": method, "params": params}))
@@ -104,6 +105,7 @@ class _Connection:
                 self._dispatch(message)
 
     def pump(self, seconds):
+        """Hands on the events that come within `seconds`."""
         deadline = time.monotonic() + seconds
         while True:
             left = deadline - time.monotonic()
@@ -120,10 +122,12 @@ class _Connection:
                 self._dispatch(message)
 
     def _dispatch(self, message):
+        """Gives an event to every listener."""
         for listener in self.listeners:
             listener(message)
 
     def close(self):
+        """Closes the socket."""
         self._ws.close()
 
 
@@ -155,6 +159,7 @@ class Firefox:
         self._spare = None
 
     def _wait_for_address(self, timeout):
+        """The BiDi address Firefox prints once it listens."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             if self.process.poll() is not None:
@@ -167,6 +172,7 @@ class Firefox:
         raise BrowserError("firefox did not open its BiDi port: " + self.log_tail())
 
     def log_tail(self):
+        """The end of Firefox's output, for the reports of its failures."""
         self._log.flush()
         with open(os.path.join(self._home, "firefox.log"), "rb") as f:
             return f.read()[-4000:].decode("utf-8", "replace")
@@ -189,6 +195,7 @@ class Firefox:
             self._spare.bring_to_front()
 
     def close(self):
+        """Ends Firefox and removes its profile."""
         try:
             self._connection.call("browser.close")
         except (BrowserError, OSError, websocket.WebSocketException):
@@ -223,6 +230,7 @@ class Page:
         connection.listeners.append(self._on_event)
 
     def _on_event(self, message):
+        """Collects this tab's console messages and uncaught exceptions."""
         params = message.get("params", {})
         if message.get("method") != "log.entryAdded" or \
                 params.get("source", {}).get("context") != self.context:
@@ -289,6 +297,7 @@ class Page:
             self.pump(interval)
 
     def _key(self, kind, code):
+        """One key action at DOM `code` (its WebDriver key value)."""
         key = _SPECIAL.get(code) or (_KEYS[code][0] if code in _KEYS else None)
         if key is None or len(key) != 1:
             raise BrowserError("no WebDriver key for the code " + code)
