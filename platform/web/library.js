@@ -1,7 +1,8 @@
 // The page side of the browser backend: what platform/web/page_calls.h
 // declares, linked into the program with --js-library. It drives the page's
-// own scripts (web/keyboard.js, touch.js, page.js, files.js, image.js) and keeps what
-// the program needs between its calls in one object, `stickgameWeb`.
+// own scripts (web/keyboard.js, touch.js, page.js, files.js, image.js) and
+// keeps what the program needs between its calls in one object,
+// `stickgameWeb`.
 //
 // The canvas. The window's RGBA picture lives in the program's memory; the
 // program stages the rectangles that changed and calls
@@ -9,14 +10,15 @@
 // union of them on the canvas, once per animation frame and only when
 // something was staged; no frame is asked for while nothing is. The union's
 // rows are copied out of the program's memory into an ImageData of its own
-// size (kept while the size repeats): the canvas takes only those pixels. The frames it gets are timed, so the program can tell when
-// the next one comes (stickgame_web_next_frame_ms).
+// size (kept while the size repeats): the canvas takes only those pixels.
+// The frames it gets are timed, so the program can tell when the next one
+// comes (stickgame_web_next_frame_ms).
 //
 // Input. Key presses and releases (by the key's place, as set-1 codes, from
 // the keyboard and from the touch controls, which press the keys' own codes;
-// a key held by both goes up when the last lets it go), focus
-// loss (blur, the tab hidden) and the close request (pagehide) queue up here,
-// each stamped with performance.now(), the program's clock; the message pump
+// a key held by both goes up when the last lets it go), focus loss (blur,
+// the tab hidden) and the close request (pagehide) queue up here, each
+// stamped with performance.now(), the program's clock; the message pump
 // takes them (stickgame_web_take_events).
 //
 // Waiting. The program's blocking calls (the pacer's sleep, the rest of a

@@ -63,6 +63,12 @@ TOUCH_TIMES = ("window.keyTimes = [];"
 CONTROLS = ("Object.fromEntries([...document.querySelectorAll('#touch [data-key]')].map((b) => {"
             " const r = b.getBoundingClientRect();"
             " return [b.dataset.key, [r.x + r.width / 2, r.y + r.height / 2]]; }))")
+# Records the size and place of every picture put on the canvas.
+PUTS = ("window.putSizes = [];"
+        "const put = CanvasRenderingContext2D.prototype.putImageData;"
+        "CanvasRenderingContext2D.prototype.putImageData = function (image, ...at) {"
+        " putSizes.push([image.width, image.height, ...at]); return put.call(this, image, ...at);"
+        " };")
 COSTS = ("[wakes.frames, wakes.timers, wakes.messages, stickgameBackend.pumps, "
          "stickgameBackend.puts]")
 
@@ -185,6 +191,27 @@ class Game(unittest.TestCase):
         self.page.key_up("KeyD")
         self.assertGreater(self.player(self.settle())[2], start[2] + 20,
                            "the key did not end the rest")
+
+    def test_each_put_is_the_changed_rectangle_alone_at_most_once_a_frame(self):
+        self.missing = ()
+        self.server = StaticServer(SITE)
+        self.page = self.browser.page()
+        self.page.open(self.server.url("index.html"), before=WAKES + PUTS)
+        self.settle()
+        first = self.page.evaluate("putSizes.length")
+        frames0 = self.page.evaluate("wakes.frames")
+        self.page.key_down("KeyD")
+        self.page.pump(1.0)
+        self.page.key_up("KeyD")
+        self.settle()
+        puts = self.page.evaluate("putSizes")[first:]
+        frames = self.page.evaluate("wakes.frames") - frames0
+        self.assertGreater(len(puts), 30, "too few pictures put for a second of walking")
+        self.assertLessEqual(len(puts), frames, "more puts than animation frames")
+        for width, height, *at in puts:
+            # The figure's old and new places: far less than the frame.
+            self.assertEqual(len(at), 2, "a put with a dirty rectangle: %s" % (at,))
+            self.assertLess(width * height, WIDTH * HEIGHT / 16, (width, height, at))
 
     def test_holding_d_walks_the_figure_along_the_floor_at_the_pass_rate(self):
         self.open()
