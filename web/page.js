@@ -115,6 +115,11 @@
 
     // Registers the service worker that caches the site for offline play.
     function keepForOffline() {
+        if (!window.isSecureContext) {
+            console.warn("stickgame: the site is not kept for offline play: browsers keep only " +
+                         "sites served over https or from this machine (localhost)");
+            return;
+        }
         if (!("serviceWorker" in navigator)) {
             console.warn("stickgame: this browser keeps no site for offline play " +
                          "(no service workers here)");
