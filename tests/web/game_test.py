@@ -254,8 +254,10 @@ class Game(unittest.TestCase):
         self.page.touch("touchEnd")
         self.page.wait_for("!document.getElementById('touch').hidden")
         spots = self.page.evaluate(CONTROLS)
+        # As in the W test: a walk of 1.2 to 1.8 s leaves no block above in
+        # a jump's reach (a figure jumping into one is hidden behind it).
         self.page.touch("touchStart", (1, *spots["KeyD"]))
-        self.page.pump(2.0)
+        self.page.pump(1.5)
         self.page.touch("touchEnd")
         standing = self.player(self.settle())
         walked = standing[2] - before[2]
