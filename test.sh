@@ -12,7 +12,7 @@
 #   fuzz       a minute of libFuzzer on the texture loader (scripts/fuzz.sh)
 #   web        build-web/ with Emscripten (scripts/build-web.sh): the unit
 #              tests of the plain rooms under node, the page in headless
-#              Chromium
+#              Chromium, the game in headless Chromium and Firefox ESR
 #   windows    build-windows/ with mingw-w64 (scripts/build-windows.sh): the
 #              .exe, its zip and installer; then under Wine in Xvfb
 #              (scripts/windows-tests.sh) the cross-built unit tests and the
@@ -54,7 +54,7 @@ main_suite() {
     return $code
 }
 
-# The browser build and its suite: node unit tests and headless Chromium.
+# The browser build and its suite: node unit tests, headless Chromium and Firefox.
 web_suite() {
     scripts/build-web.sh -DSTICKGAME_TESTS=ON || return 1
     ctest --test-dir build-web --output-on-failure -j "$jobs" >build-web/ctest.log 2>&1

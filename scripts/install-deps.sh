@@ -24,7 +24,8 @@ windows_packages=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev nsis)
 # To test: unit tests and benchmarks, the real-window tests under Xvfb, the
 # sanitizer and fuzzing builds with clang, the static checks, the Debian
 # package (dpkg-shlibdeps from dpkg-dev, lintian), and the browser version
-# with its unit tests under node and its page in headless Chromium, and the
+# with its unit tests under node and its page in headless Chromium and
+# Firefox ESR (driven over WebDriver BiDi with python3-websocket), and the
 # Windows version with its tests under 64-bit Wine in Xvfb with openbox as
 # the window manager (xmessage, from x11-utils, takes the focus from it);
 # git lists the files the layout check reads; a headless sway with grim
@@ -37,7 +38,7 @@ if [[ "${1:-}" == "--test" ]]; then
                clang libclang-rt-14-dev clang-tidy clang-format cppcheck valgrind
                dpkg-dev file lintian git
                sway xkb-data grim wtype libdecor-0-plugin-1-cairo appstream
-               "${web_packages[@]}" chromium python3-websocket
+               "${web_packages[@]}" chromium firefox-esr python3-websocket
                "${windows_packages[@]}" wine wine64 openbox)
 elif [[ "${1:-}" == "--web" ]]; then
     packages+=("${web_packages[@]}")

@@ -1,5 +1,6 @@
-// The page around the game's canvas: the fatal-error report and the message
-// box with one OK. The web backend calls these; each also writes to the
+// The page around the game's canvas: the fatal-error report, the message
+// box with one OK, and the full-screen button (it enters and leaves full
+// screen, F11 as the browser does it; the canvas keeps the keyboard). The web backend calls these; each also writes to the
 // console, as the desktop writes its report to stderr.
 //
 //   stickgamePage.canvas                   the 640 x 480 canvas
@@ -9,6 +10,13 @@
 //       shows the message with one OK and returns a promise that resolves
 //       when OK is pressed (or Enter, Space or Escape while it shows); the
 //       canvas has the keyboard again afterwards
+//   stickgamePage.start(src)                loads the game's program from
+//       `src`; where it cannot run (the page opened from a file, a browser
+//       without WebAssembly) or its script does not load, the report says
+//       why in words. Returns whether it started loading. Once the page has
+//       loaded, it registers the service worker (sw.js) that keeps the site
+//       for offline play; a failure says so on the console, and the game
+//       plays on from the network.
 "use strict";
 
 (function () {
@@ -51,6 +59,78 @@
         });
     }
 
+    // Enters full screen, or leaves it; the canvas has the keyboard after.
+    function toggleFullscreen() {
+        const done = document.fullscreenElement ? document.exitFullscreen()
+                                                : document.documentElement.requestFullscreen();
+        done.catch((error) => {
+            console.warn("stickgame: the browser refused full screen: " + error.message);
+        }).finally(() => canvas.focus());
+    }
+
+    // Shows the full-screen button where the browser allows full screen.
+    function offerFullscreen() {
+        const button = document.getElementById("fullscreen");
+        button.hidden = !document.fullscreenEnabled;
+        button.addEventListener("click", toggleFullscreen);
+        document.addEventListener("fullscreenchange", () => {
+            button.setAttribute("aria-label", document.fullscreenElement ? "Leave full screen"
+                                                                         : "Full screen");
+            canvas.focus();
+        });
+    }
+
+    // Why the game cannot run in this page, or "" when it can.
+    function cannotRun() {
+        if (location.protocol === "file:") {
+            return "stickgame must be served by a web server: opened from a file, the page " +
+                   "cannot fetch its program or its picture.\n\nIn the game's folder run " +
+                   "./web.sh and open http://127.0.0.1:8000/ (or serve the folder with any web " +
+                   "server).";
+        }
+        if (typeof WebAssembly !== "object" || typeof WebAssembly.instantiate !== "function") {
+            return "stickgame cannot run in this browser: it has no WebAssembly, or it is " +
+                   "turned off.\n\nOpen the page in a browser with WebAssembly on (Firefox, " +
+                   "Chromium, Chrome, Edge or Safari of 2017 or later).";
+        }
+        return "";
+    }
+
+    // Loads the program's script, or reports why it cannot.
+    function start(src) {
+        const why = cannotRun();
+        if (why !== "") {
+            showError("stickgame", why);
+            return false;
+        }
+        const script = document.createElement("script");
+        script.src = src;
+        script.addEventListener("error", () => {
+            showError("stickgame", "stickgame could not load its program: " + script.src);
+        });
+        document.body.append(script);
+        window.addEventListener("load", keepForOffline);
+        return true;
+    }
+
+    // Registers the service worker that caches the site for offline play.
+    function keepForOffline() {
+        if (!window.isSecureContext) {
+            console.warn("stickgame: the site is not kept for offline play: browsers keep only " +
+                         "sites served over https or from this machine (localhost)");
+            return;
+        }
+        if (!("serviceWorker" in navigator)) {
+            console.warn("stickgame: this browser keeps no site for offline play " +
+                         "(no service workers here)");
+            return;
+        }
+        navigator.serviceWorker.register("sw.js").catch((error) => {
+            console.warn("stickgame: the site is not kept for offline play: " + error.message);
+        });
+    }
+
+    offerFullscreen();
     canvas.focus();
-    globalThis.stickgamePage = Object.freeze({ canvas, showError, showMessage });
+    globalThis.stickgamePage = Object.freeze({ canvas, showError, showMessage, start });
 })();

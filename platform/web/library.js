@@ -1,19 +1,24 @@
 // The page side of the browser backend: what platform/web/page_calls.h
 // declares, linked into the program with --js-library. It drives the page's
-// own scripts (web/keyboard.js, page.js, files.js, image.js) and keeps what
-// the program needs between its calls in one object, `stickgameWeb`.
+// own scripts (web/keyboard.js, touch.js, page.js, files.js, image.js) and
+// keeps what the program needs between its calls in one object,
+// `stickgameWeb`.
 //
 // The canvas. The window's RGBA picture lives in the program's memory; the
 // program stages the rectangles that changed and calls
 // stickgame_web_frame_changed; a requestAnimationFrame loop puts only the
-// union of them on the canvas (putImageData with a dirty rectangle), once per
-// animation frame and only when something was staged; no frame is asked for
-// while nothing is. The frames it gets are timed, so the program can tell when
-// the next one comes (stickgame_web_next_frame_ms).
+// union of them on the canvas, once per animation frame and only when
+// something was staged; no frame is asked for while nothing is. The union's
+// rows are copied out of the program's memory into an ImageData of its own
+// size (kept while the size repeats): the canvas takes only those pixels.
+// The frames it gets are timed, so the program can tell when the next one
+// comes (stickgame_web_next_frame_ms).
 //
-// Input. Key presses and releases (by the key's place, as set-1 codes), focus
-// loss (blur, the tab hidden) and the close request (pagehide) queue up here,
-// each stamped with performance.now(), the program's clock; the message pump
+// Input. Key presses and releases (by the key's place, as set-1 codes, from
+// the keyboard and from the touch controls, which press the keys' own codes;
+// a key held by both goes up when the last lets it go), focus loss (blur,
+// the tab hidden) and the close request (pagehide) queue up here, each
+// stamped with performance.now(), the program's clock; the message pump
 // takes them (stickgame_web_take_events).
 //
 // Waiting. The program's blocking calls (the pacer's sleep, the rest of a
@@ -29,7 +34,8 @@ var StickgameWebLibrary = {
     $stickgameWeb: {
         canvas: null,
         context: null,
-        picture: null, // { address, width, height, image }
+        picture: null, // { address, width, height }
+        patch: null, // the ImageData last put, reused for a rectangle of its size
         dirty: null, // [x1, y1, x2, y2] staged since the last animation frame
         lastFrame: -1, // time of the last animation frame, ms
         frameRequested: false,
@@ -39,6 +45,7 @@ var StickgameWebLibrary = {
         // when the window opens (the library's objects are written into the
         // program's script as literals, and a Set would come out as {}).
         held: null,
+        holders: null, // code -> how many of the keyboard and the touch controls hold it
         eventWaiter: null, // resumes a rest when an event is queued
         // True while the program rests: the world is still, and it waits for
         // an event with no timer and no animation frame asked for.
@@ -75,8 +82,8 @@ var StickgameWebLibrary = {
             if (web.dirty !== null && web.picture !== null) {
                 var d = web.dirty;
                 web.dirty = null;
-                web.context.putImageData(stickgameWeb.imageData(), 0, 0, d[0], d[1], d[2] - d[0],
-                                         d[3] - d[1]);
+                web.context.putImageData(web.patchOf(d[0], d[1], d[2] - d[0], d[3] - d[1]), d[0],
+                                         d[1]);
                 web.puts += 1;
                 if (web.firstPut < 0) {
                     web.firstPut = performance.now();
@@ -104,15 +111,33 @@ var StickgameWebLibrary = {
             }
         },
 
-        // An ImageData over the picture in the program's memory (made anew when
-        // the memory has grown, which replaces its buffer).
-        imageData: function () {
-            var p = stickgameWeb.picture;
-            if (p.image === null || p.image.data.buffer !== HEAPU8.buffer) {
-                var bytes = new Uint8ClampedArray(HEAPU8.buffer, p.address, p.width * p.height * 4);
-                p.image = new ImageData(bytes, p.width, p.height);
+        // The picture's rectangle at x, y of `width` x `height` in an ImageData
+        // of that size: its rows copied out of the program's memory.
+        patchOf: function (x, y, width, height) {
+            var web = stickgameWeb, p = web.picture;
+            if (web.patch === null || web.patch.width !== width || web.patch.height !== height) {
+                web.patch = new ImageData(width, height);
             }
-            return p.image;
+            var out = web.patch.data, row = width * 4;
+            for (var j = 0; j < height; ++j) {
+                var from = p.address + ((y + j) * p.width + x) * 4;
+                out.set(HEAPU8.subarray(from, from + row), j * row);
+            }
+            return web.patch;
+        },
+
+        // A press or release of `code` by one of the page's inputs; the key
+        // goes down with the first and up with the last.
+        press: function (code, down, time) {
+            var web = stickgameWeb;
+            var count = web.holders.get(code) || 0;
+            if (!down && count === 0) {
+                return; // let go already, by a focus loss
+            }
+            web.holders.set(code, count + (down ? 1 : -1));
+            if (count === (down ? 0 : 1)) {
+                web.queue(down ? 1 : 0, code, time === undefined ? performance.now() : time);
+            }
         },
 
         // Queues an event for the message pump, and ends a rest.
@@ -125,6 +150,7 @@ var StickgameWebLibrary = {
                 web.held.add(code);
             } else if (kind === 2) {
                 web.held.clear();
+                web.holders.clear();
             }
             var waiter = web.eventWaiter;
             if (waiter !== null) {
@@ -150,7 +176,8 @@ var StickgameWebLibrary = {
     stickgame_web_open: function (address, width, height) {
         var web = stickgameWeb;
         var page = globalThis.stickgamePage, keyboard = globalThis.stickgameKeyboard;
-        if (!page || !keyboard || typeof requestAnimationFrame !== "function") {
+        var touch = globalThis.stickgameTouch;
+        if (!page || !keyboard || !touch || typeof requestAnimationFrame !== "function") {
             return 0;
         }
         web.canvas = page.canvas;
@@ -158,12 +185,12 @@ var StickgameWebLibrary = {
         if (web.context === null || web.canvas.width !== width || web.canvas.height !== height) {
             return 0;
         }
-        web.picture = { address: address, width: width, height: height, image: null };
+        web.picture = { address: address, width: width, height: height };
         web.held = new Set();
+        web.holders = new Map();
         web.canvas.style.visibility = "hidden";
-        keyboard.attach(function (code, down, time) {
-            web.queue(down ? 1 : 0, code, time === undefined ? performance.now() : time);
-        });
+        keyboard.attach(web.press);
+        touch.attach(web.press);
         var lost = function () {
             web.queue(2, 0, performance.now());
         };

@@ -29,7 +29,7 @@ std::unique_ptr<WebWindow> WebWindow::Create(Clock& clock, std::string& error) {
     std::unique_ptr<WebWindow> window(new WebWindow(clock));
     if (stickgame_web_open(window->rgba_.data(), kClientWidth, kClientHeight) == 0) {
         error = "the page has no 640 x 480 canvas with a 2D context, or lacks its scripts "
-                "(page.js, keyboard.js)";
+                "(page.js, keyboard.js, touch.js)";
         return nullptr;
     }
     return window;

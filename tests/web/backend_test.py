@@ -42,7 +42,7 @@ class Backend(unittest.TestCase):
         index = os.path.join(cls.folder, "index.html")
         with open(index) as f:
             page = f.read()
-        if '<script src="stickgame.js"></script>' not in page:
+        if 'stickgamePage.start("stickgame.js");' not in page:
             raise RuntimeError("index.html no longer loads stickgame.js as this test expects")
         with open(index, "w") as f:
             f.write(page.replace("stickgame.js", "backend_probe.js"))

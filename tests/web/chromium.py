@@ -10,6 +10,7 @@ Debian's packages).
         page.open(url, before="window.early = 1")  # run before the page's scripts
         page.evaluate("document.title")            # -> "Form1"
         page.key_down("KeyD"); page.key_up("KeyD")  # real key events
+        page.emulate_phone(390, 844); page.touch("touchStart", (1, x, y))
         width, height, rgba = page.canvas_pixels("#canvas")
         page.console, page.exceptions               # collected as they come
         browser.focus_elsewhere()                    # the page is blurred and hidden
@@ -260,6 +261,11 @@ class Page:
     def close(self):
         self._ws.close()
 
+    def close_tab(self):
+        """Closes the tab itself, and the connection to it."""
+        self.call("Page.close")
+        self.close()
+
     def _handle_event(self, message):
         method, params = message["method"], message.get("params", {})
         if method == "Runtime.consoleAPICalled":
@@ -387,6 +393,21 @@ class Page:
     def key_up(self, code, modifiers=0):
         """Releases the key at DOM `code`."""
         self._key("keyUp", code, modifiers=modifiers)
+
+    def emulate_phone(self, width, height):
+        """Makes the tab a phone's screen of `width` x `height` CSS px: a
+        mobile viewport at 3 device px to the CSS px, touch as its primary
+        pointer (pointer: coarse), up to five fingers."""
+        self.call("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                  deviceScaleFactor=3, mobile=True)
+        self.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+
+    def touch(self, kind, *points):
+        """One touch event: kind "touchStart" (the fingers down, old and new),
+        "touchMove" (where they are now), "touchEnd" (the fingers lifted; none
+        lifts them all) or "touchCancel"; each point is (id, x, y) in CSS px."""
+        self.call("Input.dispatchTouchEvent", type=kind,
+                  touchPoints=[dict(id=i, x=x, y=y) for i, x, y in points])
 
     def canvas_pixels(self, selector="canvas"):
         """(width, height, RGBA bytes) of a 2D canvas's picture."""

@@ -3,12 +3,16 @@ picture on the 640 x 480 canvas is the frame the same passes give on the null
 backend (and so on the desktop, see same_frame_test.py); a still world wakes
 the page for nothing (no animation frame, timer, pass or picture put) until a
 key comes; holding D walks the figure off its ledge and along the floor at 400
-passes a second; W lifts it; losing the focus releases a held key; leaving the
-page ends the loop; a page without its atlas shows the report naming the
+passes a second; W lifts it; on a phone the touch controls walk and jump as
+the keys do; losing the focus releases a held key; leaving the
+page ends the loop; after one visit the game loads and plays with the server
+gone, and a new build's service worker replaces the cached site whole; a page
+without its atlas shows the report naming the
 atlas's address, and the loop never starts; an atlas shipped as PNG gives the
 same picture through the browser's decoder. No test sees an uncaught
 exception. Each test waits for the world at rest (at_rest.py) before it reads
-a settled picture.
+a settled picture. The same tests run in Firefox ESR with STICKGAME_BROWSER=firefox
+(firefox.py).
 
     game_test.py SITE_FOLDER FRAME_DUMP.js ASSETS_FOLDER
 """
@@ -23,10 +27,13 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from at_rest import wait_for_rest  # noqa: E402
 from chromium import Chromium, StaticServer  # noqa: E402
+from firefox import Firefox  # noqa: E402
 
 SITE, FRAME_DUMP, ASSETS = sys.argv[1:4]
 del sys.argv[1:4]
 NODE = os.environ.get("STICKGAME_NODE", "node")
+BROWSERS = {"chromium": Chromium, "firefox": Firefox}
+BROWSER = BROWSERS[os.environ.get("STICKGAME_BROWSER", "chromium")]
 WIDTH, HEIGHT = 640, 480
 PIXELS_PER_SECOND = 400 * 0.5  # passes a second times the walking step
 BLOCKS = [(50 * i, 50 * i) for i in range(1, 10)] + [(20 * i, 50 * i) for i in range(1, 10)]
@@ -47,6 +54,21 @@ WAKES = ("window.wakes = { frames: 0, timers: 0, messages: 0 };"
          "window.setInterval = (f, ...a) => every(counted(f, 'timers'), ...a);"
          "MessagePort.prototype.postMessage = function (...a) {"
          " wakes.messages += 1; return post.apply(this, a); };")
+# Records when each touch control went down and up, by the page's clock.
+TOUCH_TIMES = ("window.keyTimes = [];"
+               "for (const b of document.querySelectorAll('#touch [data-key]'))"
+               " for (const t of ['pointerdown', 'pointerup'])"
+               "  b.addEventListener(t, (e) => keyTimes.push("
+               "   [t == 'pointerdown' ? 'keydown' : 'keyup', b.dataset.key, e.timeStamp])); true")
+CONTROLS = ("Object.fromEntries([...document.querySelectorAll('#touch [data-key]')].map((b) => {"
+            " const r = b.getBoundingClientRect();"
+            " return [b.dataset.key, [r.x + r.width / 2, r.y + r.height / 2]]; }))")
+# Records the size and place of every picture put on the canvas.
+PUTS = ("window.putSizes = [];"
+        "const put = CanvasRenderingContext2D.prototype.putImageData;"
+        "CanvasRenderingContext2D.prototype.putImageData = function (image, ...at) {"
+        " putSizes.push([image.width, image.height, ...at]); return put.call(this, image, ...at);"
+        " };")
 COSTS = ("[wakes.frames, wakes.timers, wakes.messages, stickgameBackend.pumps, "
          "stickgameBackend.puts]")
 
@@ -92,21 +114,26 @@ class Game(unittest.TestCase):
         cls.standing = frame_dump(1200, "-")
         # The figure walked off the right edge: the level alone.
         cls.background = frame_dump(2800, "D+800,D-2800")
-        cls.browser = Chromium(width=800, height=600)
+        cls.browser = BROWSER(width=800, height=600)
 
     @classmethod
     def tearDownClass(cls):
         cls.browser.close()
 
-    def open(self, missing=(), site=SITE):
+    def open(self, missing=(), site=SITE, phone=None):
         self.missing = missing
         self.server = StaticServer(site, missing=missing)
         self.page = self.browser.page()
+        if phone is not None:
+            self.page.emulate_phone(*phone)
         self.page.open(self.server.url("index.html"), before=WAKES)
-        self.page.evaluate(KEY_TIMES)
+        self.page.evaluate(TOUCH_TIMES if phone else KEY_TIMES)
 
     def tearDown(self):
         self.page.pump(0.05)
+        self.assertEqual(self.page.evaluate("window.stickgameBackend && stickgameBackend.held ?"
+                                            " stickgameBackend.held.size : 0"), 0,
+                         "a key left held")
         if "stickgame.wasm" not in self.missing:  # the runtime's abort throws
             self.assertEqual(self.page.exceptions, [])
         if not self.missing:
@@ -165,6 +192,27 @@ class Game(unittest.TestCase):
         self.assertGreater(self.player(self.settle())[2], start[2] + 20,
                            "the key did not end the rest")
 
+    def test_each_put_is_the_changed_rectangle_alone_at_most_once_a_frame(self):
+        self.missing = ()
+        self.server = StaticServer(SITE)
+        self.page = self.browser.page()
+        self.page.open(self.server.url("index.html"), before=WAKES + PUTS)
+        self.settle()
+        first = self.page.evaluate("putSizes.length")
+        frames0 = self.page.evaluate("wakes.frames")
+        self.page.key_down("KeyD")
+        self.page.pump(1.0)
+        self.page.key_up("KeyD")
+        self.settle()
+        puts = self.page.evaluate("putSizes")[first:]
+        frames = self.page.evaluate("wakes.frames") - frames0
+        self.assertGreater(len(puts), 30, "too few pictures put for a second of walking")
+        self.assertLessEqual(len(puts), frames, "more puts than animation frames")
+        for width, height, *at in puts:
+            # The figure's old and new places: far less than the frame.
+            self.assertEqual(len(at), 2, "a put with a dirty rectangle: %s" % (at,))
+            self.assertLess(width * height, WIDTH * HEIGHT / 16, (width, height, at))
+
     def test_holding_d_walks_the_figure_along_the_floor_at_the_pass_rate(self):
         self.open()
         before = self.player(self.settle())
@@ -196,6 +244,54 @@ class Game(unittest.TestCase):
         self.page.key_up("KeyW")
         self.assertLess(min(tops), standing[1] - 30, "tops while W was held: %s" % tops)
         self.assertEqual(self.player(self.settle())[3], standing[3], "did not land again")
+
+    def test_a_phone_walks_and_jumps_with_the_touch_controls(self):
+        self.open(phone=(390, 844))
+        before = self.player(self.settle())
+        # A tap on the picture shows the controls where the page cannot tell
+        # a phone by its pointer (Firefox), and presses nothing.
+        self.page.touch("touchStart", (9, 195, 422))
+        self.page.touch("touchEnd")
+        self.page.wait_for("!document.getElementById('touch').hidden")
+        spots = self.page.evaluate(CONTROLS)
+        # As in the W test: a walk of 1.2 to 1.8 s leaves no block above in
+        # a jump's reach (a figure jumping into one is hidden behind it).
+        self.page.touch("touchStart", (1, *spots["KeyD"]))
+        self.page.pump(1.5)
+        self.page.touch("touchEnd")
+        standing = self.player(self.settle())
+        walked = standing[2] - before[2]
+        expected = self.held_seconds("KeyD") * PIXELS_PER_SECOND
+        self.assertLess(abs(walked - expected), 0.02 * expected + 4,
+                        "walked %d px in a touch worth %.1f px" % (walked, expected))
+        self.page.touch("touchStart", (2, *spots["KeyW"]))
+        tops = []
+        for _ in range(10):
+            self.page.pump(0.04)
+            tops.append(self.player()[1])
+        self.page.touch("touchEnd")
+        self.assertLess(min(tops), standing[1] - 30, "tops while jump was held: %s" % tops)
+        self.assertEqual(self.player(self.settle())[3], standing[3], "did not land again")
+
+    def test_the_full_screen_button_enters_and_leaves_with_the_keys_working(self):
+        self.open()
+        start = self.player(self.settle())
+        window = "[innerWidth, innerHeight, document.activeElement.id]"
+        before = self.page.evaluate(window)
+        for entered in (True, False):
+            self.page.evaluate("document.getElementById('fullscreen').click(); true")
+            self.page.wait_for("!!document.fullscreenElement == %s" % str(entered).lower())
+            self.page.wait_for("document.activeElement.id == 'canvas'")
+            # The picture as large as the window (or the screen) allows.
+            self.page.wait_for("Math.abs(canvas.getBoundingClientRect().height -"
+                               " Math.min(innerHeight, innerWidth * 3 / 4)) < 1")
+            self.page.key_down("KeyD")
+            self.page.pump(0.3)
+            self.page.key_up("KeyD")
+            moved = self.player(self.settle())
+            self.assertGreater(moved[2], start[2] + 30, "no walk, full screen %s" % entered)
+            start = moved
+        self.page.wait_for("%s.join() == %r" % (window, ",".join(map(str, before))))
 
     def test_losing_the_focus_releases_a_held_key(self):
         self.open()
@@ -233,6 +329,79 @@ class Game(unittest.TestCase):
                 self.assertEqual(f.read(8), b"\x89PNG\r\n\x1a\n")
             self.open(site=folder)
             self.assertEqual(self.settle(), self.standing)
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+
+    def wait_for_offline_copy(self, version=None):
+        """Waits until the service worker is active with its cache filled;
+        returns the cache's name."""
+        name = self.page.wait_for(
+            "navigator.serviceWorker.ready.then(async (r) => r.active.state == 'activated' &&"
+            " (await caches.keys()))")
+        self.assertEqual(len(name), 1, name)
+        if version is not None:
+            self.assertEqual(name, ["stickgame-" + version])
+        self.assertEqual(self.page.evaluate(
+            "caches.open(%r).then((c) => c.keys()).then((k) => k.length)" % name[0]), 12)
+        return name[0]
+
+    def test_after_one_visit_the_game_loads_and_plays_with_the_server_gone(self):
+        self.open()
+        self.settle()
+        self.wait_for_offline_copy()
+        url = self.server.url("index.html")
+        self.server.close()
+        self.page.open(url)
+        self.assertEqual(self.settle(), self.standing)
+        before = self.player()
+        self.page.key_down("KeyD")
+        self.page.pump(0.5)
+        self.page.key_up("KeyD")
+        self.assertGreater(self.player(self.settle())[2], before[2] + 40, "did not walk offline")
+        self.server = StaticServer(SITE)  # for tearDown
+
+    def test_a_new_build_replaces_the_cached_site_whole(self):
+        folder = tempfile.mkdtemp(prefix="stickgame-update-site-")
+        try:
+            for name in os.listdir(SITE):
+                shutil.copy(os.path.join(SITE, name), folder)
+            self.open(site=folder)
+            self.settle()
+            old = self.wait_for_offline_copy()
+            # The next build: its program, its page, its atlas (the colours
+            # turned over) and so its worker's version are new.
+            with open(os.path.join(folder, "stickgame.js"), "a") as f:
+                f.write('\nglobalThis.stickgameBuild = "next";\n')
+            for name, old_text, new_text in [
+                    ("index.html", "<title>", '<meta name="build" content="next"><title>'),
+                    ("sw.js", old[len("stickgame-"):], "next-build")]:
+                with open(os.path.join(folder, name)) as f:
+                    text = f.read()
+                self.assertIn(old_text, text)
+                with open(os.path.join(folder, name), "w") as f:
+                    f.write(text.replace(old_text, new_text))
+            subprocess.run(["convert", os.path.join(ASSETS, "stick.bmp"), "-negate",
+                            "BMP3:" + os.path.join(folder, "stick.bmp")], check=True)
+            self.page.evaluate("navigator.serviceWorker.getRegistration().then((r) =>"
+                               " r.update()).then(() => true)")
+            self.page.wait_for("navigator.serviceWorker.getRegistration().then((r) =>"
+                               " !!r.waiting)")
+            # The open page keeps its build while the next one waits.
+            self.assertEqual(self.page.evaluate("caches.keys()").count(old), 1)
+            self.page.close_tab()
+            self.page = self.browser.page()
+            self.page.open(self.server.url("index.html"))
+            picture = self.settle()
+            self.assertEqual(self.page.evaluate(
+                "[window.stickgameBuild, document.querySelector('meta[name=build]') &&"
+                " document.querySelector('meta[name=build]').content]"), ["next", "next"])
+            self.wait_for_offline_copy("next-build")
+            self.assertNotEqual(picture, self.standing, "the old atlas's picture")
+            with open(os.path.join(folder, "stick.bmp"), "rb") as f:
+                atlas = f.read()
+            self.assertEqual(self.page.evaluate(
+                "caches.match('stick.bmp').then((r) => r.arrayBuffer()).then((b) => b.byteLength)"),
+                len(atlas))
         finally:
             shutil.rmtree(folder, ignore_errors=True)
 

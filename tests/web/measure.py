@@ -3,7 +3,14 @@ a test; timings on a shared machine are noisy):
   - passes a second over 10 s of walking (the page's message pumps, one a pass)
   - key press -> the canvas changed (the first putImageData after the key's
     event), against the animation frame's length
-  - the renderer process's CPU standing still (at rest) and walking, from /proc
+  - the renderer process's CPU standing still (at rest) and walking, from /proc,
+    and beside it the floor: a bare page putting a 60 x 60 ImageData on a
+    640 x 480 canvas each animation frame (the compositor's share alone)
+  - touch press on a phone's walk control -> the canvas changed
+  - offline: with the server gone, reload -> first frame (the service worker's
+    cache)
+  - in Firefox ESR: page load -> first frame, passes a second over 10 s of
+    walking
   - page load -> first frame put on the canvas (ms after navigation start)
   - the size of stickgame.wasm and stickgame.js, gzip -9
 
@@ -19,6 +26,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from at_rest import wait_for_rest  # noqa: E402
 from chromium import Chromium, StaticServer  # noqa: E402
+from firefox import Firefox  # noqa: E402
 
 SITE = sys.argv[1] if len(sys.argv) > 1 else os.path.join("build-web", "site")
 TICKS = os.sysconf("SC_CLK_TCK")
@@ -29,6 +37,21 @@ PUTS = ("window.putTimes = [];"
         " putTimes.push(performance.now()); return put.apply(this, a); };"
         "window.keyTimes = [];"
         "addEventListener('keydown', (e) => keyTimes.push(e.timeStamp)); true")
+
+
+# The floor: a page that only puts a 60 x 60 picture, of another colour each
+# time, on a 640 x 480 canvas at every animation frame.
+FLOOR = ("data:text/html,<canvas width=640 height=480></canvas><script>"
+         "const c = document.querySelector('canvas').getContext('2d', { alpha: false });"
+         "const patch = new ImageData(60, 60); let n = 0;"
+         "const frame = () => { patch.data.fill(n++ %25 2 ? 255 : 40);"
+         " c.putImageData(patch, 290, 210); requestAnimationFrame(frame); };"
+         "requestAnimationFrame(frame);</script>")
+
+# The centres of the phone's walk controls, right and left.
+WALKS = ("['KeyD', 'KeyA'].map((k) => { const r = document.querySelector("
+         "'#touch [data-key=' + k + ']').getBoundingClientRect();"
+         " return [r.x + r.width / 2, r.y + r.height / 2]; })")
 
 
 def cpu_seconds(pids):
@@ -57,9 +80,78 @@ def walk(page):
         page.key_up(key)
 
 
+def press_latencies(page, press, release, event):
+    """Press -> the first putImageData after it, ms, for 20 presses of D and A
+    by turns; `event` is the DOM event whose timeStamp is the press."""
+    wait_for_rest(page)
+    page.evaluate(PUTS.replace("'keydown'", repr(event)))
+    latencies = []
+    for i in range(20):
+        page.evaluate("putTimes.length = 0; keyTimes.length = 0; true")
+        press(i)
+        page.pump(0.15)
+        release(i)
+        pressed, puts = page.evaluate("[keyTimes[0], putTimes]")
+        after = [t for t in puts if t >= pressed]
+        if after:
+            latencies.append(after[0] - pressed)
+        wait_for_rest(page)
+    return latencies
+
+
+def first_frames(page, url, loads=5):
+    """Page load -> first frame put, ms after navigation start, per load."""
+    times = []
+    for _ in range(loads):
+        page.open(url)
+        page.wait_for("window.stickgameBackend && stickgameBackend.firstPut >= 0")
+        times.append(page.evaluate("stickgameBackend.firstPut"))
+    return times
+
+
+def passes_walking(page):
+    """(passes a second, pictures put a second, seconds) over walk()."""
+    pumps0, puts0 = page.evaluate("[stickgameBackend.pumps, stickgameBackend.puts]")
+    page0 = page.evaluate("performance.now()")
+    walk(page)
+    pumps1, puts1 = page.evaluate("[stickgameBackend.pumps, stickgameBackend.puts]")
+    seconds = (page.evaluate("performance.now()") - page0) / 1000
+    return (pumps1 - pumps0) / seconds, (puts1 - puts0) / seconds, seconds
+
+
+def offline_and_firefox():
+    """The offline reload in Chromium and the Firefox figures."""
+    server = StaticServer(SITE)
+    url = server.url("index.html")
+    with Chromium(width=800, height=600) as browser:
+        page = browser.page()
+        page.open(url)
+        page.wait_for("navigator.serviceWorker.ready.then((r) => r.active.state == 'activated')")
+        server.close()
+        loads = first_frames(page, url)
+        print("offline (server gone) reload -> first frame: median %.1f ms, max %.1f ms "
+              "(of %d loads)" % (statistics.median(loads), max(loads), len(loads)))
+    with StaticServer(SITE) as server, Firefox(width=800, height=600) as browser:
+        page = browser.page()
+        loads = first_frames(page, server.url("index.html"))
+        print("Firefox: page load -> first frame: median %.1f ms, max %.1f ms (of %d loads)" %
+              (statistics.median(loads), max(loads), len(loads)))
+        wait_for_rest(page)
+        print("Firefox: passes a second over %.1f s of walking: %.1f; pictures put a second: "
+              "%.1f" % (lambda p: (p[2], p[0], p[1]))(passes_walking(page)))
+
+
 def main():
     server = StaticServer(SITE)
     browser = Chromium(width=800, height=600)
+
+    floor = browser.page()
+    floor.open(FLOOR)
+    floor.pump(1.0)
+    floor_pids = browser.renderer_pids()
+    floor_share = renderer_shares(floor_pids, lambda: floor.pump(10.0))[0]
+    floor.open("about:blank")
+    floor.close()
     page = browser.page()
 
     loads = []
@@ -86,27 +178,29 @@ def main():
            (puts1 - puts0) / ((page1 - page0) / 1000)))
     print("renderer CPU while walking: %.1f %% of a core in the game's renderer; all %d "
           "renderers %.1f %%" % (shares[0], len(shares), sum(shares)))
+    print("the floor page (a 60 x 60 put each frame): %.1f %% of a core; walking / floor: "
+          "%.2f" % (floor_share, shares[0] / floor_share))
 
-    wait_for_rest(page)
-    page.evaluate(PUTS)
-    latencies = []
-    for i in range(20):
-        page.evaluate("putTimes.length = 0; keyTimes.length = 0; true")
-        key = "KeyD" if i % 2 == 0 else "KeyA"
-        page.key_down(key)
-        page.pump(0.15)
-        page.key_up(key)
-        pressed, puts = page.evaluate("[keyTimes[0], putTimes]")
-        after = [t for t in puts if t >= pressed]
-        if after:
-            latencies.append(after[0] - pressed)
-        wait_for_rest(page)
+    keys = ["KeyD", "KeyA"]
+    latencies = press_latencies(page, lambda i: page.key_down(keys[i % 2]),
+                                lambda i: page.key_up(keys[i % 2]), "keydown")
     interval = page.evaluate("stickgameBackend.frameInterval")
     print("key press -> canvas changed: median %.1f ms, max %.1f ms (%d presses; an animation "
           "frame is %.1f ms)" % (statistics.median(latencies), max(latencies), len(latencies),
                                  interval))
+
+    phone = browser.page()
+    phone.emulate_phone(390, 844)
+    phone.open(server.url("index.html"))
+    wait_for_rest(phone)
+    spots = phone.evaluate(WALKS)
+    latencies = press_latencies(phone, lambda i: phone.touch("touchStart", (1, *spots[i % 2])),
+                                lambda i: phone.touch("touchEnd"), "pointerdown")
+    print("touch press (phone, walk controls) -> canvas changed: median %.1f ms, max %.1f ms "
+          "(%d presses)" % (statistics.median(latencies), max(latencies), len(latencies)))
     browser.close()
     server.close()
+    offline_and_firefox()
 
     sizes = {}
     for name in ("stickgame.wasm", "stickgame.js"):

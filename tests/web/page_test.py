@@ -1,11 +1,14 @@
 """The game's page in headless Chromium, before the game runs on it: the
 canvas and its fit, the error report, the message box with one OK, files
-read from beside the page, and the keyboard glue (set-1 codes by key place, no repeats, page actions stopped,
-every held key released when the page loses focus or is hidden).
+read from beside the page, the keyboard glue (set-1 codes by key place, no repeats, page actions stopped,
+every held key released when the page loses focus or is hidden), and the
+touch controls (shown on a phone, placed beside or below the picture, each
+pressed and released as its key).
 
     page_test.py SITE_FOLDER   (build-web/site)
 """
 
+import json
 import os
 import shutil
 import sys
@@ -18,6 +21,13 @@ from chromium import Chromium, StaticServer  # noqa: E402
 SITE = sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join("build-web", "site")
 
 RECORD = "window.got = []; stickgameKeyboard.attach((k, d) => window.got.push([k, d])); true"
+TOUCHES = ("window.got = []; stickgameTouch.attach((k, d, t) => window.got.push([k, d, t]));"
+           "window.downs = []; addEventListener('pointerdown', (e) => downs.push(e.timeStamp));"
+           " true")
+CONTROLS = ("[...document.querySelectorAll('#touch [data-key]')].map((b) => {"
+            " const r = b.getBoundingClientRect(); return [b.dataset.key, r.x, r.y, r.width,"
+            " r.height]; })")
+A, D, W = 0x1E, 0x20, 0x11
 
 
 class Page(unittest.TestCase):
@@ -32,10 +42,11 @@ class Page(unittest.TestCase):
         index = os.path.join(cls.folder, "index.html")
         with open(index) as f:
             page = f.read()
-        if '<script src="stickgame.js"></script>\n' not in page:
+        start = '<script>stickgamePage.start("stickgame.js");</script>\n'
+        if start not in page:
             raise RuntimeError("index.html no longer loads stickgame.js as this test expects")
         with open(index, "w") as f:
-            f.write(page.replace('<script src="stickgame.js"></script>\n', ""))
+            f.write(page.replace(start, ""))
         cls.server = StaticServer(cls.folder)
         cls.browser = Chromium(width=800, height=600)
 
@@ -195,6 +206,132 @@ class Page(unittest.TestCase):
             self.page.evaluate(event + "; true")
             self.assertEqual(self.page.evaluate("window.got"), [[0x11, True], [0x11, False]],
                              event)
+
+    def test_a_page_that_cannot_run_the_game_says_why_in_words(self):
+        # Each case: how the page is opened, the script started, and words
+        # of the report that must show.
+        cases = [
+            ("opened from a file", "file://" + os.path.join(self.folder, "index.html"), None,
+             "stickgame.js", ["must be served by a web server", "./web.sh",
+                              "http://127.0.0.1:8000/"]),
+            ("a browser without WebAssembly", self.server.url("index.html"),
+             "delete globalThis.WebAssembly", "stickgame.js", ["has no WebAssembly"]),
+            ("the program's script missing", self.server.url("index.html"), None,
+             "nothing.js", ["could not load its program: " + self.server.url("nothing.js")]),
+        ]
+        for name, url, before, script, words in cases:
+            self.page.open(url, before=before)
+            self.assertEqual(self.page.evaluate("stickgamePage.start(%r)" % script),
+                             script == "nothing.js", name)  # whether it started loading
+            report = self.page.wait_for("!document.getElementById('error').hidden &&"
+                                        " document.getElementById('error').innerText")
+            for word in words:
+                self.assertIn(word, report, name)
+        self.page.console.clear()  # the missing script's 404, logged by the browser
+
+    def test_the_site_is_an_installable_app_with_the_games_icon(self):
+        manifest = self.page.call("Page.getAppManifest")
+        self.assertEqual(manifest.get("errors"), [])
+        data = json.loads(manifest["data"])
+        self.assertEqual([data["name"], data["display"], data["orientation"]],
+                         ["stickgame", "fullscreen", "landscape"])
+        # Each icon is the standing figure at its size: opaque where the
+        # figure is, clear around it.
+        for icon in data["icons"]:
+            side = int(icon["sizes"].split("x")[0])
+            got = self.page.evaluate(
+                "fetch(%r).then((r) => r.blob()).then(createImageBitmap).then((b) => {"
+                " const c = new OffscreenCanvas(b.width, b.height).getContext('2d');"
+                " c.drawImage(b, 0, 0); const d = c.getImageData(0, 0, b.width, b.height).data;"
+                " let opaque = 0; for (let i = 3; i < d.length; i += 4) opaque += d[i] == 255;"
+                " return [b.width, b.height, d[3], opaque / (b.width * b.height)]; })"
+                % icon["src"])
+            self.assertEqual(got[:3], [side, side, 0], icon)
+            self.assertTrue(0.1 < got[3] < 0.6, "opaque share %s" % got[3])
+        self.assertEqual(self.page.call("Page.getInstallabilityErrors")["installabilityErrors"],
+                         [])
+
+    def controls(self):
+        """{DOM code: (x, y, width, height)} of the touch controls."""
+        return {key: box for key, *box in self.page.evaluate(CONTROLS)}
+
+    def test_touch_controls_are_hidden_with_keyboard_and_mouse_until_a_touch(self):
+        self.page.evaluate(TOUCHES)
+        self.assertTrue(self.page.evaluate("document.getElementById('touch').hidden"))
+        self.page.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        self.page.touch("touchStart", (1, 400, 300))
+        self.page.touch("touchEnd")
+        self.assertFalse(self.page.evaluate("document.getElementById('touch').hidden"))
+        self.assertEqual(self.page.evaluate("got"), [])  # a touch on the picture presses nothing
+
+    def test_touch_controls_sit_beside_or_below_the_picture_or_over_its_corners(self):
+        self.page.evaluate(TOUCHES)
+        for width, height, where in [(390, 844, "below"), (844, 390, "beside"),
+                                     (1024, 768, "over"), (360, 560, "below"),
+                                     (800, 360, "beside"), (740, 360, "over")]:
+            self.page.emulate_phone(width, height)
+            self.page.wait_for("!document.getElementById('touch').hidden &&"
+                               " document.getElementById('touch').dataset.where == %r" % where)
+            x, y, w, h = self.box("#canvas")
+            got = self.controls()
+            case = "%dx%d %s: picture %s, controls %s" % (width, height, where, (x, y, w, h), got)
+            for key, (bx, by, bw, bh) in got.items():
+                self.assertGreaterEqual(min(bw, bh), 48, case)
+                self.assertTrue(0 <= bx and bx + bw <= width and 0 <= by and by + bh <= height,
+                                case)
+                if where == "below":
+                    self.assertGreaterEqual(by, y + h, case)
+                elif where == "over":
+                    self.assertGreaterEqual(by, y + h / 2, case)
+            if where == "beside":
+                self.assertLessEqual(got["KeyD"][0] + got["KeyD"][2], x, case)
+                self.assertGreaterEqual(got["KeyW"][0], x + w, case)
+            self.assertLess(got["KeyA"][0] + got["KeyA"][2], got["KeyD"][0], case)
+            self.assertLess(got["KeyD"][0] + got["KeyD"][2], got["KeyW"][0], case)
+            self.assertEqual(self.page.evaluate(
+                "getComputedStyle(document.querySelector('#touch [data-key]')).touchAction"),
+                "none")
+        self.page.call("Emulation.clearDeviceMetricsOverride")
+
+    def test_touch_controls_press_and_release_as_their_keys(self):
+        # Each case: touch events on the controls (by name, or "picture" for
+        # a spot on the game's picture), then the presses expected.
+        cases = [
+            ("walk and jump with two fingers",
+             [("touchStart", (1, "KeyD")), ("touchStart", (1, "KeyD"), (2, "KeyW")),
+              ("touchEnd", (2, "KeyW")), ("touchEnd",)],
+             [[D, True], [W, True], [W, False], [D, False]]),
+            ("a finger slid off its control", [("touchStart", (1, "KeyA")),
+                                               ("touchMove", (1, "picture")), ("touchEnd",)],
+             [[A, True], [A, False]]),
+            ("a finger slid from one control to the next", [("touchStart", (1, "KeyA")),
+                                                            ("touchMove", (1, "KeyD")),
+                                                            ("touchEnd",)],
+             [[A, True], [A, False], [D, True], [D, False]]),
+            ("a cancelled touch", [("touchStart", (1, "KeyW")), ("touchCancel",)],
+             [[W, True], [W, False]]),
+            ("a touch held as the page loses the focus",
+             [("touchStart", (1, "KeyA")), ("blur",), ("touchEnd",)], [[A, True], [A, False]]),
+        ]
+        self.page.emulate_phone(390, 844)
+        for name, events, expected in cases:
+            self.page.open(self.server.url("index.html"))
+            self.page.evaluate(TOUCHES)
+            spots = {key: (x + w / 2, y + h / 2) for key, (x, y, w, h) in self.controls().items()}
+            spots["picture"] = (195, 422)
+            for kind, *points in events:
+                if kind == "blur":
+                    self.page.evaluate("dispatchEvent(new Event('blur')); true")
+                    continue
+                self.page.touch(kind, *[(i, *spots[spot]) for i, spot in points])
+            self.page.pump(0.05)
+            got = self.page.evaluate("got")
+            self.assertEqual([[k, d] for k, d, _ in got], expected, name)
+            # The first press is stamped with its pointerdown's time.
+            self.assertEqual(got[0][2], self.page.evaluate("downs[0]"), name)
+        self.page.call("Emulation.clearDeviceMetricsOverride")
+        self.page.call("Emulation.setTouchEmulationEnabled", enabled=False)
+
 
 if __name__ == "__main__":
     unittest.main()

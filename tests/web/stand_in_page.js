@@ -2,7 +2,7 @@
 // conformance test (web_conformance_test.cpp, linked with --pre-js): what
 // stickgame_web_open needs of a page, and no more. A 640 x 480 canvas with a
 // 2D context that takes pictures and drops them, the keyboard's attach (which
-// keeps the sink it is given), the window's and the document's listeners (kept
+// keeps the sink it is given), the touch controls' attach (which drops it), the window's and the document's listeners (kept
 // and never called), an icon link, and requestAnimationFrame, which is asked
 // for and never fires: the display is never timed, so the window's frames keep
 // to its own clock, and nothing staged is ever put.
@@ -93,6 +93,11 @@
     globalThis.stickgameKeyboard = {
         attach: function (sink) {
             standIn.sink = sink;
+            return function () {};
+        },
+    };
+    globalThis.stickgameTouch = {
+        attach: function () {
             return function () {};
         },
     };

@@ -1,0 +1,118 @@
+"""Finishes the site after the program is built: the icons of the manifest,
+cut from the atlas's first cell (the standing figure, pure black made
+transparent, as the desktop's icon), and the service worker with the build's
+version, a digest of every file it caches, so a new build is a new worker.
+
+    make_site.py SITE_FOLDER SW_TEMPLATE ATLAS.bmp
+
+Exits 1 with a message on stderr when a file cannot be read or written, or
+the atlas is not an uncompressed 24- or 32-bit BMP.
+"""
+
+import hashlib
+import json
+import os
+import struct
+import sys
+import zlib
+
+ICONS = {"icon-192.png": 192, "icon-512.png": 512}
+# What the worker caches, besides the icons.
+FILES = ["index.html", "keyboard.js", "touch.js", "page.js", "files.js", "image.js",
+         "stickgame.js", "stickgame.wasm", "stick.bmp", "manifest.webmanifest"]
+
+
+def fail(message):
+    """Ends the build step with `message`."""
+    print("make_site.py: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def read_bmp(path):
+    """(width, height, rows of (r, g, b) top to bottom) of an uncompressed BMP."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:2] != b"BM" or len(data) < 54:
+        fail("%s: not a BMP file" % path)
+    offset, = struct.unpack_from("<I", data, 10)
+    width, height, _, bits, compression = struct.unpack_from("<iiHHI", data, 18)
+    if bits not in (24, 32) or compression not in (0, 3) or width <= 0 or height == 0:
+        fail("%s: only uncompressed 24- or 32-bit BMPs make icons (%d bits, compression %d)" %
+             (path, bits, compression))
+    step = bits // 8
+    stride = (width * step + 3) // 4 * 4
+    if offset + stride * abs(height) > len(data):
+        fail("%s: the file is cut short" % path)
+    rows = []
+    for y in range(abs(height)):
+        at = offset + stride * y
+        rows.append([(data[at + x * step + 2], data[at + x * step + 1], data[at + x * step])
+                     for x in range(width)])
+    if height > 0:
+        rows.reverse()  # stored bottom-up
+    return width, abs(height), rows
+
+
+def png(side, cell):
+    """A PNG of `side` x `side` px: `cell` scaled up, each of its pixels a
+    square, pure black transparent."""
+    n = len(cell)
+    raw = bytearray()
+    for y in range(side):
+        raw.append(0)
+        row = cell[y * n // side]
+        for x in range(side):
+            r, g, b = row[x * n // side]
+            raw += bytes((r, g, b, 0 if (r, g, b) == (0, 0, 0) else 255))
+
+    def chunk(kind, body):
+        """One PNG chunk: length, kind, body, CRC."""
+        return (struct.pack(">I", len(body)) + kind + body +
+                struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", side, side, 8, 6, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+
+
+def write_if_changed(path, data):
+    """Writes `data` to `path` unless it holds it already (no needless rebuilds)."""
+    try:
+        with open(path, "rb") as f:
+            if f.read() == data:
+                return
+    except FileNotFoundError:
+        pass
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def main():
+    """Cuts the icons, digests the site and writes its worker."""
+    if len(sys.argv) != 4:
+        print("usage: make_site.py SITE_FOLDER SW_TEMPLATE ATLAS.bmp", file=sys.stderr)
+        sys.exit(2)
+    site, template, atlas = sys.argv[1:]
+    width, height, rows = read_bmp(atlas)
+    side = min(width, height) // 4
+    if side == 0:
+        fail("%s: %dx%d is too small for 4 x 4 cells" % (atlas, width, height))
+    cell = [row[:side] for row in rows[:side]]
+    try:
+        for name, size in ICONS.items():
+            write_if_changed(os.path.join(site, name), png(size, cell))
+        files = FILES + list(ICONS)
+        digest = hashlib.sha256()
+        for name in files:
+            with open(os.path.join(site, name), "rb") as f:
+                body = f.read()
+            digest.update(name.encode() + b"\0" + hashlib.sha256(body).digest())
+        with open(template) as f:
+            worker = f.read()
+        worker = worker.replace("@VERSION@", digest.hexdigest()[:16])
+        worker = worker.replace("@FILES@", json.dumps(files))
+        write_if_changed(os.path.join(site, "sw.js"), worker.encode())
+    except OSError as error:
+        fail(str(error))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,181 @@
+// The page's touch controls for the game: walk left, walk right and jump,
+// drawn by the page outside the game's picture where there is room (below it
+// in portrait, beside it in landscape, over its lower corners when there is
+// none). Each control is pressed and released exactly as its key: the same
+// set-1 code as A, D and W, stamped with the event's time.
+//
+//   stickgameTouch.attach(sink)
+//       calls sink(keyCode, isDown, time) once when a control goes down (by
+//       the first finger on it) and once when it comes up (the last finger
+//       lifted, cancelled or slid off it); `time` is the event's time on
+//       performance.now()'s clock. When the page loses focus or is hidden,
+//       every held control is released. The controls show on a device whose
+//       primary pointer is coarse, or from the first touch on; they stay
+//       hidden on a keyboard-and-mouse device. Returns a function that
+//       detaches.
+//   stickgameTouch.layout()   places the controls for the viewport (done on
+//                             every resize; the tests call it after emulating
+//                             a device)
+"use strict";
+
+(function () {
+    const kMinSide = 48; // CSS px: a thumb's target at the least
+    const kMaxSide = 88;
+    const kMargin = 12;
+    const controls = document.getElementById("touch");
+    const buttons = Array.from(controls.querySelectorAll("[data-key]"));
+
+    // The set-1 code a control presses (its key's: A, D, W).
+    function codeOf(button) {
+        return globalThis.stickgameKeyboard.keyCodeOf(button.dataset.key);
+    }
+
+    // The game's picture as the page's CSS fits it: [x, y, width, height].
+    function pictureBox(width, height) {
+        const w = Math.min(width, (height * 4) / 3);
+        const h = Math.min(height, (width * 3) / 4);
+        return [(width - w) / 2, (height - h) / 2, w, h];
+    }
+
+    // Puts a control at x, y with the side `side`.
+    function place(button, x, y, side) {
+        Object.assign(button.style, { left: x + "px", top: y + "px", width: side + "px",
+                                      height: side + "px" });
+    }
+
+    // Places the three controls for the viewport: in the band below the
+    // picture, in the bands beside it, or over its lower corners.
+    function layout() {
+        const width = window.innerWidth, height = window.innerHeight;
+        const [, top, w, h] = pictureBox(width, height);
+        const [left, right, jump] = ["KeyA", "KeyD", "KeyW"].map(
+            (key) => buttons.find((b) => b.dataset.key === key));
+        const below = height - top - h, beside = (width - w) / 2;
+        let side, y, where;
+        if (below >= kMinSide + 2 * kMargin) {
+            where = "below";
+            side = Math.min(kMaxSide, below - 2 * kMargin, (width - 4 * kMargin) / 4);
+            y = top + h + (below - side) / 2;
+        } else if ((beside - 3 * kMargin) / 2 >= kMinSide) {
+            where = "beside";
+            side = Math.min(kMaxSide, (beside - 3 * kMargin) / 2);
+            y = height - kMargin - side;
+        } else {
+            where = "over";
+            side = Math.max(kMinSide, Math.min(kMaxSide, width / 8));
+            y = height - kMargin - side;
+        }
+        place(left, kMargin, y, side);
+        place(right, 2 * kMargin + side, y, side);
+        place(jump, width - kMargin - side, y, side);
+        controls.dataset.where = where;
+    }
+
+    // Listens on the controls and reports their presses and releases.
+    function attach(sink) {
+        const fingers = new Map(buttons.map((b) => [b, new Set()]));
+        // Shows the controls, placed for the viewport.
+        const show = () => {
+            if (controls.hidden) {
+                controls.hidden = false;
+                layout();
+            }
+        };
+        // A finger down on a control, or slid onto it.
+        const press = (event) => {
+            if (event.pointerType === "mouse" && event.type === "pointerenter") {
+                return; // a mouse passing over is no press; only a touch slides on
+            }
+            if (event.type === "pointerenter" && event.buttons === 0) {
+                return;
+            }
+            event.preventDefault();
+            // A touch is captured by the control it went down on; released, the
+            // control learns when the finger slides off it.
+            if (event.currentTarget.hasPointerCapture(event.pointerId)) {
+                event.currentTarget.releasePointerCapture(event.pointerId);
+            }
+            const held = fingers.get(event.currentTarget);
+            if (held.has(event.pointerId)) {
+                return; // the finger that entered it going down on it
+            }
+            held.add(event.pointerId);
+            if (held.size === 1) {
+                event.currentTarget.classList.add("held");
+                sink(codeOf(event.currentTarget), true, event.timeStamp);
+            }
+        };
+        // A finger off `button`; the control comes up with the last one.
+        const lift = (button, pointer, time) => {
+            const held = fingers.get(button);
+            if (held.delete(pointer) && held.size === 0) {
+                button.classList.remove("held");
+                sink(codeOf(button), false, time);
+            }
+        };
+        // A finger lifted, cancelled or slid off a control.
+        const release = (event) => lift(event.currentTarget, event.pointerId, event.timeStamp);
+        // Lets every held control go (the page lost the focus).
+        const releaseAll = () => {
+            const time = performance.now();
+            for (const button of buttons) {
+                for (const pointer of Array.from(fingers.get(button))) {
+                    lift(button, pointer, time);
+                }
+            }
+        };
+        // A hidden page lets every held control go.
+        const onVisibility = () => {
+            if (document.visibilityState === "hidden") {
+                releaseAll();
+            }
+        };
+        // The first touch anywhere shows the controls.
+        const onAnyPointer = (event) => {
+            if (event.pointerType === "touch") {
+                show();
+            }
+        };
+        // A touch's own action is stopped too: Chromium then knows the page
+        // takes the touch itself, and stops holding its timers back for a
+        // scroll that might follow (up to 100 ms, which the game's passes
+        // would lose).
+        const stop = (event) => event.preventDefault();
+        const listeners = [["pointerdown", press], ["pointerenter", press], ["pointerup", release],
+                           ["pointercancel", release], ["pointerleave", release],
+                           ["touchstart", stop], ["contextmenu", stop]];
+        for (const button of buttons) {
+            for (const [type, listener] of listeners) {
+                button.addEventListener(type, listener, { passive: false });
+            }
+        }
+        window.addEventListener("pointerdown", onAnyPointer, true);
+        window.addEventListener("blur", releaseAll);
+        window.addEventListener("resize", layout);
+        document.addEventListener("visibilitychange", onVisibility);
+        const coarse = window.matchMedia("(pointer: coarse)");
+        // A coarse primary pointer (a touch screen) shows the controls.
+        const onPointerKind = () => {
+            if (coarse.matches) {
+                show();
+            }
+        };
+        coarse.addEventListener("change", onPointerKind);
+        onPointerKind();
+        return () => {
+            releaseAll();
+            for (const button of buttons) {
+                for (const [type, listener] of listeners) {
+                    button.removeEventListener(type, listener);
+                }
+            }
+            coarse.removeEventListener("change", onPointerKind);
+            window.removeEventListener("pointerdown", onAnyPointer, true);
+            window.removeEventListener("blur", releaseAll);
+            window.removeEventListener("resize", layout);
+            document.removeEventListener("visibilitychange", onVisibility);
+        };
+    }
+
+    globalThis.stickgameTouch = Object.freeze({ attach, layout });
+})();
