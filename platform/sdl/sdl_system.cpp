@@ -6,6 +6,7 @@
 
 #include "platform/desktop/stop_signals.h"
 #include "platform/sdl/display_lost.h"
+#include "platform/sdl/sdl_message_box.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/sdl/startup.h"
 
@@ -83,11 +84,7 @@ bool SdlSystem::DesktopMode(const Window& window, DisplayMode& mode, std::string
 // SDL's simple message box.
 std::string SdlSystem::ShowMessageBox(Window* owner, const std::string& title,
                                       const std::string& text) {
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(),
-                                 HandleOf(owner)) != 0) {
-        return std::string("SDL_ShowSimpleMessageBox failed: ") + SDL_GetError();
-    }
-    return "";
+    return ShowSdlMessageBox(title, text, HandleOf(owner));
 }
 
 bool SdlSystem::HasDisplay() const {

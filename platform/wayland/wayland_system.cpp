@@ -4,6 +4,7 @@
 
 #include "platform/desktop/stop_signals.h"
 #include "platform/posix/executable_folder.h"
+#include "platform/sdl/sdl_message_box.h"
 #include "platform/wayland/wayland_window.h"
 
 namespace platform {
@@ -59,9 +60,11 @@ bool WaylandSystem::DesktopMode(const Window& /*window*/, DisplayMode& mode, std
 }
 
 // Wayland draws no dialogs: the caller reports on stderr alone.
-std::string WaylandSystem::ShowMessageBox(Window* /*owner*/, const std::string& /*title*/,
-                                          const std::string& /*text*/) {
-    return "Wayland has no message box of its own";
+// Wayland has no message box of its own: SDL's shows one without a window
+// of SDL's (zenity's on Wayland, its own where X11 is reachable).
+std::string WaylandSystem::ShowMessageBox(Window* /*owner*/, const std::string& title,
+                                          const std::string& text) {
+    return ShowSdlMessageBox(title, text);
 }
 
 // From now on SIGINT and SIGTERM end the program at once.
