@@ -18,7 +18,7 @@ import zlib
 
 ICONS = {"icon-192.png": 192, "icon-512.png": 512}
 # What the worker caches, besides the icons.
-FILES = ["index.html", "keyboard.js", "touch.js", "page.js", "files.js", "image.js",
+FILES = ["index.html", "keyboard.js", "touch.js", "gamepads.js", "page.js", "files.js", "image.js",
          "stickgame.js", "stickgame.wasm", "stick.bmp", "manifest.webmanifest"]
 
 

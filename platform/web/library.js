@@ -191,6 +191,24 @@ var StickgameWebLibrary = {
         web.canvas.style.visibility = "hidden";
         keyboard.attach(web.press);
         touch.attach(web.press);
+        // Game controllers, where the page has their script: queued as
+        // controller events (kinds 4 and 5 a button down and up, its code
+        // slot * 8 + button; 6 the stick, slot * 65536 + x * 32767 + 32768;
+        // 7 unplugged, the slot).
+        var gamepads = globalThis.stickgameGamepads;
+        if (gamepads) {
+            gamepads.attach({
+                button: function (slot, button, down, time) {
+                    web.queue(down ? 4 : 5, slot * 8 + button, time);
+                },
+                stick: function (slot, x, time) {
+                    web.queue(6, slot * 65536 + Math.round(x * 32767) + 32768, time);
+                },
+                gone: function (slot, time) {
+                    web.queue(7, slot, time);
+                },
+            });
+        }
         var lost = function () {
             web.queue(2, 0, performance.now());
         };

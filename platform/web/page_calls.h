@@ -16,7 +16,8 @@ int stickgame_web_set_icon(const uint32_t* argb, int32_t width, int32_t height);
 
 // One queued page event as stickgame_web_take_events writes it.
 struct WebPageEvent {
-    int32_t kind; // 0 key up, 1 key down, 2 focus lost, 3 close request
+    int32_t kind; // 0 key up, 1 key down, 2 focus lost, 3 close request, 4 and 5 a
+                  // controller's button down and up, 6 its stick, 7 unplugged
     int32_t code; // the key's set-1 code
     double time;  // performance.now() when it happened, ms
 };

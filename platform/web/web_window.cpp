@@ -14,6 +14,10 @@ constexpr int32_t kKeyUp = 0;
 constexpr int32_t kKeyDown = 1;
 constexpr int32_t kFocusLost = 2;
 constexpr int32_t kCloseRequest = 3;
+constexpr int32_t kPadButtonDown = 4;
+constexpr int32_t kPadButtonUp = 5;
+constexpr int32_t kPadStick = 6;
+constexpr int32_t kPadGone = 7;
 constexpr int32_t kEventsPerTake = 32;
 
 // An X8R8G8B8 pixel as the canvas's R, G, B, A bytes (opaque), read as one
@@ -68,6 +72,8 @@ void WebWindow::TakeHostEvents() {
                 HoldFocusLoss(stamp);
             } else if (event.kind == kCloseRequest) {
                 HostCloseRequest();
+            } else {
+                TakeControllerEvent(event, stamp);
             }
         }
         if (count < kEventsPerTake) {
@@ -75,6 +81,30 @@ void WebWindow::TakeHostEvents() {
         }
     }
     FollowAnimationFrames();
+}
+
+// A game controller's button, stick or unplugging, as library.js packs them.
+void WebWindow::TakeControllerEvent(const WebPageEvent& event, Clock::TimePoint stamp) {
+    switch (event.kind) {
+    case kPadButtonDown:
+    case kPadButtonUp: {
+        const int32_t button = event.code % 8;
+        if (button <= static_cast<int32_t>(ControllerKeys::Button::kSouth)) {
+            HostControllerButton(event.code / 8, static_cast<ControllerKeys::Button>(button),
+                                 event.kind == kPadButtonDown, stamp);
+        }
+        break;
+    }
+    case kPadStick:
+        HostControllerStick(event.code / 65536,
+                            static_cast<float>(event.code % 65536 - 32768) / 32767.0f, stamp);
+        break;
+    case kPadGone:
+        HostControllerGone(event.code, stamp);
+        break;
+    default:
+        break;
+    }
 }
 
 // The display's rate and the phase of its next frame, as the page timed them.

@@ -28,6 +28,7 @@
 
 #include "platform/system/clock.h"
 #include "platform/system/window_core.h"
+#include "platform/web/page_calls.h"
 
 namespace platform {
 
@@ -51,6 +52,7 @@ class WebWindow final : public WindowCore {
     bool PutFrame(const FrameView& frame, const FramePut& put) override;
     bool PutIcon(const uint32_t* argb, int32_t width, int32_t height) override;
     void ReadHostKeys(HostKeys& down) override;
+    void TakeControllerEvent(const WebPageEvent& event, Clock::TimePoint stamp);
     void FollowAnimationFrames();
     void Stage(const FrameView& frame, const FrameRect& rect);
 

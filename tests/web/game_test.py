@@ -108,6 +108,25 @@ def box_against(picture, background):
     return None if top is None else (left, top, right, bottom)
 
 
+# A scripted gamepad with the standard mapping: connectPad() and
+# disconnectPad() fire the window's events, setPad(button, pressed) and
+# setAxis(x) change it, and pad.reads counts the page's reads of the pads.
+PAD = """
+window.pad = { reads: 0, down: 0, up: 0, state: { index: 0, mapping: "standard", connected: true,
+  timestamp: 0, axes: [0, 0, 0, 0],
+  buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) } };
+navigator.getGamepads = () => { pad.reads += 1; return [pad.state]; };
+const padEvent = (type) => { const e = new Event(type); e.gamepad = pad.state; dispatchEvent(e); };
+window.connectPad = () => padEvent("gamepadconnected");
+window.disconnectPad = () => { pad.state.connected = false; padEvent("gamepaddisconnected"); };
+window.setPad = (button, pressed) => {
+  pad.state.timestamp = performance.now();
+  pad.state.buttons[button].pressed = pressed;
+  if (button === 15) { pad[pressed ? "down" : "up"] = pad.state.timestamp; }
+};
+window.setAxis = (x) => { pad.state.timestamp = performance.now(); pad.state.axes[0] = x; };
+"""
+
 class Game(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -120,13 +139,13 @@ class Game(unittest.TestCase):
     def tearDownClass(cls):
         cls.browser.close()
 
-    def open(self, missing=(), site=SITE, phone=None):
+    def open(self, missing=(), site=SITE, phone=None, before=None):
         self.missing = missing
         self.server = StaticServer(site, missing=missing)
         self.page = self.browser.page()
         if phone is not None:
             self.page.emulate_phone(*phone)
-        self.page.open(self.server.url("index.html"), before=WAKES)
+        self.page.open(self.server.url("index.html"), before=before or WAKES)
         self.page.evaluate(TOUCH_TIMES if phone else KEY_TIMES)
 
     def tearDown(self):
@@ -273,6 +292,36 @@ class Game(unittest.TestCase):
         self.assertLess(min(tops), standing[1] - 30, "tops while jump was held: %s" % tops)
         self.assertEqual(self.player(self.settle())[3], standing[3], "did not land again")
 
+    def test_a_gamepad_walks_jumps_and_lets_go_when_unplugged(self):
+        self.open(before=WAKES + PAD)
+        before = self.player(self.settle())
+        self.assertEqual(self.page.evaluate("pad.reads"), 0, "read with no pad connected")
+        self.page.evaluate("connectPad(); true")
+        self.page.evaluate("setPad(15, true); true")  # the d-pad right
+        self.page.pump(1.5)
+        self.page.evaluate("setPad(15, false); true")
+        standing = self.player(self.settle())
+        seconds = self.page.evaluate("(pad.up - pad.down) / 1000")
+        walked = standing[2] - before[2]
+        expected = seconds * PIXELS_PER_SECOND
+        self.assertLess(abs(walked - expected), 0.02 * expected + 6,
+                        "walked %d px in a press worth %.1f px" % (walked, expected))
+        self.page.evaluate("setPad(0, true); true")  # the bottom button
+        tops = []
+        for _ in range(10):
+            self.page.pump(0.04)
+            tops.append(self.player()[1])
+        self.assertLess(min(tops), standing[1] - 30, "tops while the button was held: %s" % tops)
+        self.page.evaluate("setAxis(-1); true")  # the stick full left, then the pad unplugged
+        self.page.pump(0.2)
+        self.page.evaluate("disconnectPad(); true")
+        stopped = self.player(self.settle())
+        self.page.pump(0.3)
+        self.assertEqual(self.player(), stopped, "still walking after the pad was unplugged")
+        reads = self.page.evaluate("pad.reads")
+        self.page.pump(0.3)
+        self.assertEqual(self.page.evaluate("pad.reads"), reads, "read after it was unplugged")
+
     def test_the_full_screen_button_enters_and_leaves_with_the_keys_working(self):
         self.open()
         start = self.player(self.settle())
@@ -341,8 +390,10 @@ class Game(unittest.TestCase):
         self.assertEqual(len(name), 1, name)
         if version is not None:
             self.assertEqual(name, ["stickgame-" + version])
+        # Every file of the site: the page, its six scripts, the program's
+        # two, the atlas, the manifest and its two icons.
         self.assertEqual(self.page.evaluate(
-            "caches.open(%r).then((c) => c.keys()).then((k) => k.length)" % name[0]), 12)
+            "caches.open(%r).then((c) => c.keys()).then((k) => k.length)" % name[0]), 13)
         return name[0]
 
     def test_after_one_visit_the_game_loads_and_plays_with_the_server_gone(self):
