@@ -11,7 +11,7 @@ build=build-windows
 # All three run even when one fails; the result says whether any did.
 suites() {
     local code=0
-    ctest --test-dir "$build" --output-on-failure -j 6 >"$build/ctest.log" 2>&1 || code=1
+    ctest --test-dir "$build" --output-on-failure --timeout 120 -j 6 >"$build/ctest.log" 2>&1 || code=1
     grep -vE "^ *([0-9]+/[0-9]+ Test +#[0-9]+: .* Passed |Start +[0-9]+: )" "$build/ctest.log" |
         tail -n 30
     python3 tests/windows/game_test.py "$build" assets || code=1

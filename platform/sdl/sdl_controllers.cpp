@@ -1,6 +1,8 @@
 #include "platform/sdl/sdl_controllers.h"
 
 #include <SDL.h>
+#include <algorithm>
+#include <cstdio>
 
 namespace platform {
 
@@ -56,6 +58,50 @@ void SdlControllers::CloseAll() {
         }
     }
     open_ = 0;
+}
+
+// Plugging, unplugging, the buttons and the stick the game reads.
+void SdlControllers::Take(const SDL_Event& event, Clock::TimePoint stamp, ControllerSink& sink) {
+    switch (event.type) {
+    case SDL_CONTROLLERDEVICEADDED: {
+        std::string error;
+        if (Open(event.cdevice.which, error) < 0) {
+            // The keyboard and the other controllers still play.
+            std::fprintf(stderr, "a game controller is not used: %s\n", error.c_str());
+        }
+        break;
+    }
+    case SDL_CONTROLLERDEVICEREMOVED:
+        sink.HostControllerGone(Close(event.cdevice.which), stamp);
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+        const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+        const int32_t slot = SlotOf(event.cbutton.which);
+        switch (event.cbutton.button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            sink.HostControllerButton(slot, ControllerKeys::Button::kDpadLeft, down, stamp);
+            break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            sink.HostControllerButton(slot, ControllerKeys::Button::kDpadRight, down, stamp);
+            break;
+        case SDL_CONTROLLER_BUTTON_A:
+            sink.HostControllerButton(slot, ControllerKeys::Button::kSouth, down, stamp);
+            break;
+        default:
+            break;
+        }
+        break;
+    }
+    case SDL_CONTROLLERAXISMOTION:
+        if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+            const float x = std::max(-1.0f, static_cast<float>(event.caxis.value) / 32767.0f);
+            sink.HostControllerStick(SlotOf(event.caxis.which), x, stamp);
+        }
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace platform

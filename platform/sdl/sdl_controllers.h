@@ -13,6 +13,7 @@
 
 // SDL names its controller type so; the name is not ours to change.
 struct _SDL_GameController; // NOLINT(bugprone-reserved-identifier)
+union SDL_Event;
 
 namespace platform {
 
@@ -36,6 +37,11 @@ class SdlControllers {
     bool Any() const { return open_ > 0; }
 
     void CloseAll();
+
+    // One of SDL's controller events (added, removed, a button, an axis),
+    // opened, closed or reported to `sink` as the d-pad's left and right, the
+    // bottom face button (A) and the left stick's x. Other events: nothing.
+    void Take(const SDL_Event& event, Clock::TimePoint stamp, ControllerSink& sink);
 
   private:
     struct Slot {

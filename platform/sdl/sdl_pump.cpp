@@ -5,10 +5,10 @@
 
 #include <SDL.h>
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/desktop/stop_signals.h"
 #include "platform/sdl/key_map.h"
+#include "platform/sdl/sdl_stamp.h"
 
 namespace platform {
 
@@ -18,15 +18,6 @@ namespace {
 constexpr int kBatch = 64;
 // How often a wait looks at SDL's devices while a controller is connected.
 constexpr int kControllerLookMs = 16;
-
-// The time on `now`'s clock of an SDL timestamp, `ticks` being SDL's
-// milliseconds at `now`. SDL counts whole milliseconds, so the event came up
-// to a millisecond after its stamp: it is placed a millisecond later (never
-// after `now`), so that no pass sees it before it came.
-Clock::TimePoint StampOf(uint32_t timestamp, Clock::TimePoint now, uint32_t ticks) {
-    const uint32_t age = ticks - timestamp; // wraps as SDL's ticks do
-    return now - std::chrono::milliseconds(age > 0 ? age - 1 : 0);
-}
 
 } // namespace
 
@@ -116,48 +107,10 @@ void SdlWindow::Take(const SDL_Event& event, Clock::TimePoint now, uint32_t tick
     }
 }
 
-// A controller plugged in or out, a button of its, its left stick.
+// A controller plugged in or out, a button of its, its left stick: to the
+// core, through the controllers' own translation.
 void SdlWindow::TakeControllerEvent(const SDL_Event& event, Clock::TimePoint stamp) {
-    switch (event.type) {
-    case SDL_CONTROLLERDEVICEADDED: {
-        std::string error;
-        if (controllers_.Open(event.cdevice.which, error) < 0) {
-            // The keyboard and the other controllers still play.
-            std::fprintf(stderr, "a game controller is not used: %s\n", error.c_str());
-        }
-        break;
-    }
-    case SDL_CONTROLLERDEVICEREMOVED:
-        HostControllerGone(controllers_.Close(event.cdevice.which), stamp);
-        break;
-    case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP: {
-        const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
-        const int32_t slot = controllers_.SlotOf(event.cbutton.which);
-        switch (event.cbutton.button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-            HostControllerButton(slot, ControllerKeys::Button::kDpadLeft, down, stamp);
-            break;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-            HostControllerButton(slot, ControllerKeys::Button::kDpadRight, down, stamp);
-            break;
-        case SDL_CONTROLLER_BUTTON_A:
-            HostControllerButton(slot, ControllerKeys::Button::kSouth, down, stamp);
-            break;
-        default:
-            break;
-        }
-        break;
-    }
-    case SDL_CONTROLLERAXISMOTION:
-        if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
-            const float x = std::max(-1.0f, static_cast<float>(event.caxis.value) / 32767.0f);
-            HostControllerStick(controllers_.SlotOf(event.caxis.which), x, stamp);
-        }
-        break;
-    default:
-        break;
-    }
+    controllers_.Take(event, stamp, *this);
 }
 
 // Close button, focus loss, and what needs the frame drawn again.

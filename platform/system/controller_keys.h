@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "platform/system/clock.h"
 #include "platform/system/key_codes.h"
 
 namespace platform {
@@ -39,6 +40,19 @@ class ControllerKeys {
     bool south_ = false;
     bool stickLeft_ = false;
     bool stickRight_ = false;
+};
+
+// Where a backend's controllers report, slot by slot (0 to the window
+// core's kMaxControllers - 1): a button changed, the left stick moved (x
+// from -1 to 1), the controller was unplugged; each at `stamp`. The window
+// core is one; a backend hands it to the code that reads its host's pads.
+class ControllerSink {
+  public:
+    virtual ~ControllerSink() = default;
+    virtual void HostControllerButton(int32_t slot, ControllerKeys::Button button, bool down,
+                                      Clock::TimePoint stamp) = 0;
+    virtual void HostControllerStick(int32_t slot, float x, Clock::TimePoint stamp) = 0;
+    virtual void HostControllerGone(int32_t slot, Clock::TimePoint stamp) = 0;
 };
 
 } // namespace platform

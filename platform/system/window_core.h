@@ -55,7 +55,7 @@ namespace platform {
 // The keys a host says are down, by set-1 code.
 using HostKeys = std::bitset<256>;
 
-class WindowCore : public Window {
+class WindowCore : public Window, protected ControllerSink {
   public:
     static constexpr int32_t kDefaultRefreshRate = 60;
     // The game controllers a window tells apart; a backend refuses more.
@@ -107,10 +107,11 @@ class WindowCore : public Window {
     void HostFailed(const std::string& what) { pendingFailure_ = what; }
     // A game controller in slot 0 .. kMaxControllers - 1: a button changed,
     // its left stick moved (x from -1 to 1), it was unplugged; at `stamp`.
+    // (The window is the ControllerSink its backend's pad code reports to.)
     void HostControllerButton(int32_t slot, ControllerKeys::Button button, bool down,
-                              Clock::TimePoint stamp);
-    void HostControllerStick(int32_t slot, float x, Clock::TimePoint stamp);
-    void HostControllerGone(int32_t slot, Clock::TimePoint stamp);
+                              Clock::TimePoint stamp) final;
+    void HostControllerStick(int32_t slot, float x, Clock::TimePoint stamp) final;
+    void HostControllerGone(int32_t slot, Clock::TimePoint stamp) final;
     void SetFramePolicy(FrameSchedule::Policy policy) { frames_.SetPolicy(policy); }
     // For tests that compare a run with rests to one without.
     void AllowRests(bool allowed) { restsAllowed_ = allowed; }

@@ -147,9 +147,11 @@ Clock::TimePoint WaylandWindow::StampOf(uint32_t time) const {
     return now - std::chrono::milliseconds(age > 0 ? age - 1 : 0);
 }
 
-// What the compositor has sent, without waiting.
+// What the compositor has sent, without waiting, and what the game
+// controllers did (only while the window has the keyboard's focus).
 void WaylandWindow::TakeHostEvents() {
     Dispatch(std::nullopt, false);
+    pads_.Take(Time(), *this, focused_);
 }
 
 // A stop signal waits, not taken yet.
@@ -165,7 +167,14 @@ bool WaylandWindow::TakeStop() {
 // Sleeps on the display's fd and the stop pipe until the deadline (none:
 // until something arrives), then feeds what came.
 bool WaylandWindow::WaitForHost(std::optional<Clock::TimePoint> deadline) {
+    if (pads_.Any()) {
+        // The pads give nothing to wait on: a connected controller is looked at
+        // once a refresh.
+        const Clock::TimePoint look = Time().Now() + std::chrono::microseconds(periodUs_);
+        deadline = deadline.has_value() ? std::min(*deadline, look) : look;
+    }
     Dispatch(deadline, true);
+    pads_.Take(Time(), *this, focused_);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <wayland-client.h>
 
 #include <array>
+#include <cstdio>
 
 #include "xdg-decoration-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
@@ -81,6 +82,10 @@ bool WaylandWindow::Open(std::string& error) {
     periodUs_ = 1000000 / (hertz > 0 ? hertz : kDefaultRefreshRate);
     if (!ListenToSeat(error)) {
         return false;
+    }
+    std::string why;
+    if (!pads_.Start(why)) { // the keyboard plays without them
+        std::fprintf(stderr, "game controllers cannot be used: %s\n", why.c_str());
     }
     Flush();
     return true;

@@ -31,6 +31,7 @@
 #include <string>
 
 #include "platform/letterbox/letterbox_scaler.h"
+#include "platform/sdl/sdl_pads.h"
 #include "platform/system/clock.h"
 #include "platform/system/window_core.h"
 #include "platform/wayland/decorated_frame.h"
@@ -124,6 +125,7 @@ class WaylandWindow final : public WindowCore, public SeatWatcher, public FrameL
     HostKeys held_; // the keys the compositor says are down
     bool configured_ = false;
     bool focused_ = false;
+    SdlPads pads_;      // game controllers, read by the X11 backend's controller code
     bool owed_ = false; // a frame could not be sent: the next goes whole
     int32_t width_ = kClientWidth, height_ = kClientHeight; // surface size
     int32_t scale_ = 1;

@@ -4,8 +4,10 @@
 // SDL's game-controller events; unplugged, it lets go.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
+#include "platform/sdl/sdl_pads.h"
 #include "platform/system/key_codes.h"
 #include "tests/platform/sdl/sdl_test.h"
 
@@ -88,6 +90,67 @@ TEST_F(VirtualController, WalksJumpsAndLetsGoWhenUnplugged) {
     ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0) << SDL_GetError();
     Pump();
     EXPECT_EQ(heard.changes, (std::vector<int32_t>{-DIK_A})) << "unplugging left A held";
+}
+
+} // namespace
+} // namespace platform
+
+namespace platform {
+namespace {
+
+// What a window hears of its pads.
+class PadRecord final : public ControllerSink {
+  public:
+    void HostControllerButton(int32_t slot, ControllerKeys::Button button, bool down,
+                              Clock::TimePoint /*stamp*/) override {
+        heard.push_back("button " + std::to_string(slot) + " " +
+                        std::to_string(static_cast<int>(button)) + (down ? " down" : " up"));
+    }
+    void HostControllerStick(int32_t slot, float x, Clock::TimePoint /*stamp*/) override {
+        heard.push_back("stick " + std::to_string(slot) + " " + std::to_string(x > 0.5f));
+    }
+    void HostControllerGone(int32_t slot, Clock::TimePoint /*stamp*/) override {
+        heard.push_back("gone " + std::to_string(slot));
+    }
+    std::vector<std::string> heard;
+};
+
+// The pads of a window that is not SDL's (the Wayland window's): SDL's
+// controller subsystem alone, no video; without the focus, presses are
+// dropped, but plugging in and out is not.
+TEST(SdlPads, ReadAVirtualControllerWithoutSdlVideo) {
+    ASSERT_EQ(SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1"), SDL_TRUE);
+    FakeClock clock;
+    PadRecord record;
+    {
+        SdlPads pads;
+        std::string error;
+        ASSERT_TRUE(pads.Start(error)) << error;
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        const int index = SDL_JoystickAttachVirtualEx(&desc);
+        ASSERT_GE(index, 0) << SDL_GetError();
+        SDL_Joystick* joystick = SDL_JoystickOpen(index);
+        ASSERT_NE(joystick, nullptr) << SDL_GetError();
+        pads.Take(clock, record, true);
+        EXPECT_TRUE(pads.Any());
+        SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1);
+        pads.Take(clock, record, false);
+        SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 0);
+        pads.Take(clock, record, true);
+        SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+        pads.Take(clock, record, true);
+        SDL_JoystickClose(joystick);
+        ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0) << SDL_GetError();
+        pads.Take(clock, record, false);
+        EXPECT_FALSE(pads.Any());
+    }
+    EXPECT_EQ(record.heard, (std::vector<std::string>{"button 0 2 up", "stick 0 1", "gone 0"}))
+        << "a press without the focus was heard, or a change was lost";
+    SDL_Quit();
 }
 
 } // namespace

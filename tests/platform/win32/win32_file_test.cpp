@@ -13,11 +13,15 @@ namespace {
 using namespace platform;
 namespace fs = std::filesystem;
 
-// A fresh folder under the system's temporary one, named as a player might.
+// A fresh folder under the system's temporary one, named as a player might,
+// and by the test: ctest runs the tests of this file side by side, and two
+// of them making and removing one folder at once made one spin for minutes.
 class Win32File : public testing::Test {
   protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() / fs::path(u8"stick game \u00E9t\u00E9 \u68D2\u4EBA");
+        const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+        folder = fs::temp_directory_path() / fs::path(u8"stick game \u00E9t\u00E9 \u68D2\u4EBA " +
+                                                      std::u8string(test.begin(), test.end()));
         fs::remove_all(folder);
         fs::create_directories(folder / "sub");
         std::ofstream(folder / "stick.bmp", std::ios::binary) << "BM0123456789";
