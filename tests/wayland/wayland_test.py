@@ -17,6 +17,8 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(1, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from figure_box import box_against  # noqa: E402
 from sway import SKIPPED, Sway, missing_tools, unprivileged_impossible  # noqa: E402
 
 GAME, FRAME_DUMP, ASSETS = sys.argv[1:4]
@@ -36,23 +38,6 @@ def frame_dump(passes, keys):
     rgb = bytearray(WIDTH * HEIGHT * 3)
     rgb[0::3], rgb[1::3], rgb[2::3] = words[2::4], words[1::4], words[0::4]
     return bytes(rgb)
-
-
-def box_against(picture, background):
-    """(left, top, right, bottom) of the pixels where `picture` differs from
-    `background`, or None."""
-    left = top = right = bottom = None
-    for y in range(HEIGHT):
-        row = slice(y * WIDTH * 3, (y + 1) * WIDTH * 3)
-        a, b = picture[row], background[row]
-        if a == b:
-            continue
-        xs = [x for x in range(WIDTH) if a[x * 3:x * 3 + 3] != b[x * 3:x * 3 + 3]]
-        top = y if top is None else top
-        bottom = y
-        left = xs[0] if left is None else min(left, xs[0])
-        right = xs[-1] if right is None else max(right, xs[-1])
-    return None if top is None else (left, top, right, bottom)
 
 
 def wakeups(pid):

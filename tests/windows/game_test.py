@@ -21,6 +21,8 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(1, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+from figure_box import box_against  # noqa: E402
 import wine_window as ww  # noqa: E402
 
 BUILD, ASSETS = sys.argv[1:3]
@@ -70,24 +72,6 @@ def set_dpi(dpi):
         command = [ww.WINE, "reg", "add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d",
                    str(dpi), "/f"]
     subprocess.run(command, capture_output=True, timeout=30, check=dpi is not None)
-
-
-def box_against(picture, background):
-    """(left, top, right, bottom) of the pixels where `picture` differs from
-    `background` (right and bottom inclusive), or None."""
-    left = top = right = bottom = None
-    row_bytes = WIDTH * 3
-    for y in range(HEIGHT):
-        a = picture[y * row_bytes:(y + 1) * row_bytes]
-        b = background[y * row_bytes:(y + 1) * row_bytes]
-        if a == b:
-            continue
-        xs = [x for x in range(WIDTH) if a[x * 3:x * 3 + 3] != b[x * 3:x * 3 + 3]]
-        top = y if top is None else top
-        bottom = y
-        left = xs[0] if left is None else min(left, xs[0])
-        right = xs[-1] if right is None else max(right, xs[-1])
-    return None if top is None else (left, top, right, bottom)
 
 
 class Game(unittest.TestCase):
