@@ -23,7 +23,7 @@ constexpr int kControllerLookMs = 16;
 
 // SDL's queue, on X11 only when something waits there.
 void SdlWindow::TakeHostEvents() {
-    if (!onX11_ || controllers_.Any() || ConnectionMayHaveNews() ||
+    if (!onX11_ || ConnectionMayHaveNews() ||
         SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) {
         if (onX11_ && x11_.DropKeyBacklog()) {
             LoseKeys();
@@ -100,17 +100,11 @@ void SdlWindow::Take(const SDL_Event& event, Clock::TimePoint now, uint32_t tick
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
     case SDL_CONTROLLERAXISMOTION:
-        TakeControllerEvent(event, StampOf(event.common.timestamp, now, ticks));
+        controllers_.Take(event, StampOf(event.common.timestamp, now, ticks), *this);
         break;
     default:
         break;
     }
-}
-
-// A controller plugged in or out, a button of its, its left stick: to the
-// core, through the controllers' own translation.
-void SdlWindow::TakeControllerEvent(const SDL_Event& event, Clock::TimePoint stamp) {
-    controllers_.Take(event, stamp, *this);
 }
 
 // Close button, focus loss, and what needs the frame drawn again.

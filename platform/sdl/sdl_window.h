@@ -80,7 +80,6 @@ class SdlWindow final : public WindowCore {
     void TakeEvents();
     void Take(const SDL_Event& event, Clock::TimePoint now, uint32_t ticks);
     void TakeWindowEvent(const SDL_Event& event, Clock::TimePoint stamp);
-    void TakeControllerEvent(const SDL_Event& event, Clock::TimePoint stamp);
     void LoseKeys();
     void Destroy();
     SDL_Surface* Surface(const FrameView& frame, bool& resized);

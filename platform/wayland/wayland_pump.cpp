@@ -147,11 +147,10 @@ Clock::TimePoint WaylandWindow::StampOf(uint32_t time) const {
     return now - std::chrono::milliseconds(age > 0 ? age - 1 : 0);
 }
 
-// What the compositor has sent, without waiting, and what the game
-// controllers did (only while the window has the keyboard's focus).
+// What the compositor has sent, without waiting. (The game controllers are
+// read where the window wakes, once a refresh, not on every pass.)
 void WaylandWindow::TakeHostEvents() {
     Dispatch(std::nullopt, false);
-    pads_.Take(Time(), *this, focused_);
 }
 
 // A stop signal waits, not taken yet.
