@@ -8,10 +8,11 @@ set -euo pipefail
 # backend: libwayland-dev (the client library and wayland-scanner, through
 # libwayland-bin), wayland-protocols (xdg-shell, xdg-decoration),
 # libdecor-0-dev (the window's decorations where the compositor draws none)
-# and libxkbcommon-dev (the keymaps of virtual keyboards).
+# and libxkbcommon-dev (the keymaps of virtual keyboards). libudev-dev: the
+# game controllers' hot-plug announcements, which the windows wait on.
 packages=(
     cmake make g++ pkg-config
-    libsdl2-dev libsdl2-image-dev libx11-dev
+    libsdl2-dev libsdl2-image-dev libx11-dev libudev-dev
     libwayland-dev libwayland-bin wayland-protocols libdecor-0-dev libxkbcommon-dev
     xfonts-base
 )

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/sdl/controller_watch.h"
+
 namespace platform {
 
 // Opens the device in the first free slot.
@@ -22,6 +24,10 @@ int32_t SdlControllers::Open(int32_t index, std::string& error) {
         if (slots_[slot].controller == nullptr) {
             slots_[slot] = Slot{controller, id};
             ++open_;
+            if (watch_ != nullptr) {
+                watch_->Follow(static_cast<int32_t>(slot),
+                               SDL_JoystickPath(SDL_GameControllerGetJoystick(controller)));
+            }
             return static_cast<int32_t>(slot);
         }
     }
@@ -31,12 +37,25 @@ int32_t SdlControllers::Open(int32_t index, std::string& error) {
     return -1;
 }
 
+bool SdlControllers::WatchWith(ControllerWatch& watch) {
+    std::string why;
+    if (!watch.Start(why)) {
+        std::fprintf(stderr, "game controllers cannot be waited on: %s\n", why.c_str());
+        return false;
+    }
+    watch_ = &watch;
+    return true;
+}
+
 int32_t SdlControllers::Close(int32_t id) {
     const int32_t slot = SlotOf(id);
     if (slot >= 0) {
         SDL_GameControllerClose(slots_[static_cast<size_t>(slot)].controller);
         slots_[static_cast<size_t>(slot)] = Slot{};
         --open_;
+        if (watch_ != nullptr) {
+            watch_->Forget(slot);
+        }
     }
     return slot;
 }
@@ -51,10 +70,13 @@ int32_t SdlControllers::SlotOf(int32_t id) const {
 }
 
 void SdlControllers::CloseAll() {
-    for (Slot& slot : slots_) {
-        if (slot.controller != nullptr) {
-            SDL_GameControllerClose(slot.controller);
-            slot = Slot{};
+    for (size_t slot = 0; slot < slots_.size(); ++slot) {
+        if (slots_[slot].controller != nullptr) {
+            SDL_GameControllerClose(slots_[slot].controller);
+            slots_[slot] = Slot{};
+            if (watch_ != nullptr) {
+                watch_->Forget(static_cast<int32_t>(slot));
+            }
         }
     }
     open_ = 0;

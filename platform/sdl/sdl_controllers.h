@@ -11,6 +11,10 @@
 
 #include "platform/system/window_core.h"
 
+namespace platform {
+class ControllerWatch;
+}
+
 // SDL names its controller type so; the name is not ours to change.
 struct _SDL_GameController; // NOLINT(bugprone-reserved-identifier)
 union SDL_Event;
@@ -38,6 +42,12 @@ class SdlControllers {
 
     void CloseAll();
 
+    // Starts `watch` and tells it of each controller opened and closed from
+    // then on. False when it cannot start, said on stderr: the window then
+    // looks at a connected controller once a refresh, and notices one
+    // plugged in when something else wakes it.
+    bool WatchWith(ControllerWatch& watch);
+
     // One of SDL's controller events (added, removed, a button, an axis),
     // opened, closed or reported to `sink` as the d-pad's left and right, the
     // bottom face button (A) and the left stick's x. Other events: nothing.
@@ -50,6 +60,7 @@ class SdlControllers {
     };
     std::array<Slot, WindowCore::kMaxControllers> slots_{};
     int32_t open_ = 0;
+    ControllerWatch* watch_ = nullptr;
 };
 
 } // namespace platform

@@ -36,6 +36,7 @@ bool SdlPads::Start(std::string& error) {
         return false;
     }
     started_ = true;
+    watching_ = controllers_.WatchWith(watch_);
     return true;
 }
 

@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <array>
+#include <span>
 
 #include "platform/desktop/stop_signals.h"
 #include "platform/sdl/key_map.h"
@@ -16,7 +18,8 @@ namespace {
 
 // The events one SDL_PeepEvents call takes.
 constexpr int kBatch = 64;
-// How often a wait looks at SDL's devices while a controller is connected.
+// How often a wait looks at SDL's devices while a controller that cannot be
+// waited on is connected.
 constexpr int kControllerLookMs = 16;
 
 } // namespace
@@ -176,18 +179,21 @@ bool SdlWindow::WaitForHost(std::optional<Clock::TimePoint> deadline) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Time().Now());
         timeout = static_cast<int>(std::clamp<int64_t>(left.count(), 0, 1000));
     }
-    if (controllers_.Any()) {
-        // SDL reads controllers only when pumped, and gives no descriptor to
-        // wait on: while one is connected it is looked at once a refresh.
+    // A controller that cannot be waited on is looked at once a refresh.
+    const bool look = watching_ ? watch_.NeedsLooks() : controllers_.Any();
+    if (look) {
         timeout = timeout < 0 ? kControllerLookMs : std::min(timeout, kControllerLookMs);
     }
     if (onX11_) {
-        if (x11_.Wait(timeout, StopWakeFd())) {
-            if (x11_.DropKeyBacklog()) {
-                LoseKeys();
-            }
-            TakeEvents();
-        } else if (controllers_.Any()) {
+        std::array<pollfd, 1 + ControllerWatch::kMaxFds> others{};
+        others[0] = pollfd{StopWakeFd(), POLLIN, 0};
+        const size_t count = 1 + watch_.AddTo(std::span(others).subspan(1));
+        const bool event = x11_.Wait(timeout, std::span(others.data(), count));
+        const bool pads = watch_.Take(std::span(others.data() + 1, count - 1));
+        if (event && x11_.DropKeyBacklog()) {
+            LoseKeys();
+        }
+        if (event || pads || look) {
             TakeEvents();
         }
         return true;

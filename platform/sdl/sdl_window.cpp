@@ -58,6 +58,8 @@ bool SdlWindow::Open(std::string& error) {
     SDL_StopTextInput();
     waitsForInput_ = HasDisplay();
     onX11_ = waitsForInput_ && x11_.Attach(window_);
+    // On X11 the wait between passes waits on the controllers too.
+    watching_ = onX11_ && controllers_.WatchWith(watch_);
     return true;
 }
 

@@ -26,8 +26,10 @@
 //
 // Between passes (WaitForHost) it sleeps until an event arrives, so that SDL
 // stamps it then. On X11 it waits on the connection itself (and on the stop
-// signals' pipe, so that a rest with no timeout still ends on a signal) and
-// takes a backlog of keys out of the queue before SDL sees it (x11_queue.h);
+// signals' pipe, so that a rest with no timeout still ends on a signal, and
+// on the game controllers' watch, controller_watch.h, pumping SDL when it has
+// news) and takes a backlog of keys out of the queue before SDL sees it
+// (x11_queue.h);
 // elsewhere it sleeps in SDL_WaitEventTimeout, a second at most. Under a
 // headless video driver nothing arrives, and it sleeps on the clock.
 #pragma once
@@ -38,6 +40,7 @@
 #include <string>
 
 #include "platform/letterbox/letterbox_scaler.h"
+#include "platform/sdl/controller_watch.h"
 #include "platform/sdl/sdl_controllers.h"
 #include "platform/sdl/x11_queue.h"
 #include "platform/system/clock.h"
@@ -99,7 +102,9 @@ class SdlWindow final : public WindowCore {
     uint32_t windowId_ = 0;
     bool waitsForInput_ = false;
     bool onX11_ = false;
+    bool watching_ = false; // the watch runs (on X11)
     X11Queue x11_;
+    ControllerWatch watch_; // before controllers_, which tell it what they close
     SdlControllers controllers_;
     Clock::TimePoint lastLook_{};
     int64_t rectsSent_ = 0;

@@ -3,7 +3,8 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
-#include <poll.h>
+#include <algorithm>
+#include <array>
 
 namespace platform {
 
@@ -44,7 +45,7 @@ bool X11Queue::Pending() {
 }
 
 // Events Xlib has read count at once; else poll the connection.
-bool X11Queue::Wait(int32_t timeoutMs, int wakeFd) {
+bool X11Queue::Wait(int32_t timeoutMs, std::span<pollfd> others) {
     if (touched_) {
         if (XEventsQueued(Dpy(display_), QueuedAlready) > 0) {
             return true;
@@ -52,8 +53,13 @@ bool X11Queue::Wait(int32_t timeoutMs, int wakeFd) {
         XFlush(Dpy(display_));
         touched_ = false;
     }
-    pollfd fds[2] = {{ConnectionNumber(Dpy(display_)), POLLIN, 0}, {wakeFd, POLLIN, 0}};
-    return poll(fds, wakeFd >= 0 ? 2 : 1, timeoutMs) > 0 && (fds[0].revents & POLLIN) != 0;
+    std::array<pollfd, 1 + kMaxOthers> fds{};
+    fds[0] = pollfd{ConnectionNumber(Dpy(display_)), POLLIN, 0};
+    const size_t count = std::min(others.size(), kMaxOthers);
+    std::copy_n(others.begin(), count, fds.begin() + 1);
+    const int ready = poll(fds.data(), 1 + count, timeoutMs);
+    std::copy_n(fds.begin() + 1, count, others.begin());
+    return ready > 0 && (fds[0].revents & POLLIN) != 0;
 }
 
 // Reads what the connection has into Xlib's queue (Xlib reads 64 events at

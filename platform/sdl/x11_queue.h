@@ -11,7 +11,11 @@
 // SDL's own wait.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
+
+#include <poll.h>
 
 struct SDL_Window;
 
@@ -37,9 +41,11 @@ class X11Queue {
     void Touched() { touched_ = true; }
 
     // Blocks up to `timeoutMs` (-1: no limit) until an event is waiting
-    // (already read from the connection, or on it), a signal comes, or
-    // `wakeFd` (when not -1) becomes readable. True when an event waits.
-    bool Wait(int32_t timeoutMs, int wakeFd = -1);
+    // (already read from the connection, or on it), a signal comes, or one of
+    // `others` (at most kMaxOthers; negative fds are skipped) is ready, whose
+    // revents it sets. True when an event waits.
+    bool Wait(int32_t timeoutMs, std::span<pollfd> others = {});
+    static constexpr size_t kMaxOthers = 31;
 
     // Reads what the connection holds; when more than kBacklog events wait,
     // takes every key press and release out of the queue, reading the

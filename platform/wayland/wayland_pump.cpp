@@ -1,16 +1,19 @@
 // The Wayland window's side of the message pump and its sleep between
 // passes: the display's fd read without blocking or waited on with the stop
-// signals' pipe, the keyboard's events fed to the window core, and the
-// connection's failures ending the run (wayland_window.h).
+// signals' pipe and the game controllers' watch, the keyboard's events fed to
+// the window core, and the connection's failures ending the run
+// (wayland_window.h).
 #include "platform/wayland/wayland_window.h"
 
 #include <wayland-client.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <span>
 
 #include <poll.h>
 #include <sys/mman.h>
@@ -147,10 +150,12 @@ Clock::TimePoint WaylandWindow::StampOf(uint32_t time) const {
     return now - std::chrono::milliseconds(age > 0 ? age - 1 : 0);
 }
 
-// What the compositor has sent, without waiting. (The game controllers are
-// read where the window wakes, once a refresh, not on every pass.)
+// What the compositor has sent, without waiting, and what the game
+// controllers did if their watch has news.
 void WaylandWindow::TakeHostEvents() {
-    Dispatch(std::nullopt, false);
+    if (Dispatch(std::nullopt, false)) {
+        pads_.Take(Time(), *this, focused_);
+    }
 }
 
 // A stop signal waits, not taken yet.
@@ -163,17 +168,19 @@ bool WaylandWindow::TakeStop() {
     return TakeStopSignal();
 }
 
-// Sleeps on the display's fd and the stop pipe until the deadline (none:
-// until something arrives), then feeds what came.
+// Sleeps on the display's fd, the stop pipe and the game controllers' watch
+// until the deadline (none: until something arrives), then feeds what came.
 bool WaylandWindow::WaitForHost(std::optional<Clock::TimePoint> deadline) {
-    if (pads_.Any()) {
-        // The pads give nothing to wait on: a connected controller is looked at
-        // once a refresh.
-        const Clock::TimePoint look = Time().Now() + std::chrono::microseconds(periodUs_);
-        deadline = deadline.has_value() ? std::min(*deadline, look) : look;
+    const bool look = pads_.NeedsLooks();
+    if (look) {
+        // A connected controller that cannot be waited on is looked at once a
+        // refresh.
+        const Clock::TimePoint next = Time().Now() + std::chrono::microseconds(periodUs_);
+        deadline = deadline.has_value() ? std::min(*deadline, next) : next;
     }
-    Dispatch(deadline, true);
-    pads_.Take(Time(), *this, focused_);
+    if (Dispatch(deadline, true) || look) {
+        pads_.Take(Time(), *this, focused_);
+    }
     return true;
 }
 
@@ -185,10 +192,11 @@ void WaylandWindow::Flush() {
 }
 
 // One look at the connection: queued events dispatched, the fd read when it
-// has something (waiting for it until `deadline` when `wait`), and what was
-// read dispatched. A timed wait that ends early with nothing read sleeps the
-// rest on the clock.
-void WaylandWindow::Dispatch(std::optional<Clock::TimePoint> deadline, bool wait) {
+// has something (waiting for it, and for the stop pipe and the controllers'
+// watch, until `deadline` when `wait`), and what was read dispatched. A timed
+// wait that ends early with nothing read sleeps the rest on the clock. True
+// when the controllers' watch had news.
+bool WaylandWindow::Dispatch(std::optional<Clock::TimePoint> deadline, bool wait) {
     wl_display* display = connection_.Display();
     while (wl_display_prepare_read(display) != 0) {
         if (wl_display_dispatch_pending(display) < 0) {
@@ -215,14 +223,17 @@ void WaylandWindow::Dispatch(std::optional<Clock::TimePoint> deadline, bool wait
         limit = nullptr;
     }
     const short events = static_cast<short>(POLLIN | (writing ? POLLOUT : 0));
-    pollfd fds[2] = {{wl_display_get_fd(display), events, 0}, {StopWakeFd(), POLLIN, 0}};
-    const nfds_t count = StopWakeFd() >= 0 ? 2 : 1;
-    const int ready = ppoll(fds, count, limit, nullptr);
+    std::array<pollfd, 2 + ControllerWatch::kMaxFds> fds{};
+    fds[0] = pollfd{wl_display_get_fd(display), events, 0};
+    fds[1] = pollfd{StopWakeFd(), POLLIN, 0}; // skipped when -1
+    const size_t count = 2 + pads_.AddTo(std::span(fds).subspan(2));
+    const int ready = ppoll(fds.data(), count, limit, nullptr);
     if (ready < 0 && errno != EINTR) {
         wl_display_cancel_read(display);
         HostFailed(std::string("ppoll on the Wayland connection failed: ") + std::strerror(errno));
-        return;
+        return false;
     }
+    const bool pads = ready > 0 && pads_.TakeWoken(std::span(fds.data() + 2, count - 2));
     if (ready > 0 && (fds[0].revents & (POLLIN | POLLERR | POLLHUP)) != 0) {
         if (wl_display_read_events(display) < 0) {
             connection_.Lost("a read");
@@ -237,6 +248,7 @@ void WaylandWindow::Dispatch(std::optional<Clock::TimePoint> deadline, bool wait
     if (ready == 0 && wait && deadline.has_value() && Time().Now() < *deadline) {
         Time().SleepUntil(*deadline); // a clock that is not the host's (a test's)
     }
+    return pads;
 }
 
 // A frame that could not be sent for want of a buffer goes whole once one is

@@ -96,7 +96,7 @@ class WaylandWindow final : public WindowCore, public SeatWatcher, public FrameL
     bool ListenToSeat(std::string& error);
     void AfterDispatch();
     void Destroy();
-    void Dispatch(std::optional<Clock::TimePoint> deadline, bool wait);
+    bool Dispatch(std::optional<Clock::TimePoint> deadline, bool wait);
     void Flush();
     Clock::TimePoint StampOf(uint32_t time) const;
     bool Prepare(const FrameView& frame, bool& resized);

@@ -136,7 +136,7 @@ TEST(SdlPads, ReadAVirtualControllerWithoutSdlVideo) {
         SDL_Joystick* joystick = SDL_JoystickOpen(index);
         ASSERT_NE(joystick, nullptr) << SDL_GetError();
         pads.Take(clock, record, true);
-        EXPECT_TRUE(pads.Any());
+        EXPECT_TRUE(pads.NeedsLooks()) << "a virtual controller has no device to wait on";
         SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1);
         pads.Take(clock, record, false);
         SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 0);
@@ -146,7 +146,7 @@ TEST(SdlPads, ReadAVirtualControllerWithoutSdlVideo) {
         SDL_JoystickClose(joystick);
         ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0) << SDL_GetError();
         pads.Take(clock, record, false);
-        EXPECT_FALSE(pads.Any());
+        EXPECT_FALSE(pads.NeedsLooks());
     }
     EXPECT_EQ(record.heard, (std::vector<std::string>{"button 0 2 up", "stick 0 1", "gone 0"}))
         << "a press without the focus was heard, or a change was lost";
