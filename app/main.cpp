@@ -5,26 +5,32 @@
 // non-zero exit code.
 #include "app/form1.h"
 #include "app/report.h"
-#include "app/streams.h"
+#include "platform/system/standard_streams.h"
 #include "platform/system/system.h"
 
+#include <cstdlib>
 #include <exception>
 #include <memory>
-#include <unistd.h>
 
 namespace {
+
+// The descriptors a run holds beyond the standard three at most: the display
+// connections SDL opens on X11 and the picture file while it is read. (The
+// game controllers' watch takes two more where it can; without them the
+// controllers are looked at instead of waited on.)
+constexpr int kDescriptorsNeeded = 3;
 
 // The report when the display goes away mid-game; ends the process.
 void ReportDisplayLost(const char* detail) {
     ReportOnStderr(Stopped("the display connection was lost"), detail);
-    _exit(1);
+    std::_Exit(1);
 }
 
 // Reports a failure whose plain cause is `usual`, unless the process has run
 // out of file descriptors, which makes everything fail.
 void ReportStartFailure(platform::System* system, const std::string& usual,
                         const std::string& detail) {
-    const std::string shortage = DescriptorShortage(1);
+    const std::string shortage = platform::DescriptorShortage(1);
     if (shortage.empty()) {
         ReportFatal(system, CannotStart(usual), detail);
     } else {
@@ -70,10 +76,10 @@ int RunGame(platform::System& system) {
 } // namespace
 
 int main() {
-    if (!OpenClosedStandardStreams()) {
+    if (!platform::OpenClosedStandardStreams()) {
         return 1; // nowhere to report to
     }
-    const std::string shortage = DescriptorShortage(kDescriptorsNeeded);
+    const std::string shortage = platform::DescriptorShortage(kDescriptorsNeeded);
     if (!shortage.empty()) {
         ReportOnStderr(CannotStart("too many files are open"), shortage);
         return 1;

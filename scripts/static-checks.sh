@@ -30,8 +30,7 @@ includes() {
 
 # The include rules: game/ and platform/ include neither app/ nor directx/;
 # platform/ includes no game/; SDL only in the SDL backend, which alone in
-# platform/ names it at all; the Win32 API only in the Windows backend (and
-# the program's standard streams on Windows, app/streams_windows.cpp);
+# platform/ names it at all; the Win32 API only in the Windows backend;
 # Wayland's and xkb's headers only in the Wayland backend; nothing above the
 # platform contract names a backend (the desktop's choice between its two,
 # platform/desktop/, is a backend of its own); and the program (directx/,
@@ -44,7 +43,7 @@ include_rules() {
         includes 'game/' platform
         includes 'SDL' game app directx platform | grep -vE '^platform/sdl/'
         includes '(windows|wincodec|objbase)\.h' game app directx platform |
-            grep -vE '^(platform/win32/|app/streams_windows\.cpp:)'
+            grep -vE '^platform/win32/'
         includes 'wayland-|xdg-|xkbcommon' game app directx platform |
             grep -vE '^platform/wayland/'
         includes 'platform/(sdl|null|web|posix|win32|wayland|desktop)/' game app directx platform |

@@ -2,11 +2,13 @@
 // Explorer it has no standard streams at all, started from a console its
 // report still belongs there, and started with its output redirected (or
 // under Wine from a shell) it has them already.
-#include "app/streams.h"
+#include "platform/system/standard_streams.h"
 
 #include <cstdio>
 
 #include <windows.h>
+
+namespace platform {
 
 namespace {
 
@@ -42,3 +44,5 @@ bool OpenClosedStandardStreams() {
 std::string DescriptorShortage(int /*needed*/) {
     return "";
 }
+
+} // namespace platform

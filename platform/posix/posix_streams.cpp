@@ -1,10 +1,19 @@
-#include "app/streams.h"
+#include "platform/system/standard_streams.h"
 
 #include <array>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+// The most descriptors DescriptorShortage takes to see whether they can be.
+constexpr int kMostTried = 8;
+
+} // namespace
 
 bool OpenClosedStandardStreams() {
     for (int fd = 0; fd <= 2; ++fd) {
@@ -22,10 +31,10 @@ bool OpenClosedStandardStreams() {
 
 // Takes `needed` copies of stderr's descriptor and gives them back.
 std::string DescriptorShortage(int needed) {
-    std::array<int, kDescriptorsNeeded> copies{};
+    std::array<int, kMostTried> copies{};
     copies.fill(-1);
     int error = 0;
-    for (int i = 0; i < needed && i < kDescriptorsNeeded; ++i) {
+    for (int i = 0; i < needed && i < kMostTried; ++i) {
         copies[static_cast<size_t>(i)] = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
         if (copies[static_cast<size_t>(i)] < 0) {
             error = errno;
@@ -50,3 +59,5 @@ std::string DescriptorShortage(int needed) {
     return "fewer than " + std::to_string(needed) +
            " more file descriptors can be opened (the limit, ulimit -n, is " + most + ")";
 }
+
+} // namespace platform

@@ -1,0 +1,26 @@
+// The program's standard streams and the room it has for files, which are the
+// host's: POSIX descriptors on the desktop, headless and in the browser
+// (posix/posix_streams.cpp), Windows handles on Windows
+// (win32/win32_streams.cpp). main calls both before anything else runs.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// Called by main first of all: makes each standard stream that leads nowhere
+// safe to write to. On POSIX each of fds 0, 1 and 2 that is closed is opened
+// on /dev/null (a launcher may start the program with them closed, and the
+// first file the program opens would then take one: the report line written
+// to stderr would go into it, into the X connection, say). On Windows the
+// program joins the console of the one that started it, if any, and streams
+// without a handle go to that console or to NUL. False when that fails.
+bool OpenClosedStandardStreams();
+
+// "" when `needed` more files can be opened (at most 8 are tried), else why
+// not, in words ("fewer than 3 more file descriptors can be opened (the
+// limit, ulimit -n, is 4)"). Called by main before the platform starts, and
+// after a failure whose cause is not plain.
+std::string DescriptorShortage(int needed);
+
+} // namespace platform
