@@ -15,7 +15,11 @@
 // performance.now() when the page saw it, and feeds them to the core. After
 // an overflow the core reads the keys the page holds down.
 //
-// Waiting. A timed wait yields to the browser until its deadline; a rest
+// Waiting. A timed wait yields to the browser until its deadline; one that
+// ends at the next refresh, once the page's frames are timed, yields until
+// that animation frame and runs in its callback, so the passes due by then
+// and the picture of the last of them go on the canvas in the same frame:
+// while the figure moves the page wakes once a frame, for the frame. A rest
 // yields until the page queues an event, with no timer and no animation
 // frame asked for meanwhile (the page shows `resting` to its tests then).
 #pragma once
@@ -54,6 +58,7 @@ class WebWindow final : public WindowCore {
     void ReadHostKeys(HostKeys& down) override;
     void TakeControllerEvent(const WebPageEvent& event, Clock::TimePoint stamp);
     void FollowAnimationFrames();
+    bool IsNextFrame(Clock::TimePoint deadline) const;
     void Stage(const FrameView& frame, const FrameRect& rect);
 
     std::vector<uint32_t> rgba_;

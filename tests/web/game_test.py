@@ -183,9 +183,12 @@ class Game(unittest.TestCase):
     def test_a_still_world_wakes_the_page_for_nothing_until_a_key_comes(self):
         self.open()
         start = self.player(self.settle())
+        # The moving game wakes by animation frames; a timer of the test's
+        # own shows that timers are counted too.
+        self.page.evaluate("new Promise((done) => setTimeout(done, 0))")
         before = self.page.evaluate(COSTS)
         self.assertGreater(before[0], 0, "no animation frame counted on the way to rest")
-        self.assertGreater(before[1] + before[2], 0, "no timer or message counted")
+        self.assertGreater(before[1], 0, "no timer counted")
         self.page.pump(1.0)
         self.assertEqual(self.page.evaluate(COSTS), before,
                          "[animation frames, timers, messages, pumps, pictures put] at rest")
