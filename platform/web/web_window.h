@@ -39,8 +39,12 @@ namespace platform {
 class WebWindow final : public WindowCore {
   public:
     // How long before the expected animation frame the window starts
-    // wanting the frame for it: more than the time between two passes.
-    static constexpr double kFrameLeadMs = 4.0;
+    // wanting the frame for it. The loop waits for that frame and draws in
+    // its callback, which comes after the frame's time: the lead is only a
+    // margin for a frame's time foreseen a little late. (A longer one would
+    // give a key that comes in the lead's last milliseconds before a frame
+    // to the frame after it.)
+    static constexpr double kFrameLeadMs = 1.0;
 
     // Called by WebSystem::CreateMainWindow: the window on the page's canvas,
     // hidden, or null with `error` when the page cannot hold it. The clock
