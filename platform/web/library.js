@@ -8,7 +8,10 @@
 // program stages the rectangles that changed and calls
 // stickgame_web_frame_changed; a requestAnimationFrame loop puts only the
 // union of them on the canvas, once per animation frame and only when
-// something was staged; no frame is asked for while nothing is. The union's
+// something was staged; no frame is asked for while nothing is. A program
+// that waits for the frame itself (stickgame_web_wait_frame) runs first in
+// the frame's callback, and what it stages goes on the canvas in the same
+// frame. The union's
 // rows are copied out of the program's memory into an ImageData of its own
 // size (kept while the size repeats): the canvas takes only those pixels.
 // The frames it gets are timed, so the program can tell when the next one
@@ -25,7 +28,9 @@
 // still world until the next event, the message box, reading a file, decoding
 // PNG or JPEG) unwind it with Asyncify and resume it when done, so the page
 // stays live meanwhile. A rest asks for no timer and no animation frame: the
-// next queued event resumes it. A short sleep wakes through a
+// next queued event resumes it. A wait for the next animation frame is one
+// task a frame, the frame's own: no timer wakes the page in between (and
+// Chromium holds timers back after a touch, frames it does not). A short sleep wakes through a
 // message-channel hop: a timer set from a timer's callback is held to 4 ms
 // or more by the browser, one set from a message's is not.
 "use strict";
@@ -39,6 +44,8 @@ var StickgameWebLibrary = {
         dirty: null, // [x1, y1, x2, y2] staged since the last animation frame
         lastFrame: -1, // time of the last animation frame, ms
         frameRequested: false,
+        frameWaiter: null, // resumes the program at the next animation frame
+        inFrame: false, // while the program runs in an animation frame's callback
         frameInterval: 1000 / 60, // measured
         events: [], // [kind, code, time]: kind 0 key up, 1 key down, 2 focus lost, 3 close
         // The keys down, as the page's keyboard reported them: a Set, made
@@ -79,6 +86,15 @@ var StickgameWebLibrary = {
                 }
             }
             web.lastFrame = time;
+            var waiter = web.frameWaiter;
+            if (waiter !== null) {
+                web.inFrame = true;
+                try {
+                    waiter();
+                } finally {
+                    web.inFrame = false;
+                }
+            }
             if (web.dirty !== null && web.picture !== null) {
                 var d = web.dirty;
                 web.dirty = null;
@@ -216,6 +232,9 @@ var StickgameWebLibrary = {
         document.addEventListener("visibilitychange", function () {
             if (document.visibilityState === "hidden") {
                 lost();
+                if (web.frameWaiter !== null) {
+                    setTimeout(web.frameWaiter, 0); // no frame comes to a hidden page
+                }
             }
         });
         window.addEventListener("pagehide", function () {
@@ -274,14 +293,16 @@ var StickgameWebLibrary = {
     },
 
     // The staged rectangle x1..x2, y1..y2 goes on the canvas at the next
-    // animation frame, which is asked for.
+    // animation frame, which is asked for (or at this one, from its callback).
     stickgame_web_frame_changed__deps: ["$stickgameWeb"],
     stickgame_web_frame_changed: function (x1, y1, x2, y2) {
         var web = stickgameWeb;
         if (x1 >= x2 || y1 >= y2) {
             return;
         }
-        web.requestFrame();
+        if (!web.inFrame) {
+            web.requestFrame();
+        }
         var d = web.dirty;
         web.dirty = d === null ? [x1, y1, x2, y2]
                                : [Math.min(d[0], x1), Math.min(d[1], y1), Math.max(d[2], x2),
@@ -348,6 +369,28 @@ var StickgameWebLibrary = {
             setTimeout(function () {
                 web.channel.port2.postMessage(0);
             }, Math.ceil(ms));
+        });
+    },
+
+    // Sleeps until the next animation frame, and resumes the program in its
+    // callback before the staged picture is put. A hidden page has no frames:
+    // there, and when the page is hidden meanwhile, it sleeps `ms` instead.
+    stickgame_web_wait_frame__deps: ["$stickgameWeb"],
+    stickgame_web_wait_frame: function (ms) {
+        var web = stickgameWeb;
+        Asyncify.handleSleep(function (wakeUp) {
+            var once = function () {
+                if (web.frameWaiter === once) {
+                    web.frameWaiter = null;
+                    wakeUp();
+                }
+            };
+            web.frameWaiter = once;
+            if (document.visibilityState === "hidden") {
+                setTimeout(once, Math.ceil(ms));
+                return;
+            }
+            web.requestFrame();
         });
     },
 

@@ -41,6 +41,10 @@ double stickgame_web_frame_interval_ms();
 // May unwind: sleeps `ms` milliseconds.
 void stickgame_web_sleep(double ms);
 
+// May unwind: returns in the next animation frame's callback, before what was
+// staged is put; after `ms` milliseconds instead when the page is hidden.
+void stickgame_web_wait_frame(double ms);
+
 // May unwind: the message panel, until OK. The fatal report panel.
 int stickgame_web_message(const char* title, const char* text);
 void stickgame_web_report(const char* title, const char* text);

@@ -122,9 +122,15 @@ void WebWindow::FollowAnimationFrames() {
     HostRefreshAt(WebClock::FromMilliseconds(next - kFrameLeadMs));
 }
 
-// A timed wait yields to the page until the deadline; a rest, until the page
-// queues an event.
+// A timed wait yields to the page until the deadline, or, when the deadline
+// is the display's next refresh, until its animation frame; a rest, until the
+// page queues an event.
 bool WebWindow::WaitForHost(std::optional<Clock::TimePoint> deadline) {
+    if (deadline.has_value() && IsNextFrame(*deadline)) {
+        stickgame_web_wait_frame(WebClock::ToMilliseconds(*deadline) -
+                                 WebClock::ToMilliseconds(Time().Now()));
+        return true;
+    }
     if (deadline.has_value()) {
         Time().SleepUntil(*deadline);
         return true;
@@ -132,6 +138,12 @@ bool WebWindow::WaitForHost(std::optional<Clock::TimePoint> deadline) {
     stickgame_web_wait_event();
     TakeHostEvents();
     return true;
+}
+
+// Whether a wait until `deadline` waits for the display: no frame is wanted
+// before it, and it is when the next one is, with the page's frames timed.
+bool WebWindow::IsNextFrame(Clock::TimePoint deadline) const {
+    return refreshRate_ > 0 && !WantsFrame() && deadline >= NextFrameTime();
 }
 
 // The keys the page holds down.

@@ -15,7 +15,11 @@
 // performance.now() when the page saw it, and feeds them to the core. After
 // an overflow the core reads the keys the page holds down.
 //
-// Waiting. A timed wait yields to the browser until its deadline; a rest
+// Waiting. A timed wait yields to the browser until its deadline; one that
+// ends at the next refresh, once the page's frames are timed, yields until
+// that animation frame and runs in its callback, so the passes due by then
+// and the picture of the last of them go on the canvas in the same frame:
+// while the figure moves the page wakes once a frame, for the frame. A rest
 // yields until the page queues an event, with no timer and no animation
 // frame asked for meanwhile (the page shows `resting` to its tests then).
 #pragma once
@@ -35,8 +39,12 @@ namespace platform {
 class WebWindow final : public WindowCore {
   public:
     // How long before the expected animation frame the window starts
-    // wanting the frame for it: more than the time between two passes.
-    static constexpr double kFrameLeadMs = 4.0;
+    // wanting the frame for it. The loop waits for that frame and draws in
+    // its callback, which comes after the frame's time: the lead is only a
+    // margin for a frame's time foreseen a little late. (A longer one would
+    // give a key that comes in the lead's last milliseconds before a frame
+    // to the frame after it.)
+    static constexpr double kFrameLeadMs = 1.0;
 
     // Called by WebSystem::CreateMainWindow: the window on the page's canvas,
     // hidden, or null with `error` when the page cannot hold it. The clock
@@ -54,6 +62,7 @@ class WebWindow final : public WindowCore {
     void ReadHostKeys(HostKeys& down) override;
     void TakeControllerEvent(const WebPageEvent& event, Clock::TimePoint stamp);
     void FollowAnimationFrames();
+    bool IsNextFrame(Clock::TimePoint deadline) const;
     void Stage(const FrameView& frame, const FrameRect& rect);
 
     std::vector<uint32_t> rgba_;

@@ -250,7 +250,11 @@ class Page:
     def __init__(self, ws_url, target_id, timeout=20.0):
         self.target_id = target_id
         self.timeout = timeout
-        self._ws = websocket.create_connection(ws_url, timeout=timeout, suppress_origin=True)
+        # A canvas's pixels come as one large message, which the library's
+        # UTF-8 check, in Python, takes most of a second over: the browser's
+        # messages are UTF-8 already.
+        self._ws = websocket.create_connection(ws_url, timeout=timeout, suppress_origin=True,
+                                                skip_utf8_validation=True)
         self._next_id = 0
         self._events = []
         self.console = []     # (level, text) of console calls and log entries

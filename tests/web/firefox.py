@@ -85,7 +85,11 @@ class _Connection:
 
     def __init__(self, url, timeout):
         self.timeout = timeout
-        self._ws = websocket.create_connection(url, timeout=timeout, suppress_origin=True)
+        # A canvas's pixels come as one large message, which the library's
+        # UTF-8 check, in Python, takes most of a second over: the browser's
+        # messages are UTF-8 already.
+        self._ws = websocket.create_connection(url, timeout=timeout, suppress_origin=True,
+                                               skip_utf8_validation=True)
         self._next_id = 0
         self.listeners = []  # callables taking each event message
 

@@ -183,9 +183,12 @@ class Game(unittest.TestCase):
     def test_a_still_world_wakes_the_page_for_nothing_until_a_key_comes(self):
         self.open()
         start = self.player(self.settle())
+        # The moving game wakes by animation frames; a timer of the test's
+        # own shows that timers are counted too.
+        self.page.evaluate("new Promise((done) => setTimeout(done, 0))")
         before = self.page.evaluate(COSTS)
         self.assertGreater(before[0], 0, "no animation frame counted on the way to rest")
-        self.assertGreater(before[1] + before[2], 0, "no timer or message counted")
+        self.assertGreater(before[1], 0, "no timer counted")
         self.page.pump(1.0)
         self.assertEqual(self.page.evaluate(COSTS), before,
                          "[animation frames, timers, messages, pumps, pictures put] at rest")
@@ -195,6 +198,21 @@ class Game(unittest.TestCase):
         self.page.key_up("KeyD")
         self.assertGreater(self.player(self.settle())[2], start[2] + 20,
                            "the key did not end the rest")
+
+    def test_a_walking_figure_wakes_the_page_by_its_animation_frames(self):
+        self.open()
+        self.settle()
+        before = self.page.evaluate(COSTS)
+        self.page.key_down("KeyD")
+        self.page.pump(1.0)
+        self.page.key_up("KeyD")
+        after = self.page.evaluate(COSTS)
+        frames, timers, messages = (b - a for a, b in zip(before[:3], after[:3]))
+        self.assertGreater(frames, 30, "too few animation frames for a second of walking")
+        # The passes run in the frames' callbacks, not in timers between them.
+        self.assertLessEqual(timers + messages, frames / 10,
+                             "%d timers and %d messages beside %d frames" %
+                             (timers, messages, frames))
 
     def test_each_put_is_the_changed_rectangle_alone_at_most_once_a_frame(self):
         self.missing = ()

@@ -6,7 +6,9 @@ a test; timings on a shared machine are noisy):
   - the renderer process's CPU standing still (at rest) and walking, from /proc,
     and beside it the floor: a bare page putting a 60 x 60 ImageData on a
     640 x 480 canvas each animation frame (the compositor's share alone)
-  - touch press on a phone's walk control -> the canvas changed
+  - touch press on a phone's walk control -> the canvas changed, and beside it
+    the same on a bare page that puts at the next animation frame after the
+    press (the soonest a put shows: what the browser's touch delivery allows)
   - offline: with the server gone, reload -> first frame (the service worker's
     cache)
   - in Firefox ESR: page load -> first frame, passes a second over 10 s of
@@ -47,6 +49,25 @@ FLOOR = ("data:text/html,<canvas width=640 height=480></canvas><script>"
          "const frame = () => { patch.data.fill(n++ %25 2 ? 255 : 40);"
          " c.putImageData(patch, 290, 210); requestAnimationFrame(frame); };"
          "requestAnimationFrame(frame);</script>")
+
+# The floor for a touch: a bare phone page whose one control, pressed, puts a
+# 10 x 10 picture on a 640 x 480 canvas at the next animation frame (as soon
+# as a put can be shown); with the same handlers as the game's controls.
+TOUCH_FLOOR = ("data:text/html,<meta name=viewport content='width=device-width'>"
+               "<style>html,body{margin:0;touch-action:none}"
+               "canvas{display:block;width:390px}"
+               "%23b{position:fixed;left:100px;top:500px;width:100px;height:100px}</style>"
+               "<canvas width=640 height=480></canvas><div id=b></div><script>"
+               "const c = document.querySelector('canvas').getContext('2d', { alpha: false });"
+               "const patch = new ImageData(10, 10); let n = 0;"
+               "const show = () => { patch.data.fill(n++ %25 2 ? 255 : 40);"
+               " c.putImageData(patch, 300, 200); };"
+               "const b = document.getElementById('b');"
+               "b.addEventListener('touchstart', (e) => e.preventDefault(), { passive: false });"
+               "b.addEventListener('pointerdown', (e) => { e.preventDefault();"
+               " requestAnimationFrame(show); }, { passive: false });"
+               "window.stickgameBackend = { resting: true, frameRequested: false, puts: 1 };"
+               "</script>")
 
 # The centres of the phone's walk controls, right and left.
 WALKS = ("['KeyD', 'KeyA'].map((k) => { const r = document.querySelector("
@@ -198,6 +219,13 @@ def main():
                                 lambda i: phone.touch("touchEnd"), "pointerdown")
     print("touch press (phone, walk controls) -> canvas changed: median %.1f ms, max %.1f ms "
           "(%d presses)" % (statistics.median(latencies), max(latencies), len(latencies)))
+    floor = browser.page()
+    floor.emulate_phone(390, 844)
+    floor.open(TOUCH_FLOOR)
+    latencies = press_latencies(floor, lambda i: floor.touch("touchStart", (1, 150, 550)),
+                                lambda i: floor.touch("touchEnd"), "pointerdown")
+    print("the touch floor (a bare page putting at the next animation frame): median %.1f ms, "
+          "max %.1f ms" % (statistics.median(latencies), max(latencies)))
     browser.close()
     server.close()
     offline_and_firefox()
