@@ -183,14 +183,8 @@ HRESULT ReadWholeFile(const std::string& path, int64_t maxBytes, std::vector<uin
 
 // The path made absolute, NUL bytes shown as \0.
 std::string FullPath(const std::string& path) {
-    std::string shown;
-    for (const char c : path) {
-        shown += c == '\0' ? std::string("\\0") : std::string(1, c);
-    }
-    if (shown.empty()) {
-        return "(empty path)";
-    }
-    if (shown.front() == '/') {
+    std::string shown = ShownPath(path);
+    if (path.empty() || shown.front() == '/') {
         return shown;
     }
     std::error_code error;

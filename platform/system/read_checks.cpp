@@ -1,4 +1,4 @@
-// The refusals every backend's ReadWholeFile shares.
+// The refusals every backend's ReadWholeFile shares, and the path as shown.
 #include "platform/system/read_checks.h"
 
 #include <new>
@@ -64,6 +64,15 @@ HRESULT RefuseShrunkRead(const std::string& path, size_t done, size_t size, Load
                   "file shrank while being read (" + std::to_string(done) + " of " +
                       std::to_string(size) + " bytes)",
                   failure);
+}
+
+// The path with its NUL bytes written out.
+std::string ShownPath(const std::string& path) {
+    std::string shown;
+    for (const char c : path) {
+        shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+    }
+    return shown.empty() ? "(empty path)" : shown;
 }
 
 } // namespace platform

@@ -2,7 +2,8 @@
 // its host, written once: a path no host can open, a file whose size the
 // loader does not take, and one that shrank while it was read. Each failure
 // names the file as FullPath does and carries its kind and the player's
-// words, the same on every backend.
+// words, the same on every backend. And the path as every FullPath shows it
+// before its host names it in full.
 #pragma once
 
 #include <cstddef>
@@ -33,5 +34,9 @@ HRESULT MakeRoomToRead(const std::string& path, size_t size, std::vector<uint8_t
 // Called by ReadWholeFile when the host's file ends after `done` of the
 // `size` bytes it said it had: D3DXERR_INVALIDDATA, kDamaged.
 HRESULT RefuseShrunkRead(const std::string& path, size_t done, size_t size, LoadFailure& failure);
+
+// Called by each backend's FullPath: `path` with NUL bytes shown as \0, and
+// "(empty path)" for an empty one.
+std::string ShownPath(const std::string& path);
 
 } // namespace platform

@@ -78,11 +78,7 @@ HRESULT ReadWholeFile(const std::string& path, int64_t maxBytes, std::vector<uin
 
 // A URL as given, NUL bytes shown as \0.
 std::string FullPath(const std::string& path) {
-    std::string shown;
-    for (const char c : path) {
-        shown += c == '\0' ? std::string("\\0") : std::string(1, c);
-    }
-    return shown.empty() ? "(empty path)" : shown;
+    return ShownPath(path);
 }
 
 } // namespace platform

@@ -149,12 +149,9 @@ HRESULT ReadWholeFile(const std::string& path, int64_t maxBytes, std::vector<uin
 
 // GetFullPathNameW of the path, NUL bytes shown as \0.
 std::string FullPath(const std::string& path) {
-    std::string shown;
-    for (const char c : path) {
-        shown += c == '\0' ? std::string("\\0") : std::string(1, c);
-    }
-    if (shown.empty()) {
-        return "(empty path)";
+    std::string shown = ShownPath(path);
+    if (path.empty()) {
+        return shown;
     }
     const std::wstring wide = Wide(shown);
     const DWORD length = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);

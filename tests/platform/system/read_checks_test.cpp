@@ -1,6 +1,6 @@
 // The refusals every backend's ReadWholeFile shares: their codes, kinds and
 // words, the sizes just inside and outside what the loader takes, and a file
-// that shrank.
+// that shrank; and the path as every FullPath shows it.
 #include "platform/system/read_checks.h"
 #include "platform/system/read_file.h"
 
@@ -54,6 +54,14 @@ TEST(ReadChecks, RefuseAFileThatShrank) {
     EXPECT_EQ(failure.kind, LoadProblem::kDamaged);
     EXPECT_EQ(Describe(failure),
               FullPath("a.bmp") + ": file shrank while being read (60 of 100 bytes)");
+}
+
+// Before a host names the file in full, a NUL byte is written out and an
+// empty path named as one.
+TEST(ReadChecks, ShowThePath) {
+    EXPECT_EQ(ShownPath(std::string("a\0b\0", 4)), "a\\0b\\0");
+    EXPECT_EQ(ShownPath(""), "(empty path)");
+    EXPECT_EQ(ShownPath("stick.bmp"), "stick.bmp");
 }
 
 } // namespace
