@@ -56,13 +56,10 @@ HRESULT DecodeInPage(std::span<const uint8_t> bytes, const image::Header& header
     if (decoded != 1) {
         return PageRefusal(decoded, failure);
     }
-    if (width != header.width || height != header.height) {
+    const HRESULT sized = image::CheckDecodedSize(header, width, height, failure);
+    if (Failed(sized)) {
         PageReason(); // lets the page drop the texels
-        return image::RefuseDamaged(failure, std::string(FormatName(header.format)) +
-                                                 " decoder gave " + std::to_string(width) + " x " +
-                                                 std::to_string(height) + " for a header of " +
-                                                 std::to_string(header.width) + " x " +
-                                                 std::to_string(header.height));
+        return sized;
     }
     Image image;
     try {

@@ -119,12 +119,9 @@ HRESULT DecodeWithWic(std::span<const uint8_t> bytes, const image::Header& heade
     if (FAILED(code)) {
         return WicFailure(std::string("cannot decode ") + FormatName(header.format), code, failure);
     }
-    if (width != static_cast<UINT>(header.width) || height != static_cast<UINT>(header.height)) {
-        return image::RefuseDamaged(failure, std::string(FormatName(header.format)) +
-                                                 " decoder gave " + std::to_string(width) + " x " +
-                                                 std::to_string(height) + " for a header of " +
-                                                 std::to_string(header.width) + " x " +
-                                                 std::to_string(header.height));
+    const HRESULT sized = image::CheckDecodedSize(header, width, height, failure);
+    if (Failed(sized)) {
+        return sized;
     }
     Image picture;
     try {
