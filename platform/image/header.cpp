@@ -69,6 +69,18 @@ HRESULT CheckPictureSize(int64_t width, int64_t height, LoadFailure& failure) {
     return S_OK;
 }
 
+// Refuses a decoded picture whose size is not the header's.
+HRESULT CheckDecodedSize(const Header& header, int64_t width, int64_t height,
+                         LoadFailure& failure) {
+    if (width == header.width && height == header.height) {
+        return S_OK;
+    }
+    return RefuseDamaged(failure, std::string(FormatName(header.format)) + " decoder gave " +
+                                      std::to_string(width) + " x " + std::to_string(height) +
+                                      " for a header of " + std::to_string(header.width) + " x " +
+                                      std::to_string(header.height));
+}
+
 // Picks the reader from the first bytes and runs it.
 HRESULT ReadHeader(std::span<const uint8_t> data, Header& header, LoadFailure& failure) {
     if (data.size() > static_cast<size_t>(INT_MAX)) {

@@ -40,6 +40,10 @@ HRESULT ReadHeader(std::span<const uint8_t> data, Header& header, LoadFailure& f
 // kind (kTooLarge, or kDamaged for an empty or negative side) in `failure`.
 HRESULT CheckPictureSize(int64_t width, int64_t height, LoadFailure& failure);
 
+// Called by a host's decoder once it has decoded the picture: S_OK when it
+// is `width` x `height` as the header said, else D3DXERR_INVALIDDATA, kDamaged.
+HRESULT CheckDecodedSize(const Header& header, int64_t width, int64_t height, LoadFailure& failure);
+
 // Called by the readers and decoders for a file that is cut short or
 // inconsistent: fills in `failure` as kDamaged and returns D3DXERR_INVALIDDATA.
 HRESULT RefuseDamaged(LoadFailure& failure, std::string reason);

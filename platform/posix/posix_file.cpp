@@ -2,14 +2,14 @@
 // backend's ReadWholeFile, and FullPath, which names a file made absolute.
 //
 // The file is opened without blocking (so a FIFO cannot hang the program),
-// checked with fstat to be a regular file of a sane size, and only then read,
+// checked with fstat to be a regular file of a size the loader takes
+// (platform/system/read_checks.h, as on every backend), and only then read,
 // in a loop that rides out interrupted and short reads. Every failure names
 // the file and says why, and what kind of fault it is, decided right where
 // the system call answered.
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/system/read_checks.h"
 #include "platform/system/read_file.h"
 
 namespace platform {
@@ -112,14 +113,9 @@ HRESULT CheckFile(const OpenFile& file, const std::string& path, int64_t maxByte
         return Fail(E_ACCESSDENIED, LoadProblem::kUnreadable, path, "is not a regular file",
                     failure);
     }
-    if (info.st_size == 0) {
-        return Fail(D3DXERR_INVALIDDATA, LoadProblem::kNotAnImage, path, "empty file", failure);
-    }
-    if (info.st_size > maxBytes) {
-        return Fail(E_OUTOFMEMORY, LoadProblem::kTooLarge, path,
-                    "file too large (" + std::to_string(info.st_size) + " bytes, at most " +
-                        std::to_string(maxBytes) + ")",
-                    failure);
+    const HRESULT sized = CheckSizeToRead(path, info.st_size, maxBytes, failure);
+    if (Failed(sized)) {
+        return sized;
     }
     const int flags = ::fcntl(file.fd(), F_GETFL);
     if (flags < 0 || ::fcntl(file.fd(), F_SETFL, flags & ~O_NONBLOCK) != 0) { // blocking reads
@@ -144,10 +140,7 @@ HRESULT ReadAll(const OpenFile& file, const std::string& path, std::vector<uint8
                         "cannot be read (" + SystemText(errno) + ")", failure);
         }
         if (got == 0) {
-            return Fail(D3DXERR_INVALIDDATA, LoadProblem::kDamaged, path,
-                        "file shrank while being read (" + std::to_string(done) + " of " +
-                            std::to_string(bytes.size()) + " bytes)",
-                        failure);
+            return RefuseShrunkRead(path, done, bytes.size(), failure);
         }
         done += static_cast<size_t>(got);
     }
@@ -159,27 +152,22 @@ HRESULT ReadAll(const OpenFile& file, const std::string& path, std::vector<uint8
 // Opens, checks and reads the whole file into `bytes`.
 HRESULT ReadWholeFile(const std::string& path, int64_t maxBytes, std::vector<uint8_t>& bytes,
                       LoadFailure& failure) {
-    if (path.empty()) {
-        return Fail(E_INVALIDARG, LoadProblem::kUnreadable, path, "no file name given", failure);
-    }
-    if (path.find('\0') != std::string::npos) {
-        return Fail(E_INVALIDARG, LoadProblem::kUnreadable, path, "path contains a NUL character",
-                    failure);
+    HRESULT result = CheckPathToRead(path, failure);
+    if (Failed(result)) {
+        return result;
     }
     OpenFile file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (file.fd() < 0) {
         return OpenFailure(errno, path, failure);
     }
     size_t size = 0;
-    HRESULT result = CheckFile(file, path, maxBytes, size, failure);
+    result = CheckFile(file, path, maxBytes, size, failure);
     if (Failed(result)) {
         return result;
     }
-    try {
-        bytes.resize(size);
-    } catch (const std::bad_alloc&) {
-        return Fail(E_OUTOFMEMORY, LoadProblem::kOutOfMemory, path,
-                    "out of memory for " + std::to_string(size) + " bytes", failure);
+    result = MakeRoomToRead(path, size, bytes, failure);
+    if (Failed(result)) {
+        return result;
     }
     result = ReadAll(file, path, bytes, failure);
     if (Failed(result)) {
@@ -195,14 +183,8 @@ HRESULT ReadWholeFile(const std::string& path, int64_t maxBytes, std::vector<uin
 
 // The path made absolute, NUL bytes shown as \0.
 std::string FullPath(const std::string& path) {
-    std::string shown;
-    for (const char c : path) {
-        shown += c == '\0' ? std::string("\\0") : std::string(1, c);
-    }
-    if (shown.empty()) {
-        return "(empty path)";
-    }
-    if (shown.front() == '/') {
+    std::string shown = ShownPath(path);
+    if (path.empty() || shown.front() == '/') {
         return shown;
     }
     std::error_code error;

@@ -178,12 +178,9 @@ HRESULT DecodeImage(std::span<const uint8_t> bytes, Image& out, LoadFailure& fai
     if (Failed(result)) {
         return result;
     }
-    if (decoded->w != header.width || decoded->h != header.height) {
-        return image::RefuseDamaged(
-            failure, std::string(FormatName(header.format)) + " decoder gave " +
-                         std::to_string(decoded->w) + " x " + std::to_string(decoded->h) +
-                         " for a header of " + std::to_string(header.width) + " x " +
-                         std::to_string(header.height));
+    result = image::CheckDecodedSize(header, decoded->w, decoded->h, failure);
+    if (Failed(result)) {
+        return result;
     }
     const Surface argb(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
     if (argb == nullptr) {

@@ -1,11 +1,12 @@
-// Decoding a picture file held in memory. Each backend supplies it: the
-// desktop with its image library's decoders (platform/sdl/), the browser with
-// the BMP decoder of our own and the page's for PNG and JPEG (platform/web/),
-// the null backend with the decoder of our own, BMP only (platform/null/),
-// Windows with the decoder of our own and WIC for PNG and JPEG, TGA refused
-// (platform/win32/). Every one of them first has the file's header checked
-// (platform/image/header.h), so no decoder sees a file whose size or layout
-// the checks refuse.
+// Decoding a picture file held in memory. The desktop supplies it with its
+// image library's decoders (platform/sdl/). The browser, Windows and the null
+// backend share one (platform/image/decode_image.cpp) that decodes BMP with
+// the decoder of our own and hands the rest to the backend's host decoder
+// (platform/image/host_decoder.h): the page's for PNG and JPEG
+// (platform/web/), WIC's for PNG and JPEG (platform/win32/), none at all
+// (platform/null/); TGA is refused by all three. Every one of them first has
+// the file's header checked (platform/image/header.h), so no decoder sees a
+// file whose size or layout the checks refuse.
 #pragma once
 
 #include <cstdint>

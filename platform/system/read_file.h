@@ -2,7 +2,9 @@
 // messages. Each backend supplies both: the desktop and the null backend
 // with POSIX calls (platform/posix/), the browser by fetching it from beside
 // the page (platform/web/), Windows with CreateFileW (platform/win32/; the
-// null backend uses it too in the Windows build).
+// null backend uses it too in the Windows build). What every ReadWholeFile
+// refuses whatever its host (an unusable path, an empty or oversized file)
+// is written once beside this, in read_checks.h.
 #pragma once
 
 #include <cstdint>

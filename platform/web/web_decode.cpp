@@ -1,15 +1,14 @@
-// The browser's DecodeImage, after the same header checks as on the desktop:
-// BMP with our own decoder (the desktop's texels and refusals exactly, see
-// platform/image/bmp_decode.h), PNG and JPEG with the browser's (web/image.js,
-// opaque pictures only, since it rounds see-through texels). TGA has no
-// decoder here and is refused as not available. The page says what kind of
-// refusal it met as a number; its words go only into the reason.
+// The browser's host decoder. DecodeImage (platform/image/decode_image.cpp)
+// makes the same header checks as on the desktop and decodes BMP with our own
+// decoder (the desktop's texels and refusals exactly, see
+// platform/image/bmp_decode.h); PNG and JPEG come here, to the browser's
+// (web/image.js, opaque pictures only, since it rounds see-through texels).
+// TGA has no decoder here and is refused as not available. The page says
+// what kind of refusal it met as a number; its words go only into the reason.
 #include <new>
 #include <string>
 
-#include "platform/image/bmp_decode.h"
-#include "platform/image/header.h"
-#include "platform/system/decode_image.h"
+#include "platform/image/host_decoder.h"
 #include "platform/web/page_calls.h"
 
 namespace platform {
@@ -56,13 +55,10 @@ HRESULT DecodeInPage(std::span<const uint8_t> bytes, const image::Header& header
     if (decoded != 1) {
         return PageRefusal(decoded, failure);
     }
-    if (width != header.width || height != header.height) {
+    const HRESULT sized = image::CheckDecodedSize(header, width, height, failure);
+    if (Failed(sized)) {
         PageReason(); // lets the page drop the texels
-        return image::RefuseDamaged(failure, std::string(FormatName(header.format)) +
-                                                 " decoder gave " + std::to_string(width) + " x " +
-                                                 std::to_string(height) + " for a header of " +
-                                                 std::to_string(header.width) + " x " +
-                                                 std::to_string(header.height));
+        return sized;
     }
     Image image;
     try {
@@ -82,21 +78,11 @@ HRESULT DecodeInPage(std::span<const uint8_t> bytes, const image::Header& header
 
 } // namespace
 
-// Checks the header, then decodes with the decoder of its format.
-HRESULT DecodeImage(std::span<const uint8_t> bytes, Image& out, LoadFailure& failure) {
-    image::Header header;
-    const HRESULT result = image::ReadHeader(bytes, header, failure);
-    if (Failed(result)) {
-        return result;
-    }
-    switch (header.format) {
-    case Format::Bmp:
-        return image::DecodeBmp(bytes, header, out, failure);
-    case Format::Png:
-    case Format::Jpeg:
+// PNG and JPEG in the page; TGA refused.
+HRESULT image::DecodeOnHost(std::span<const uint8_t> bytes, const Header& header, Image& out,
+                            LoadFailure& failure) {
+    if (header.format == Format::Png || header.format == Format::Jpeg) {
         return DecodeInPage(bytes, header, out, failure);
-    case Format::Tga:
-        break;
     }
     return FailLoad(failure, D3DERR_NOTAVAILABLE, LoadProblem::kOther,
                     std::string(FormatName(header.format)) +

@@ -1,11 +1,13 @@
 // The browser's ReadWholeFile: the page fetches the file from its server
 // (web/files.js) and says what kind of failure it met as a number, with the
-// desktop's words for a file that is missing, refused, too large or empty.
-// A URL names its file in full, so FullPath shows it as given.
-#include <new>
+// desktop's words for a file that is missing, refused or too large; the path
+// and an empty file are refused by the checks every backend shares
+// (platform/system/read_checks.h). A URL names its file in full, so FullPath
+// shows it as given.
 #include <string>
 #include <vector>
 
+#include "platform/system/read_checks.h"
 #include "platform/system/read_file.h"
 #include "platform/web/page_calls.h"
 
@@ -54,26 +56,21 @@ HRESULT PageRefusal(int refusal, const std::string& path, LoadFailure& failure) 
 // Fetches the file at `path` (a URL) whole.
 HRESULT ReadWholeFile(const std::string& path, int64_t maxBytes, std::vector<uint8_t>& bytes,
                       LoadFailure& failure) {
-    if (path.empty()) {
-        return Fail(E_INVALIDARG, LoadProblem::kUnreadable, path, "no file name given", failure);
-    }
-    if (path.find('\0') != std::string::npos) {
-        return Fail(E_INVALIDARG, LoadProblem::kUnreadable, path, "path contains a NUL character",
-                    failure);
+    HRESULT result = CheckPathToRead(path, failure);
+    if (Failed(result)) {
+        return result;
     }
     const int size = stickgame_web_read(path.c_str(), static_cast<double>(maxBytes));
     if (size < 0) {
         return PageRefusal(size, path, failure);
     }
-    if (size == 0) {
-        return Fail(D3DXERR_INVALIDDATA, LoadProblem::kNotAnImage, path, "empty file", failure);
+    result = CheckSizeToRead(path, size, maxBytes, failure);
+    if (Succeeded(result)) {
+        result = MakeRoomToRead(path, static_cast<size_t>(size), bytes, failure);
     }
-    try {
-        bytes.resize(static_cast<size_t>(size));
-    } catch (const std::bad_alloc&) {
+    if (Failed(result)) {
         PageReason(); // lets the page drop the bytes
-        return Fail(E_OUTOFMEMORY, LoadProblem::kOutOfMemory, path,
-                    "out of memory for " + std::to_string(size) + " bytes", failure);
+        return result;
     }
     stickgame_web_read_copy(bytes.data());
     return S_OK;
@@ -81,11 +78,7 @@ HRESULT ReadWholeFile(const std::string& path, int64_t maxBytes, std::vector<uin
 
 // A URL as given, NUL bytes shown as \0.
 std::string FullPath(const std::string& path) {
-    std::string shown;
-    for (const char c : path) {
-        shown += c == '\0' ? std::string("\\0") : std::string(1, c);
-    }
-    return shown.empty() ? "(empty path)" : shown;
+    return ShownPath(path);
 }
 
 } // namespace platform

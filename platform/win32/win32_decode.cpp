@@ -1,8 +1,9 @@
-// The Windows DecodeImage: the header checks, then BMP with the decoder of
-// our own (the same rules as on every backend), PNG and JPEG with the
-// Windows Imaging Component, converted to 32-bit BGRA (which is the frame's
-// A8R8G8B8 in memory). TGA is refused: Windows ships no TGA decoder (and
-// Wine's flips bottom-up files), and the game's own pictures are BMP.
+// The Windows host decoder. DecodeImage (platform/image/decode_image.cpp)
+// checks the header and decodes BMP with the decoder of our own, the same
+// rules as on every backend; PNG and JPEG come here, to the Windows Imaging
+// Component, converted to 32-bit BGRA (which is the frame's A8R8G8B8 in
+// memory). TGA is refused: Windows ships no TGA decoder (and Wine's flips
+// bottom-up files), and the game's own pictures are BMP.
 //
 // COM is started on the calling thread for the decode and stopped after it
 // when this call started it; every COM object is held by an owner that
@@ -10,9 +11,7 @@
 #include <new>
 #include <string>
 
-#include "platform/image/bmp_decode.h"
-#include "platform/image/header.h"
-#include "platform/system/decode_image.h"
+#include "platform/image/host_decoder.h"
 #include "platform/win32/wide.h"
 
 #include <objbase.h>
@@ -119,12 +118,9 @@ HRESULT DecodeWithWic(std::span<const uint8_t> bytes, const image::Header& heade
     if (FAILED(code)) {
         return WicFailure(std::string("cannot decode ") + FormatName(header.format), code, failure);
     }
-    if (width != static_cast<UINT>(header.width) || height != static_cast<UINT>(header.height)) {
-        return image::RefuseDamaged(failure, std::string(FormatName(header.format)) +
-                                                 " decoder gave " + std::to_string(width) + " x " +
-                                                 std::to_string(height) + " for a header of " +
-                                                 std::to_string(header.width) + " x " +
-                                                 std::to_string(header.height));
+    const HRESULT sized = image::CheckDecodedSize(header, width, height, failure);
+    if (Failed(sized)) {
+        return sized;
     }
     Image picture;
     try {
@@ -152,24 +148,16 @@ HRESULT DecodeWithWic(std::span<const uint8_t> bytes, const image::Header& heade
 
 } // namespace
 
-// Checks the header, then decodes by format.
-HRESULT DecodeImage(std::span<const uint8_t> bytes, Image& out, LoadFailure& failure) {
-    image::Header header;
-    const HRESULT result = image::ReadHeader(bytes, header, failure);
-    if (Failed(result)) {
-        return result;
-    }
-    switch (header.format) {
-    case Format::Bmp:
-        return image::DecodeBmp(bytes, header, out, failure);
-    case Format::Png:
-    case Format::Jpeg:
+// PNG and JPEG with WIC; TGA refused.
+HRESULT image::DecodeOnHost(std::span<const uint8_t> bytes, const Header& header, Image& out,
+                            LoadFailure& failure) {
+    if (header.format == Format::Png || header.format == Format::Jpeg) {
         return DecodeWithWic(bytes, header, out, failure);
-    case Format::Tga:
-        break;
     }
+    const std::string name = FormatName(header.format);
     return FailLoad(failure, D3DERR_NOTAVAILABLE, LoadProblem::kOther,
-                    "TGA decoding is not available on Windows (the system has no TGA decoder)");
+                    name + " decoding is not available on Windows (the system has no " + name +
+                        " decoder)");
 }
 
 } // namespace platform

@@ -1,14 +1,15 @@
 // Reading a file whole on Windows: ReadWholeFile with CreateFileW, the path
 // wide from end to end, and FullPath with GetFullPathNameW. The file is
-// checked to be a file on disk of a sane size before it is read, in a loop
+// checked to be a file on disk of a size the loader takes (the checks every
+// backend shares, platform/system/read_checks.h) before it is read, in a loop
 // that rides out short reads; every failure names the file and says why,
 // with its kind decided where the system answered.
 #include <algorithm>
-#include <new>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/system/read_checks.h"
 #include "platform/system/read_file.h"
 #include "platform/win32/wide.h"
 
@@ -93,14 +94,9 @@ HRESULT CheckFile(const OpenFile& file, const std::string& path, int64_t maxByte
         return Fail(E_FAIL, LoadProblem::kUnreadable, path,
                     "cannot be examined (" + SystemMessage(::GetLastError()) + ")", failure);
     }
-    if (length.QuadPart == 0) {
-        return Fail(D3DXERR_INVALIDDATA, LoadProblem::kNotAnImage, path, "empty file", failure);
-    }
-    if (length.QuadPart > maxBytes) {
-        return Fail(E_OUTOFMEMORY, LoadProblem::kTooLarge, path,
-                    "file too large (" + std::to_string(length.QuadPart) + " bytes, at most " +
-                        std::to_string(maxBytes) + ")",
-                    failure);
+    const HRESULT sized = CheckSizeToRead(path, length.QuadPart, maxBytes, failure);
+    if (Failed(sized)) {
+        return sized;
     }
     size = static_cast<size_t>(length.QuadPart);
     return S_OK;
@@ -118,10 +114,7 @@ HRESULT ReadAll(const OpenFile& file, const std::string& path, std::vector<uint8
                         "cannot be read (" + SystemMessage(::GetLastError()) + ")", failure);
         }
         if (got == 0) {
-            return Fail(D3DXERR_INVALIDDATA, LoadProblem::kDamaged, path,
-                        "file shrank while being read (" + std::to_string(done) + " of " +
-                            std::to_string(bytes.size()) + " bytes)",
-                        failure);
+            return RefuseShrunkRead(path, done, bytes.size(), failure);
         }
         done += got;
     }
@@ -132,12 +125,9 @@ HRESULT ReadAll(const OpenFile& file, const std::string& path, std::vector<uint8
 
 HRESULT ReadWholeFile(const std::string& path, int64_t maxBytes, std::vector<uint8_t>& bytes,
                       LoadFailure& failure) {
-    if (path.empty()) {
-        return Fail(E_INVALIDARG, LoadProblem::kUnreadable, path, "no file name given", failure);
-    }
-    if (path.find('\0') != std::string::npos) {
-        return Fail(E_INVALIDARG, LoadProblem::kUnreadable, path, "path contains a NUL character",
-                    failure);
+    HRESULT result = CheckPathToRead(path, failure);
+    if (Failed(result)) {
+        return result;
     }
     const std::wstring wide = Wide(path);
     OpenFile file(::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -146,27 +136,22 @@ HRESULT ReadWholeFile(const std::string& path, int64_t maxBytes, std::vector<uin
         return OpenFailure(::GetLastError(), wide, path, failure);
     }
     size_t size = 0;
-    HRESULT result = CheckFile(file, path, maxBytes, size, failure);
+    result = CheckFile(file, path, maxBytes, size, failure);
     if (Failed(result)) {
         return result;
     }
-    try {
-        bytes.resize(size);
-    } catch (const std::bad_alloc&) {
-        return Fail(E_OUTOFMEMORY, LoadProblem::kOutOfMemory, path,
-                    "out of memory for " + std::to_string(size) + " bytes", failure);
+    result = MakeRoomToRead(path, size, bytes, failure);
+    if (Failed(result)) {
+        return result;
     }
     return ReadAll(file, path, bytes, failure);
 }
 
 // GetFullPathNameW of the path, NUL bytes shown as \0.
 std::string FullPath(const std::string& path) {
-    std::string shown;
-    for (const char c : path) {
-        shown += c == '\0' ? std::string("\\0") : std::string(1, c);
-    }
-    if (shown.empty()) {
-        return "(empty path)";
+    std::string shown = ShownPath(path);
+    if (path.empty()) {
+        return shown;
     }
     const std::wstring wide = Wide(shown);
     const DWORD length = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);

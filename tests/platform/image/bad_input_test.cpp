@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/image/header.h"
 #include "platform/image/image.h"
 #include "tests/platform/image/encode.h"
 
@@ -267,6 +268,17 @@ TEST(BadPath, FailuresNameTheFullPath) {
     EXPECT_EQ(image::LoadTextureImage(std::string("a\0b", 3), kGame, out, failure), E_INVALIDARG);
     EXPECT_EQ(Describe(failure),
               (fs::current_path() / "a\\0b").string() + ": path contains a NUL character");
+}
+
+// A host's decoder that gives a picture of another size than the header
+// said is refused as damaged; one of the header's size passes.
+TEST(DecodedSize, OnlyTheHeadersSizePasses) {
+    const image::Header header{.format = image::Format::Png, .width = 4, .height = 2};
+    LoadFailure failure;
+    EXPECT_EQ(image::CheckDecodedSize(header, 4, 2, failure), S_OK);
+    EXPECT_EQ(image::CheckDecodedSize(header, 2, 4, failure), D3DXERR_INVALIDDATA);
+    EXPECT_EQ(failure.kind, kDamaged);
+    EXPECT_EQ(failure.reason, "PNG decoder gave 2 x 4 for a header of 4 x 2");
 }
 
 } // namespace
