@@ -180,16 +180,23 @@ class HiDpi(unittest.TestCase):
         self.addCleanup(game.kill)
         rect = sway.wait_window(game.pid)[3]
         self.assertEqual(rect[2:], (WIDTH, HEIGHT))
-        time.sleep(3)  # at rest
-        picture = sway.picture(rect, 2)
         row = 2 * WIDTH * 3
         doubled = bytearray()
         for y in range(HEIGHT):
             line = standing[y * WIDTH * 3:(y + 1) * WIDTH * 3]
             wide = b"".join(line[x * 3:x * 3 + 3] * 2 for x in range(WIDTH))
             doubled += wide + wide
-        self.assertEqual(len(picture), len(doubled))
-        differing = sum(1 for i in range(0, len(picture), row) if picture[i:i + row] != doubled[i:i + row])
+        # The figure lands within a second and then stands still; on a loaded
+        # machine the first pictures may come later: look until 15 s have gone.
+        deadline = time.monotonic() + 15
+        while True:
+            picture = sway.picture(rect, 2)
+            self.assertEqual(len(picture), len(doubled))
+            differing = sum(1 for i in range(0, len(picture), row)
+                            if picture[i:i + row] != doubled[i:i + row])
+            if differing == 0 or time.monotonic() > deadline:
+                break
+            time.sleep(0.5)
         self.assertEqual(differing, 0, "rows unlike the null backend's frame doubled")
 
 
