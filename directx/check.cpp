@@ -65,6 +65,10 @@ LoadError::LoadError(const std::string& detail, const std::string& where,
                      platform::LoadFailure failure)
     : GameError("DirectX call failed", detail, where), failure_(std::move(failure)) {}
 
+void RaiseFailedCall(platform::HRESULT result, const char* call, CodePlace where) {
+    throw GameError("DirectX call failed", FailedCall(result, call, {}), DescribeLocation(where));
+}
+
 void Check(platform::HRESULT result, const char* call, const std::string& explanation,
            CodePlace where) {
     if (platform::Succeeded(result)) {

@@ -22,8 +22,23 @@ class LoadError : public game::GameError {
     platform::LoadFailure failure_;
 };
 
-// Raises "DirectX call failed" when `result` is negative.
-void Check(platform::HRESULT result, const char* call, const std::string& explanation = {},
+// Raises "DirectX call failed" for a failed `call`, naming its result code.
+[[noreturn]] void RaiseFailedCall(platform::HRESULT result, const char* call,
+                                  game::CodePlace where);
+
+// Raises "DirectX call failed" when `result` is negative. Inline and with no
+// string made on the way: the drawing calls of every pass are checked with it,
+// and in the browser a call that has an object to destroy behind it goes
+// through a JavaScript trampoline, where a plain call stays in WebAssembly.
+inline void Check(platform::HRESULT result, const char* call,
+                  game::CodePlace where = game::CodePlace::Here()) {
+    if (!platform::Succeeded(result)) {
+        RaiseFailedCall(result, call, where);
+    }
+}
+
+// The same with the API's explanation of the failure.
+void Check(platform::HRESULT result, const char* call, const std::string& explanation,
            game::CodePlace where = game::CodePlace::Here());
 
 // The same for a call that loads a file: raises a LoadError holding `failure`
