@@ -18,6 +18,11 @@ endif()
 
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# Bulk memory: a copy of the world or of the vertices (a few kilobytes, every
+# pass) is one memory.copy, where the toolchain's memcpy hands each copy of
+# 512 bytes or more to JavaScript.
+add_compile_options(-mbulk-memory)
+add_link_options(-mbulk-memory)
 set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
 
 find_program(STICKGAME_NODE NAMES node nodejs REQUIRED)
