@@ -37,7 +37,7 @@ e2e_ok "the package holds the game's files and no others"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 names=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends")
-for library in libsdl2-2.0-0 libsdl2-image-2.0-0 libx11-6 libwayland-client0 libdecor-0-0 \
+for library in libsdl2-2.0-0 libsdl2-image-2.0-0 libx11-6 libudev1 libwayland-client0 libdecor-0-0 \
     libxkbcommon0 libstdc++6 libc6; do
     grep -qxF "$library" <<<"$names" || e2e_fail "Depends lacks $library: $depends"
 done
