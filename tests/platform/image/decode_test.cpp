@@ -1,12 +1,11 @@
 // Every supported format and depth decodes to the right size and texels, on
 // the desktop's decoders.
-#include <cstdlib>
-#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "platform/system/decode_image.h"
+#include "tests/platform/image/decode_case.h"
 #include "tests/platform/image/encode.h"
 
 namespace {
@@ -14,38 +13,12 @@ namespace {
 using namespace platform;
 using namespace image_test;
 
-constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF;
-const std::vector<uint32_t> kColours = {kRed, kGreen, kBlue, kWhite};
-const std::vector<uint32_t> kGreys = {0xFF000000, 0xFF555555, 0xFFAAAAAA, 0xFFFFFFFF};
-
 std::filesystem::path Fixture(const std::string& name) {
     return std::filesystem::path(IMAGE_FIXTURES) / name;
 }
 
-struct GoodCase {
-    std::string name;
-    std::function<Bytes()> file;
-    Picture expected;
-    int tolerance = 0; // per channel, for lossy formats
-};
-
-std::ostream& operator<<(std::ostream& out, const GoodCase& c) {
-    return out << c.name;
-}
-
 Picture Colours(size_t count) {
     return Pattern(std::vector<uint32_t>(kColours.begin(), kColours.begin() + count));
-}
-
-// 16 x 16 in four blocks, as the JPEG fixtures are drawn.
-Picture Blocks() {
-    Picture p{16, 16, {}, kColours};
-    for (int32_t y = 0; y < 16; ++y) {
-        for (int32_t x = 0; x < 16; ++x) {
-            p.index.push_back(static_cast<uint8_t>((y / 8) * 2 + x / 8));
-        }
-    }
-    return p;
 }
 
 GoodCase Bmp(std::string name, BmpKind kind, size_t colours = 4, int tolerance = 0) {
@@ -66,25 +39,7 @@ GoodCase File(std::string file, Picture expected, int tolerance = 0) {
 class Decode : public testing::TestWithParam<GoodCase> {};
 
 TEST_P(Decode, GivesSizeAndTexels) {
-    const GoodCase& c = GetParam();
-    const Bytes bytes = c.file();
-    Image out;
-    LoadFailure failure;
-    ASSERT_EQ(DecodeImage(bytes, out, failure), S_OK) << failure.reason;
-    ASSERT_EQ(out.width, c.expected.width);
-    ASSERT_EQ(out.height, c.expected.height);
-    ASSERT_EQ(out.pixels.size(), size_t(out.width) * out.height);
-    for (int32_t y = 0; y < out.height; ++y) {
-        for (int32_t x = 0; x < out.width; ++x) {
-            const uint32_t got = out.pixels[y * out.width + x];
-            const uint32_t want = c.expected.At(x, y);
-            for (int shift = 0; shift < 32; shift += 8) {
-                const int g = (got >> shift) & 0xFF, w = (want >> shift) & 0xFF;
-                ASSERT_LE(std::abs(g - w), c.tolerance)
-                    << "texel " << x << "," << y << std::hex << " got " << got << " want " << want;
-            }
-        }
-    }
+    ExpectDecodes(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
