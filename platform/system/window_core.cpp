@@ -45,11 +45,16 @@ void WindowCore::PumpMessages() {
 }
 
 // Keeps an event for its pass; when the ring is full, what it holds is
-// dropped and the keyboard is read again instead.
-void WindowCore::Hold(const HeldEvent& event) {
+// dropped and the keyboard is read again instead. Events come in the order
+// they happened; one stamped before the event ahead of it was stamped by a
+// coarser clock (Windows' message times are whole milliseconds), and is
+// placed at that event's time, so that the passes see them in order.
+void WindowCore::Hold(HeldEvent event) {
     if (!open_ || overflowed_) {
         return;
     }
+    event.key.time = std::max(event.key.time, lastStamp_);
+    lastStamp_ = event.key.time;
     if (!held_.Push(event)) {
         overflowed_ = true;
         held_.Clear();

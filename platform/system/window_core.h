@@ -143,7 +143,7 @@ class WindowCore : public Window, protected ControllerSink {
 
   private:
     void Close();
-    void Hold(const HeldEvent& event);
+    void Hold(HeldEvent event);
     void HoldControllerChanges(int32_t slot, const ControllerKeys& before, Clock::TimePoint stamp);
     void DeliverKey(const KeyEvent& key, uint16_t holders);
     void Resync();
@@ -166,6 +166,7 @@ class WindowCore : public Window, protected ControllerSink {
     bool closing_ = false;
     bool closeRequested_ = false;
     bool overflowed_ = false;
+    Clock::TimePoint lastStamp_{}; // of the last event held
     bool gameTimeSet_ = false;
     Clock::TimePoint gameTime_{};
     bool restPending_ = false;

@@ -32,4 +32,16 @@ struct NullHarness {
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Null, WindowConformance, NullHarness);
 
+// A host's coarse stamp that falls before the event ahead of it (Windows'
+// whole milliseconds) is placed at that event's time: in order, not earlier.
+using NullWindowOrder = WindowConformance<NullHarness>;
+TEST_F(NullWindowOrder, AnEventStampedBeforeTheOneAheadOfItIsPlacedAtItsTime) {
+    const Clock::TimePoint now = host.clock.Now() + milliseconds(10);
+    host.KeyAt(DIK_W, true, now);
+    host.KeyAt(DIK_A, true, now - milliseconds(1));
+    PumpAt(now + kPass);
+    EXPECT_EQ(heard.events, (std::vector<int32_t>{DIK_W, DIK_A}));
+    EXPECT_EQ(heard.times, (std::vector<Clock::TimePoint>{now, now}));
+}
+
 } // namespace platform::testing
