@@ -28,10 +28,11 @@ set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH
 find_program(STICKGAME_NODE NAMES node nodejs REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR "${STICKGAME_NODE};--no-experimental-fetch")
 
-option(STICKGAME_WEB_SIMD "Build the rasterizer's SSE2 paths as WebAssembly SIMD" OFF)
-if(STICKGAME_WEB_SIMD)
-  add_compile_options(-msimd128 -msse2)
-endif()
+# WebAssembly SIMD: the rasterizer's SSE2 paths, as on the desktop, and
+# whatever the compiler vectorises; a walking frame's triangles take half the
+# time they take without. Every browser the page runs in has it (Chrome and
+# Edge 91, Firefox 89, Safari 16.4); page.js tells an older one in words.
+add_compile_options(-msimd128 -msse2)
 
 # Programs run under node see the host's files (tests read their fixtures).
 set(STICKGAME_WEB_NODE_LINK -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)

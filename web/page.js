@@ -93,7 +93,29 @@
                    "turned off.\n\nOpen the page in a browser with WebAssembly on (Firefox, " +
                    "Chromium, Chrome, Edge or Safari of 2017 or later).";
         }
+        if (!hasNeededWebAssembly()) {
+            return "stickgame needs a newer browser: this one's WebAssembly lacks the vector " +
+                   "and memory-copy instructions the game is built with.\n\nOpen the page in " +
+                   "Firefox 89, Chrome or Edge 91, Safari 16.4, or a later version.";
+        }
         return "";
+    }
+
+    // Whether the browser's WebAssembly has what the program is built with:
+    // SIMD and bulk memory. A module of one function using both (a
+    // memory.copy and a v128.const) must validate.
+    function hasNeededWebAssembly() {
+        const module = new Uint8Array([
+            0, 97, 115, 109, 1, 0, 0, 0, // the header
+            1, 4, 1, 96, 0, 0, // one type: no parameters, no results
+            3, 2, 1, 0, // one function of that type
+            5, 3, 1, 0, 1, // one memory of one page
+            10, 33, 1, 31, 0, // its body, no locals:
+            65, 0, 65, 0, 65, 0, 252, 10, 0, 0, // memory.copy of 0 bytes
+            253, 12, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 26, // v128.const, dropped
+            11, // end
+        ]);
+        return typeof WebAssembly.validate === "function" && WebAssembly.validate(module);
     }
 
     // Loads the program's script, or reports why it cannot.

@@ -216,6 +216,11 @@ class Page(unittest.TestCase):
                               "http://127.0.0.1:8000/"]),
             ("a browser without WebAssembly", self.server.url("index.html"),
              "delete globalThis.WebAssembly", "stickgame.js", ["has no WebAssembly"]),
+            # An older browser's WebAssembly: it refuses SIMD (0xFD-prefixed) code.
+            ("a browser without WebAssembly SIMD", self.server.url("index.html"),
+             "const validate = WebAssembly.validate;"
+             " WebAssembly.validate = (b) => !new Uint8Array(b).includes(0xFD) && validate(b)",
+             "stickgame.js", ["needs a newer browser", "Safari 16.4"]),
             ("the program's script missing", self.server.url("index.html"), None,
              "nothing.js", ["could not load its program: " + self.server.url("nothing.js")]),
         ]
