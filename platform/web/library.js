@@ -11,9 +11,9 @@
 // something was staged; no frame is asked for while nothing is. A program
 // that waits for the frame itself (stickgame_web_wait_frame) runs first in
 // the frame's callback, and what it stages goes on the canvas in the same
-// frame. The union's
-// rows are copied out of the program's memory into an ImageData of its own
-// size (kept while the size repeats): the canvas takes only those pixels.
+// frame. The union, grown to whole blocks of 16 pixels, is copied out of the
+// program's memory into an ImageData of its size (the last few sizes' are
+// kept): the canvas takes only those pixels.
 // The frames it gets are timed, so the program can tell when the next one
 // comes (stickgame_web_next_frame_ms).
 //
@@ -40,7 +40,9 @@ var StickgameWebLibrary = {
         canvas: null,
         context: null,
         picture: null, // { address, width, height }
-        patch: null, // the ImageData last put, reused for a rectangle of its size
+        patches: [], // { image, words, x, y }: the ImageData of the last sizes put (patchOf)
+        kPatchBlock: 16,
+        kPatchesKept: 4,
         dirty: null, // [x1, y1, x2, y2] staged since the last animation frame
         lastFrame: -1, // time of the last animation frame, ms
         frameRequested: false,
@@ -98,8 +100,8 @@ var StickgameWebLibrary = {
             if (web.dirty !== null && web.picture !== null) {
                 var d = web.dirty;
                 web.dirty = null;
-                web.context.putImageData(web.patchOf(d[0], d[1], d[2] - d[0], d[3] - d[1]), d[0],
-                                         d[1]);
+                var patch = web.patchOf(d[0], d[1], d[2] - d[0], d[3] - d[1]);
+                web.context.putImageData(patch.image, patch.x, patch.y);
                 web.puts += 1;
                 if (web.firstPut < 0) {
                     web.firstPut = performance.now();
@@ -127,19 +129,48 @@ var StickgameWebLibrary = {
             }
         },
 
-        // The picture's rectangle at x, y of `width` x `height` in an ImageData
-        // of that size: its rows copied out of the program's memory.
+        // The picture's rectangle at x, y of `width` x `height`, grown to whole
+        // blocks of kPatchBlock pixels (inside the canvas), in an ImageData of
+        // that size: its rows copied out of the program's memory, word by word
+        // (a subarray a row made an object a row). The canvas picture outside
+        // the staged rectangles is what the canvas shows already, so a larger
+        // put shows the same; and a walking figure's rectangles, grown, come
+        // in a few sizes, whose ImageData are kept (the last kPatchesKept).
         patchOf: function (x, y, width, height) {
             var web = stickgameWeb, p = web.picture;
-            if (web.patch === null || web.patch.width !== width || web.patch.height !== height) {
-                web.patch = new ImageData(width, height);
+            var block = web.kPatchBlock;
+            var w = Math.min(p.width, Math.ceil(width / block) * block);
+            var h = Math.min(p.height, Math.ceil(height / block) * block);
+            var left = Math.min(x, p.width - w), top = Math.min(y, p.height - h);
+            var patch = web.keptPatch(w, h);
+            var out = patch.words, from = HEAPU32, start = (p.address >> 2) + top * p.width + left;
+            for (var j = 0; j < h; ++j) {
+                var row = start + j * p.width, to = j * w;
+                for (var i = 0; i < w; ++i) {
+                    out[to + i] = from[row + i];
+                }
             }
-            var out = web.patch.data, row = width * 4;
-            for (var j = 0; j < height; ++j) {
-                var from = p.address + ((y + j) * p.width + x) * 4;
-                out.set(HEAPU8.subarray(from, from + row), j * row);
+            patch.x = left;
+            patch.y = top;
+            return patch;
+        },
+
+        // An ImageData of w x h (with `words`, its pixels as 32-bit words),
+        // one of those kept when there is one.
+        keptPatch: function (w, h) {
+            var web = stickgameWeb, kept = web.patches;
+            for (var k = 0; k < kept.length; ++k) {
+                if (kept[k].image.width === w && kept[k].image.height === h) {
+                    return kept[k];
+                }
             }
-            return web.patch;
+            var image = new ImageData(w, h);
+            var patch = { image: image, words: new Uint32Array(image.data.buffer), x: 0, y: 0 };
+            if (kept.length === web.kPatchesKept) {
+                kept.shift();
+            }
+            kept.push(patch);
+            return patch;
         },
 
         // A press or release of `code` by one of the page's inputs; the key
