@@ -9,7 +9,20 @@
 source "$(dirname "$0")/lib.sh"
 
 game=$1
+atlas="$(dirname "$game")/stick.bmp"
 e2e_need xdotool import
+
+# Where the figure stands in window $1, as find_player sees it in
+# screenshot $2: its centre's x. (It starts at the left edge, half out of the
+# window, where its facing is unclear: only where it is counts here.)
+figure_x() {
+    timeout 10 import -window "$1" "$2" || e2e_fail "import could not take a screenshot of $1"
+    local line code=0
+    line=$(timeout 20 "$E2E_FIND_PLAYER" "$2" "$atlas") || code=$?
+    [[ $code -le 1 && "$line" == *"found=1"* ]] ||
+        e2e_fail "no stick figure in $2: ${line:-find_player exit $code}"
+    sed -n 's/.*\bcentre_x=\([^ ]*\).*/\1/p' <<<"$line"
+}
 
 # The window's pixels, as a checksum.
 picture() {
@@ -21,6 +34,7 @@ e2e_start_game "$game"
 window=$(e2e_find_window Form1 10)
 timeout 5 xdotool windowfocus --sync "$window" || e2e_fail "could not focus window $window"
 sleep 2.5 # the figure has landed and stands still
+stood=$(figure_x "$window" "$E2E_WORK/before.png")
 
 kill -STOP "$E2E_GAME_PID"
 timeout 120 xdotool key --delay 0 --repeat 36000 d ||
@@ -28,11 +42,29 @@ timeout 120 xdotool key --delay 0 --repeat 36000 d ||
 kill -CONT "$E2E_GAME_PID"
 e2e_ok "72 000 key events (D down and up) queued while the game was stopped"
 
+# The figure stands still once the backlog is read: three pictures over
+# 1.5 s the same, looked for over about 15 s (a loaded machine may take a
+# few seconds; the backlog left to SDL takes tens, and D left held never
+# ends).
 sleep 2
-first=$(picture "$window")
-sleep 0.5
-second=$(picture "$window")
-[[ "$first" == "$second" ]] || e2e_fail "the figure still walks after the backlog: D was left held"
+still=0
+for ((look = 0; look < 8; ++look)); do
+    first=$(picture "$window")
+    sleep 0.5
+    second=$(picture "$window")
+    sleep 1
+    third=$(picture "$window")
+    if [[ "$first" == "$second" && "$second" == "$third" ]]; then
+        still=1
+        break
+    fi
+done
+((still)) || e2e_fail "the figure still walks 15 s after the backlog: D was left held"
+# Still, and where it stood: a D left held would have walked it off the
+# screen, which also looks still. The backlog is a pass or so of walking.
+now=$(figure_x "$window" "$E2E_WORK/after.png")
+awk "BEGIN { d = $now - $stood; exit !(d >= -3 && d <= 3) }" ||
+    e2e_fail "the figure moved from x $stood to x $now over the backlog"
 e2e_ok "after the backlog the figure stands still: no key was left held"
 
 e2e_request_close "$window"
