@@ -106,4 +106,25 @@ void LetterboxScaler::ClearBars(uint32_t* output, int32_t outputPitch) const {
     fill(box_.x + box_.width, box_.y, outputWidth_ - box_.x - box_.width, box_.height);
 }
 
+// Everything, or rectangle by rectangle those that show on the output.
+PutRects LetterboxScaler::Put(const FrameView& frame, const FramePut& put, bool whole,
+                              uint32_t* output, int32_t outputPitch) const {
+    PutRects sent;
+    if (put.whole || whole) {
+        ClearBars(output, outputPitch);
+        Scale(frame, FrameRect{0, 0, frame.width, frame.height}, output, outputPitch);
+        sent.rects[0] = PixelRect{0, 0, outputWidth_, outputHeight_};
+        sent.count = 1;
+        return sent;
+    }
+    for (const FrameRect& rect : put.Rects()) {
+        const PixelRect out = OutputOf(rect);
+        if (out.width > 0) {
+            Scale(frame, rect, output, outputPitch);
+            sent.rects[static_cast<size_t>(sent.count++)] = out;
+        }
+    }
+    return sent;
+}
+
 } // namespace platform

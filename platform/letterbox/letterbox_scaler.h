@@ -10,13 +10,26 @@
 // writes 32-bit pixels of the frame's own layout into any buffer.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/letterbox/letterbox.h"
 #include "platform/system/device_window.h"
+#include "platform/system/frame_schedule.h"
 
 namespace platform {
+
+// The output rectangles a put wrote, for the window to send to its host.
+struct PutRects {
+    std::array<PixelRect, FramePut::kMaxRects> rects{};
+    int32_t count = 0;
+
+    std::span<const PixelRect> Rects() const {
+        return std::span<const PixelRect>(rects.data(), static_cast<size_t>(count));
+    }
+};
 
 class LetterboxScaler {
   public:
@@ -39,6 +52,13 @@ class LetterboxScaler {
 
     // Paints the bars around the picture black.
     void ClearBars(uint32_t* output, int32_t outputPitch) const;
+
+    // Writes what `put` shows of `frame` into `output` and returns the output
+    // rectangles written: the whole output, bars cleared, when the put is
+    // whole or `whole` (the output was just resized); else the pixels of
+    // each rectangle that covers any, none when nothing changed.
+    PutRects Put(const FrameView& frame, const FramePut& put, bool whole, uint32_t* output,
+                 int32_t outputPitch) const;
 
   private:
     int32_t outputWidth_ = 0, outputHeight_ = 0, frameWidth_ = 0, frameHeight_ = 0;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <array>
 
 #include "platform/sdl/startup.h"
 
@@ -148,35 +149,23 @@ bool SdlWindow::PutFrame(const FrameView& frame, const FramePut& put) {
     if (surface == nullptr) {
         return false;
     }
-    auto* pixels = static_cast<uint32_t*>(surface->pixels);
-    const int32_t pitch = surface->pitch / 4;
-    std::array<SDL_Rect, FramePut::kMaxRects> sent{};
-    int32_t count = 0;
-    if (put.whole || resized) {
-        scaler_.ClearBars(pixels, pitch);
-        scaler_.Scale(frame, FrameRect{0, 0, frame.width, frame.height}, pixels, pitch);
-        sent[0] = SDL_Rect{0, 0, surface->w, surface->h};
-        count = 1;
-    } else {
-        for (const FrameRect& rect : put.Rects()) {
-            const PixelRect out = scaler_.OutputOf(rect);
-            if (out.width > 0) {
-                scaler_.Scale(frame, rect, pixels, pitch);
-                sent[static_cast<size_t>(count++)] = SDL_Rect{out.x, out.y, out.width, out.height};
-            }
-        }
-    }
-    if (count == 0) {
+    const PutRects out = scaler_.Put(frame, put, resized, static_cast<uint32_t*>(surface->pixels),
+                                     surface->pitch / 4);
+    if (out.count == 0) {
         return true; // nothing changed: nothing goes to the display
     }
+    std::array<SDL_Rect, FramePut::kMaxRects> sent{};
+    for (size_t i = 0; i < out.Rects().size(); ++i) {
+        const PixelRect& rect = out.rects[i];
+        sent[i] = SDL_Rect{rect.x, rect.y, rect.width, rect.height};
+    }
     x11_.Touched();
-    if (SDL_UpdateWindowSurfaceRects(window_, sent.data(), count) != 0) {
+    if (SDL_UpdateWindowSurfaceRects(window_, sent.data(), out.count) != 0) {
         return Fail(SdlFailure("SDL_UpdateWindowSurfaceRects"));
     }
-    rectsSent_ += count;
-    for (int32_t i = 0; i < count; ++i) {
-        pixelsSent_ +=
-            static_cast<int64_t>(sent[static_cast<size_t>(i)].w) * sent[static_cast<size_t>(i)].h;
+    rectsSent_ += out.count;
+    for (const PixelRect& rect : out.Rects()) {
+        pixelsSent_ += static_cast<int64_t>(rect.width) * rect.height;
     }
     return true;
 }

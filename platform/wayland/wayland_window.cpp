@@ -2,7 +2,6 @@
 
 #include <wayland-client.h>
 
-#include <array>
 #include <cstdio>
 
 #include "xdg-decoration-client-protocol.h"
@@ -246,30 +245,13 @@ bool WaylandWindow::PutFrame(const FrameView& frame, const FramePut& put) {
         owed_ = true; // the compositor holds them all: sent whole once one is back
         return true;
     }
-    uint32_t* pixels = buffers_.Pixels(index);
-    const int32_t pitch = buffers_.Width();
-    std::array<PixelRect, FramePut::kMaxRects> sent{};
-    int32_t count = 0;
-    if (put.whole || resized) {
-        scaler_.ClearBars(pixels, pitch);
-        scaler_.Scale(frame, FrameRect{0, 0, frame.width, frame.height}, pixels, pitch);
-        sent[0] = PixelRect{0, 0, buffers_.Width(), buffers_.Height()};
-        count = 1;
-    } else {
-        for (const FrameRect& rect : put.Rects()) {
-            const PixelRect out = scaler_.OutputOf(rect);
-            if (out.width > 0) {
-                scaler_.Scale(frame, rect, pixels, pitch);
-                sent[static_cast<size_t>(count++)] = out;
-            }
-        }
-    }
-    if (count == 0) {
+    const PutRects sent =
+        scaler_.Put(frame, put, resized, buffers_.Pixels(index), buffers_.Width());
+    if (sent.count == 0) {
         return true; // nothing changed: nothing is attached
     }
     wl_surface_attach(surface_, buffers_.Buffer(index), 0, 0);
-    for (int32_t i = 0; i < count; ++i) {
-        const PixelRect& rect = sent[static_cast<size_t>(i)];
+    for (const PixelRect& rect : sent.Rects()) {
         wl_surface_damage_buffer(surface_, rect.x, rect.y, rect.width, rect.height);
     }
     if (frameCallback_ == nullptr) {
@@ -279,9 +261,9 @@ bool WaylandWindow::PutFrame(const FrameView& frame, const FramePut& put) {
         }
     }
     wl_surface_commit(surface_);
-    buffers_.Sent(index, std::span<const PixelRect>(sent.data(), static_cast<size_t>(count)));
+    buffers_.Sent(index, sent.Rects());
     ++commits_;
-    rectsSent_ += count;
+    rectsSent_ += sent.count;
     Flush();
     return true;
 }

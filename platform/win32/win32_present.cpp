@@ -29,18 +29,10 @@ bool Win32Window::PutFrame(const FrameView& frame, const FramePut& put) {
     }
     // The top row of the bottom-up DIB is its last; rows go down by -width.
     uint32_t* top = pixels_.data() + static_cast<ptrdiff_t>(height - 1) * width;
-    if (put.whole || resized) {
-        scaler_.ClearBars(top, -width);
-        scaler_.Scale(frame, FrameRect{0, 0, frame.width, frame.height}, top, -width);
-        return Send(PixelRect{0, 0, width, height});
-    }
-    for (const FrameRect& rect : put.Rects()) {
-        const PixelRect out = scaler_.OutputOf(rect);
-        if (out.width > 0) {
-            scaler_.Scale(frame, rect, top, -width);
-            if (!Send(out)) {
-                return false;
-            }
+    const PutRects sent = scaler_.Put(frame, put, resized, top, -width);
+    for (const PixelRect& rect : sent.Rects()) {
+        if (!Send(rect)) {
+            return false;
         }
     }
     return true;

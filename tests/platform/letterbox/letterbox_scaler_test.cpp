@@ -1,6 +1,8 @@
 // Our nearest-texel letterbox scale: every output pixel of the box shows the
 // texel holding its centre, a changed rectangle maps to exactly the output
-// pixels showing it, and the bars are black.
+// pixels showing it, the bars are black, and a put writes and returns what
+// a window sends.
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -97,6 +99,75 @@ TEST(LetterboxScaler, ARectangleWritesOnlyItsOwnPixels) {
     }
     EXPECT_EQ(scaler.OutputOf({5, 5, 5, 9}).width, 0) << "an empty rectangle shows nothing";
 }
+
+struct PutCase {
+    const char* name;
+    int32_t width, height; // the output
+    bool whole, resized;
+    std::vector<FrameRect> rects; // the put's
+    std::vector<PixelRect> want;  // the output rectangles sent
+};
+
+void PrintTo(const PutCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PutCases : public ::testing::TestWithParam<PutCase> {};
+
+// Put returns the whole output, or each changed rectangle's output pixels,
+// and writes just what a whole frame (on black bars) or those rectangles
+// give; pixels outside them keep what they had.
+TEST_P(PutCases, WritesAndReturnsWhatIsSent) {
+    const PutCase& c = GetParam();
+    const std::vector<uint32_t> frame = Numbered();
+    const FrameView view{frame.data(), kW, kH, kW, false, {}};
+    LetterboxScaler scaler;
+    scaler.Resize(c.width, c.height, kW, kH);
+    FramePut put;
+    put.whole = c.whole;
+    std::copy(c.rects.begin(), c.rects.end(), put.rects.begin());
+    put.count = static_cast<int32_t>(c.rects.size());
+    const size_t size = static_cast<size_t>(c.width) * static_cast<size_t>(c.height);
+    std::vector<uint32_t> got(size, 0x12345678u), want(size, 0x12345678u);
+    const PutRects sent = scaler.Put(view, put, c.resized, got.data(), c.width);
+
+    ASSERT_EQ(sent.Rects().size(), c.want.size());
+    for (size_t i = 0; i < c.want.size(); ++i) {
+        const PixelRect& a = sent.rects[i];
+        const PixelRect& b = c.want[i];
+        EXPECT_TRUE(a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height)
+            << "rectangle " << i << ": " << a.x << ", " << a.y << " " << a.width << " x "
+            << a.height;
+    }
+    if (c.whole || c.resized) {
+        std::fill(want.begin(), want.end(), 0u);
+        scaler.Scale(view, {0, 0, kW, kH}, want.data(), c.width);
+    } else {
+        for (const FrameRect& rect : c.rects) {
+            scaler.Scale(view, rect, want.data(), c.width);
+        }
+    }
+    EXPECT_TRUE(got == want) << "the pixels written";
+}
+
+// At 1000 x 480 the picture is 640 x 480 from column 180; at 320 x 240 each
+// output pixel shows the odd texel under its centre, so texel 0 shows nowhere.
+INSTANTIATE_TEST_SUITE_P(
+    Puts, PutCases,
+    ::testing::Values(
+        PutCase{"Whole", 1000, 480, true, false, {{10, 20, 30, 40}}, {{0, 0, 1000, 480}}},
+        PutCase{"Resized", 1000, 480, false, true, {{10, 20, 30, 40}}, {{0, 0, 1000, 480}}},
+        PutCase{"Rectangles",
+                1000,
+                480,
+                false,
+                false,
+                {{10, 20, 30, 40}, {600, 0, 640, 480}},
+                {{190, 20, 20, 20}, {780, 0, 40, 480}}},
+        PutCase{
+            "Shrunk", 320, 240, false, false, {{0, 0, 1, 1}, {10, 20, 30, 40}}, {{5, 10, 10, 10}}},
+        PutCase{"NothingChanged", 1000, 480, false, false, {}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace platform
