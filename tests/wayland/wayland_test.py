@@ -75,7 +75,9 @@ class Wayland(unittest.TestCase):
         return self.err.read().decode(errors="replace")
 
     def picture(self):
-        return self.sway.picture(self.window[3])
+        # Where the window is now: sway may place it again after it first
+        # appears (a floating window is centred once its size is known).
+        return self.sway.picture(self.sway.wait_window(self.game.pid)[3])
 
     def settle(self, seconds=10):
         """Waits until the picture holds still for 0.3 s; returns it."""
@@ -97,9 +99,16 @@ class Wayland(unittest.TestCase):
     def test_the_window_is_form1_with_the_null_backends_picture_and_no_gl(self):
         name, app_id, _, rect = self.window
         self.assertEqual((name, app_id, rect[2:]), ("Form1", "stickgame", (WIDTH, HEIGHT)))
-        picture = self.settle()
-        differing = sum(1 for i in range(0, len(picture), 3)
-                        if picture[i:i + 3] != self.standing[i:i + 3])
+        # A picture that holds still may still be one before the figure
+        # landed on a loaded machine (the game held up): look until 15 s.
+        deadline = time.monotonic() + 15
+        while True:
+            picture = self.settle()
+            differing = sum(1 for i in range(0, len(picture), 3)
+                            if picture[i:i + 3] != self.standing[i:i + 3])
+            if differing == 0 or time.monotonic() > deadline:
+                break
+            time.sleep(0.5)
         self.assertEqual(differing, 0, "pixels unlike the null backend's frame")
         with open("/proc/%d/maps" % self.game.pid) as f:
             mapped = [line.split()[-1] for line in f if "/" in line]
@@ -174,30 +183,60 @@ class HiDpi(unittest.TestCase):
 
     def test_at_scale_2_each_pixel_is_a_crisp_2_by_2(self):
         standing = frame_dump(1200, "-")
-        sway = Sway("output HEADLESS-1 scale 2\n")
-        self.addCleanup(sway.stop)
-        game = subprocess.Popen([GAME], env=sway.environment(), stdout=subprocess.DEVNULL)
-        self.addCleanup(game.kill)
-        rect = sway.wait_window(game.pid)[3]
-        self.assertEqual(rect[2:], (WIDTH, HEIGHT))
         row = 2 * WIDTH * 3
         doubled = bytearray()
         for y in range(HEIGHT):
             line = standing[y * WIDTH * 3:(y + 1) * WIDTH * 3]
             wide = b"".join(line[x * 3:x * 3 + 3] * 2 for x in range(WIDTH))
             doubled += wide + wide
-        # The figure lands within a second and then stands still; on a loaded
-        # machine the first pictures may come later: look until 15 s have gone.
+        # The output at scale 2 from the start, and set to 2 while the figure
+        # stands still (a still game draws again at the new scale).
+        for name, config, later in (("from the start", "output HEADLESS-1 scale 2\n", False),
+                                    ("set while the figure stands", "", True)):
+            with self.subTest(name):
+                sway = Sway(config)
+                self.addCleanup(sway.stop)
+                game = subprocess.Popen([GAME], env=sway.environment(), stdout=subprocess.DEVNULL)
+                self.addCleanup(game.kill)
+                rect = sway.wait_window(game.pid)[3]
+                self.assertEqual(rect[2:], (WIDTH, HEIGHT))
+                if later:
+                    self.wait_still(sway, rect)
+                    sway.run("swaymsg", "output HEADLESS-1 scale 2")
+                    # The output is half as large in the layout now: the
+                    # window is moved back onto it.
+                    sway.run("swaymsg", "[pid=%d] move position 0 0" % game.pid)
+                    rect = sway.wait_window(game.pid)[3]
+                    self.assertEqual(rect[2:], (WIDTH, HEIGHT))
+                # The figure lands within a second and then stands still; on a
+                # loaded machine the first pictures may come later: look until
+                # 15 s have gone.
+                deadline = time.monotonic() + 15
+                while True:
+                    rect = sway.wait_window(game.pid)[3]
+                    picture = sway.picture(rect, 2)
+                    self.assertEqual(len(picture), len(doubled))
+                    differing = sum(1 for i in range(0, len(picture), row)
+                                    if picture[i:i + row] != doubled[i:i + row])
+                    if differing == 0 or time.monotonic() > deadline:
+                        break
+                    time.sleep(0.5)
+                self.assertEqual(differing, 0, "rows unlike the null backend's frame doubled")
+                game.kill()
+                game.wait(10)
+                sway.stop()
+
+    def wait_still(self, sway, rect):
+        """Waits up to 15 s for the window's picture to stay the same for a second."""
         deadline = time.monotonic() + 15
-        while True:
-            picture = sway.picture(rect, 2)
-            self.assertEqual(len(picture), len(doubled))
-            differing = sum(1 for i in range(0, len(picture), row)
-                            if picture[i:i + row] != doubled[i:i + row])
-            if differing == 0 or time.monotonic() > deadline:
-                break
-            time.sleep(0.5)
-        self.assertEqual(differing, 0, "rows unlike the null backend's frame doubled")
+        last = sway.picture(rect)
+        while time.monotonic() < deadline:
+            time.sleep(1.0)
+            now = sway.picture(rect)
+            if now == last:
+                return
+            last = now
+        self.fail("the figure never stood still")
 
 
 class Choice(unittest.TestCase):
