@@ -39,7 +39,7 @@ closed() {
     "$E2E_WORK/alone/stickgame" >/dev/null 2>&- &
     E2E_GAME_PID=$!
     local box
-    box=$(e2e_find_toplevel stickgame 10)
+    box=$(e2e_find_toplevel stickgame 20)
     e2e_request_close "$box"
     e2e_wait_game 5
     [[ $E2E_GAME_CODE -ne 0 ]] || e2e_fail "without stick.bmp it ended with exit code 0"

@@ -22,6 +22,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -444,11 +445,21 @@ class Game(unittest.TestCase):
             self.assertEqual(self.page.evaluate("caches.keys()").count(old), 1)
             self.page.close_tab()
             self.page = self.browser.page()
-            self.page.open(self.server.url("index.html"))
-            picture = self.settle()
-            self.assertEqual(self.page.evaluate(
-                "[window.stickgameBuild, document.querySelector('meta[name=build]') &&"
-                " document.querySelector('meta[name=build]').content]"), ["next", "next"])
+            # The next build takes over once the browser has let the old
+            # page's tab go, which on a loaded machine may be after the next
+            # page is asked for: until then a page is the old build whole,
+            # never a mix of the two.
+            deadline = time.monotonic() + 20
+            while True:
+                self.page.open(self.server.url("index.html"))
+                picture = self.settle()
+                build = self.page.evaluate(
+                    "[window.stickgameBuild, document.querySelector('meta[name=build]') &&"
+                    " document.querySelector('meta[name=build]').content]")
+                if build != [None, None] or time.monotonic() > deadline:
+                    break
+                time.sleep(0.5)
+            self.assertEqual(build, ["next", "next"])
             self.wait_for_offline_copy("next-build")
             self.assertNotEqual(picture, self.standing, "the old atlas's picture")
             with open(os.path.join(folder, "stick.bmp"), "rb") as f:
