@@ -16,12 +16,9 @@ e2e_need xdotool import
 # screenshot $2: its centre's x. (It starts at the left edge, half out of the
 # window, where its facing is unclear: only where it is counts here.)
 figure_x() {
-    timeout 10 import -window "$1" "$2" || e2e_fail "import could not take a screenshot of $1"
-    local line code=0
-    line=$(timeout 20 "$E2E_FIND_PLAYER" "$2" "$atlas") || code=$?
-    [[ $code -le 1 && "$line" == *"found=1"* ]] ||
-        e2e_fail "no stick figure in $2: ${line:-find_player exit $code}"
-    sed -n 's/.*\bcentre_x=\([^ ]*\).*/\1/p' <<<"$line"
+    local line
+    line=$(e2e_see_figure "$1" "$2" "$atlas") || exit 1 # it said why
+    e2e_field "$line" centre_x
 }
 
 # The window's pixels, as a checksum.

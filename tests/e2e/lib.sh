@@ -157,3 +157,20 @@ e2e_hold_key() {
 e2e_request_close() {
     timeout 5 "$E2E_SEND_CLOSE" "$1" || e2e_fail "the close request to window $1 failed"
 }
+
+# Takes a screenshot of window $1 into $2 and prints find_player's line for
+# the figure in it (atlas $3); fails when it finds none. A figure half out of
+# the window is found with its facing unclear (clear=0).
+e2e_see_figure() {
+    timeout 10 import -window "$1" "$2" || e2e_fail "import could not take a screenshot of $1"
+    local line code=0
+    line=$(timeout 20 "$E2E_FIND_PLAYER" "$2" "$3") || code=$?
+    [[ $code -le 1 && "$line" == *"found=1"* ]] ||
+        e2e_fail "no stick figure in $2: ${line:-find_player exit $code}"
+    echo "$line"
+}
+
+# The value of key $2 in find_player's key=value line $1.
+e2e_field() {
+    sed -n "s/.*\\b$2=\\([^ ]*\\).*/\\1/p" <<<"$1"
+}

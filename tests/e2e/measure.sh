@@ -165,7 +165,7 @@ backlog_exit_run() {
 # The figure's centre x in the game's window.
 player_x() {
     timeout 10 import -window "$window" "$E2E_WORK/shot.png" || e2e_fail "no screenshot"
-    timeout 20 "$E2E_FIND_PLAYER" "$E2E_WORK/shot.png" "$atlas" | sed -n 's/.*\bcentre_x=\([^ ]*\).*/\1/p'
+    e2e_field "$(timeout 20 "$E2E_FIND_PLAYER" "$E2E_WORK/shot.png" "$atlas")" centre_x
 }
 
 # A held, 40 000 presses of X queued, A released, all while stopped: after

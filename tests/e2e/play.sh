@@ -19,18 +19,13 @@ e2e_need xdotool xwininfo import
 floor_y=460.5
 floor_tolerance=1.0
 
-# Takes a screenshot of window $1 into $2 and prints what find_player saw.
+# Takes a screenshot of window $1 into $2 and prints what find_player saw:
+# a figure whose facing is clear.
 read_player() {
-    timeout 10 import -window "$1" "$2" || e2e_fail "import could not take a screenshot of $1"
-    local line code=0
-    line=$(timeout 20 "$E2E_FIND_PLAYER" "$2" "$atlas") || code=$?
-    [[ $code -eq 0 ]] || e2e_fail "no clear stick figure in $2: ${line:-find_player exit $code}"
+    local line
+    line=$(e2e_see_figure "$1" "$2" "$atlas") || exit 1 # it said why
+    [[ $(e2e_field "$line" clear) == 1 ]] || e2e_fail "no clear stick figure in $2: $line"
     echo "$line"
-}
-
-# The value of key $2 in the key=value line $1.
-field() {
-    sed -n "s/.*\\b$2=\\([^ ]*\\).*/\\1/p" <<<"$1"
 }
 
 # True when awk finds the expression $1 true.
@@ -43,7 +38,7 @@ read_on_floor() {
     local line="" y
     for _ in $(seq 1 20); do
         line=$(read_player "$1" "$2")
-        y=$(field "$line" centre_y)
+        y=$(e2e_field "$line" centre_y)
         if holds "$y >= $floor_y - $floor_tolerance && $y <= $floor_y + $floor_tolerance"; then
             echo "$line"
             return
@@ -56,7 +51,7 @@ read_on_floor() {
 # Fails unless the figure in line $1 faces $2.
 check_facing() {
     local facing
-    facing=$(field "$1" facing)
+    facing=$(e2e_field "$1" facing)
     [[ "$facing" == "$2" ]] || e2e_fail "the figure faces $facing, expected $2: $1"
 }
 
@@ -71,14 +66,14 @@ sleep 2.5
 e2e_hold_key "$window" d 1.5
 right=$(read_on_floor "$window" "$outdir/e2e-right.png")
 check_facing "$right" right
-right_x=$(field "$right" centre_x)
+right_x=$(e2e_field "$right" centre_x)
 holds "$right_x >= 100" || e2e_fail "after holding D the figure is at x $right_x, not right of 100"
 e2e_ok "holding D: on the floor at x $right_x, facing right ($right)"
 
 e2e_hold_key "$window" a 0.2
 left=$(read_on_floor "$window" "$outdir/e2e-left.png")
 check_facing "$left" left
-left_x=$(field "$left" centre_x)
+left_x=$(e2e_field "$left" centre_x)
 holds "$left_x < $right_x" || e2e_fail "after holding A the figure is at x $left_x, not left of $right_x"
 e2e_ok "holding A: on the floor at x $left_x, facing left ($left)"
 
