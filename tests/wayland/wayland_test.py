@@ -48,6 +48,31 @@ def wakeups(pid):
     raise AssertionError("no context switches in /proc/%d/status" % pid)
 
 
+def held_still(take, seconds, interval):
+    """The picture `take()` gives once two of them `interval` s apart are the
+    same, or None when none is within `seconds`."""
+    deadline = time.monotonic() + seconds
+    last = take()
+    while time.monotonic() < deadline:
+        time.sleep(interval)
+        now = take()
+        if now == last:
+            return now
+        last = now
+    return None
+
+
+def least_differing(count, seconds=15):
+    """`count()` again every half second until it is 0 or `seconds` have gone
+    (on a loaded machine the game's pictures may come late); its last value."""
+    deadline = time.monotonic() + seconds
+    while True:
+        differing = count()
+        if differing == 0 or time.monotonic() > deadline:
+            return differing
+        time.sleep(0.5)
+
+
 class Wayland(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -81,15 +106,10 @@ class Wayland(unittest.TestCase):
 
     def settle(self, seconds=10):
         """Waits until the picture holds still for 0.3 s; returns it."""
-        deadline = time.monotonic() + seconds
-        last = self.picture()
-        while time.monotonic() < deadline:
-            time.sleep(0.3)
-            now = self.picture()
-            if now == last:
-                return now
-            last = now
-        self.fail("the picture never held still")
+        picture = held_still(self.picture, seconds, 0.3)
+        if picture is None:
+            self.fail("the picture never held still")
+        return picture
 
     def player(self, picture=None):
         box = box_against(picture or self.picture(), self.background)
@@ -101,15 +121,11 @@ class Wayland(unittest.TestCase):
         self.assertEqual((name, app_id, rect[2:]), ("Form1", "stickgame", (WIDTH, HEIGHT)))
         # A picture that holds still may still be one before the figure
         # landed on a loaded machine (the game held up): look until 15 s.
-        deadline = time.monotonic() + 15
-        while True:
+        def count():
             picture = self.settle()
-            differing = sum(1 for i in range(0, len(picture), 3)
-                            if picture[i:i + 3] != self.standing[i:i + 3])
-            if differing == 0 or time.monotonic() > deadline:
-                break
-            time.sleep(0.5)
-        self.assertEqual(differing, 0, "pixels unlike the null backend's frame")
+            return sum(1 for i in range(0, len(picture), 3)
+                       if picture[i:i + 3] != self.standing[i:i + 3])
+        self.assertEqual(least_differing(count), 0, "pixels unlike the null backend's frame")
         with open("/proc/%d/maps" % self.game.pid) as f:
             mapped = [line.split()[-1] for line in f if "/" in line]
         gl = sorted({m for m in mapped if any(k in os.path.basename(m).lower()
@@ -201,42 +217,27 @@ class HiDpi(unittest.TestCase):
                 rect = sway.wait_window(game.pid)[3]
                 self.assertEqual(rect[2:], (WIDTH, HEIGHT))
                 if later:
-                    self.wait_still(sway, rect)
+                    def window_picture():
+                        return sway.picture(sway.wait_window(game.pid)[3])
+                    self.assertIsNotNone(held_still(window_picture, 15, 1.0),
+                                         "the figure never stood still")
                     sway.run("swaymsg", "output HEADLESS-1 scale 2")
                     # The output is half as large in the layout now: the
                     # window is moved back onto it.
                     sway.run("swaymsg", "[pid=%d] move position 0 0" % game.pid)
                     rect = sway.wait_window(game.pid)[3]
                     self.assertEqual(rect[2:], (WIDTH, HEIGHT))
-                # The figure lands within a second and then stands still; on a
-                # loaded machine the first pictures may come later: look until
-                # 15 s have gone.
-                deadline = time.monotonic() + 15
-                while True:
-                    rect = sway.wait_window(game.pid)[3]
-                    picture = sway.picture(rect, 2)
+                # The figure lands within a second and then stands still.
+                def count():
+                    picture = sway.picture(sway.wait_window(game.pid)[3], 2)
                     self.assertEqual(len(picture), len(doubled))
-                    differing = sum(1 for i in range(0, len(picture), row)
-                                    if picture[i:i + row] != doubled[i:i + row])
-                    if differing == 0 or time.monotonic() > deadline:
-                        break
-                    time.sleep(0.5)
-                self.assertEqual(differing, 0, "rows unlike the null backend's frame doubled")
+                    return sum(1 for i in range(0, len(picture), row)
+                               if picture[i:i + row] != doubled[i:i + row])
+                self.assertEqual(least_differing(count), 0,
+                                 "rows unlike the null backend's frame doubled")
                 game.kill()
                 game.wait(10)
                 sway.stop()
-
-    def wait_still(self, sway, rect):
-        """Waits up to 15 s for the window's picture to stay the same for a second."""
-        deadline = time.monotonic() + 15
-        last = sway.picture(rect)
-        while time.monotonic() < deadline:
-            time.sleep(1.0)
-            now = sway.picture(rect)
-            if now == last:
-                return
-            last = now
-        self.fail("the figure never stood still")
 
 
 class Choice(unittest.TestCase):
