@@ -7,9 +7,17 @@ namespace game {
 
 namespace {
 
+constexpr float kPlayerX = 0;
+constexpr float kPlayerY = 100;
+constexpr int32_t kRunLength = 9;
+constexpr int32_t kStairStep = 50;  // the staircase: (50i, 50i)
+constexpr int32_t kStoneStepX = 20; // the second run: (20i, 50i)
+constexpr int32_t kStoneStepY = 50;
+
 constexpr float kCell = 0.25f; // one atlas cell in texture units
 
-// The atlas rectangle of a tile kind: column 0 of row 0, 2 or 3; zero for any other.
+} // namespace
+
 CellRect TileCell(int32_t TileKind) {
     switch (TileKind) {
     case kTilePlayer:
@@ -22,15 +30,6 @@ CellRect TileCell(int32_t TileKind) {
         return {0.0f, 0.0f, 0.0f, 0.0f};
     }
 }
-
-constexpr float kPlayerX = 0;
-constexpr float kPlayerY = 100;
-constexpr int32_t kRunLength = 9;
-constexpr int32_t kStairStep = 50;  // the staircase: (50i, 50i)
-constexpr int32_t kStoneStepX = 20; // the second run: (20i, 50i)
-constexpr int32_t kStoneStepY = 50;
-
-} // namespace
 
 void AddBlock(World& world, float X, float Y, int32_t TileKind) {
     WriteQuad(world, world.VertexCursor, X, Y, TileCell(TileKind));

@@ -2,6 +2,7 @@
 // is shown. There is no level file; BuildIt is the layout.
 #pragma once
 
+#include "game/quad.h"
 #include "game/world.h"
 
 #include <cstdint>
@@ -12,6 +13,10 @@ namespace game {
 constexpr int32_t kTilePlayer = 1; // row 0, column 0: the player's first picture
 constexpr int32_t kTileBlock = 2;  // row 2, column 0: first block tile
 constexpr int32_t kTileStone = 3;  // row 3, column 0: second block tile
+
+// The atlas rectangle a tile kind shows: column 0 of row 0, 2 or 3; all zero
+// for any other kind.
+CellRect TileCell(int32_t TileKind);
 
 // Writes one textured square centred on (X, Y) at the vertex cursor and
 // registers an entity there. Any other TileKind gets all-zero texture

@@ -5,6 +5,7 @@
 #include "game/sprite.h"
 
 #include "game/checked.h"
+#include "game/level.h"
 #include "game/quad.h"
 
 namespace game {
@@ -43,7 +44,11 @@ void UpdateSprite(World& world, int32_t i) {
     const float u = Narrow(static_cast<double>(entity.Frame) / 4);
     const float uL = Narrow(static_cast<double>(u) - 0.25);
     const int32_t base = CheckedMul(6, i);
-    if (entity.Direction == 1) {
+    if (entity.Direction == 0) {
+        // Before the first walk the figure shows the picture it was built with,
+        // but where it is: falling from its start and standing on the floor.
+        WriteQuad(world, base, entity.X, entity.Y, TileCell(kTilePlayer));
+    } else if (entity.Direction == 1) {
         WriteQuad(world, base, entity.X, entity.Y, {uL, u, kFrameTop, kFrameBottom});
     } else if (entity.Direction == -1) {
         WriteQuad(world, base, entity.X, entity.Y, {u, uL, kFrameTop, kFrameBottom});

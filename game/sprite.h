@@ -22,7 +22,9 @@ constexpr uint32_t kFrameInterval = 100;
 void Animation(World& world, int16_t i);
 
 // Rewrites entity i's quad (vertices 6i .. 6i+5) from its position, frame and
-// facing, mirrored when it faces left; leaves it alone before the first walk.
+// facing, mirrored when it faces left. Before the first walk (Direction 0) it
+// is the picture BuildIt gave it, at the entity's place; any other Direction
+// leaves the quad alone.
 // Called by Controlme every pass.
 void UpdateSprite(World& world, int32_t i);
 

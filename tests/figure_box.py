@@ -5,6 +5,11 @@ browser."""
 
 WIDTH, HEIGHT = 640, 480
 
+# Where the figure stands before any key, against the level without it: it
+# fell from (0, 100) and stands on the floor at x = 0, half outside the
+# window's left edge (where the level starts it), its feet on the bottom row.
+STANDING_BOX = (0, 440, 12, 479)
+
 
 def box_against(picture, background):
     """(left, top, right, bottom) of the pixels where `picture` differs from

@@ -4,7 +4,8 @@
 # facing right, holding A turns it to face left (the picture mirrored),
 # standing still it does not wake, and a close request ends the program with
 # exit code 0. The screenshots are kept
-# in OUTDIR (e2e-right.png, e2e-left.png).
+# in OUTDIR (e2e-start.png, e2e-right.png, e2e-left.png). Before any key the
+# figure stands on the floor where it fell, at x 0.
 #
 # The tools come from the environment: E2E_SEND_CLOSE, E2E_FIND_PLAYER.
 source "$(dirname "$0")/lib.sh"
@@ -61,8 +62,20 @@ window=$(e2e_find_window Form1 10)
 e2e_ok "window Form1 mapped ($window)"
 e2e_check_size "$window" 640 480
 
-# The figure falls from (0, 100) to the floor in under 2 s, then walks right.
-sleep 2.5
+# Before any key the figure falls from (0, 100) and stands on the floor at
+# x 0, half outside the window's left edge (its facing cannot be told there).
+start=""
+for _ in $(seq 1 20); do
+    start=$(e2e_see_figure "$window" "$outdir/e2e-start.png" "$atlas") || exit 1
+    holds "$(e2e_field "$start" centre_y) >= $floor_y - $floor_tolerance" && break
+    sleep 0.5
+done
+holds "$(e2e_field "$start" centre_y) >= $floor_y - $floor_tolerance &&
+    $(e2e_field "$start" centre_y) <= $floor_y + $floor_tolerance &&
+    $(e2e_field "$start" centre_x) <= 25" ||
+    e2e_fail "before any key the figure is not on the floor at x 0: $start"
+e2e_ok "before any key: on the floor at the window's left edge ($start)"
+
 e2e_hold_key "$window" d 1.5
 right=$(read_on_floor "$window" "$outdir/e2e-right.png")
 check_facing "$right" right

@@ -75,11 +75,12 @@ TEST(Controlme, JumpStartsOnlyWhenNoneIsFlagged) {
     EXPECT_EQ(f.player().JumpSpeed, 1.5f) << "a jump can start in mid-air";
 }
 
-TEST(Controlme, WithNoKeyTheQuadFollowsOnceWalked) {
+TEST(Controlme, WithNoKeyTheQuadFollowsTheEntity) {
     Fixture f;
     f.player().Y = 460.5f;
     Controlme(*f.world);
-    EXPECT_EQ(f.world->Vertices[0].y, 75.0f) << "not walked yet: the start picture stays";
+    EXPECT_EQ(f.world->Vertices[0].y, 435.5f) << "not walked yet: the first picture, where it is";
+    EXPECT_EQ(f.world->Vertices[1].tu, 0.25f);
     f.player().Direction = -1;
     f.player().X = 300;
     Controlme(*f.world);

@@ -19,12 +19,17 @@ std::unique_ptr<World> BuiltWorld() {
 
 } // namespace
 
-TEST(UpdateSprite, WritesTheFrameFacingEitherWay) {
+// Before the first walk (Direction 0) the quad is the figure's first picture,
+// whatever the frame, at the entity's place; after it, the frame facing the
+// way the figure last walked.
+TEST(UpdateSprite, WritesThePictureWhereTheEntityIs) {
     struct Case {
         int32_t frame, direction;
         float tu[6];
     };
     const Case cases[] = {
+        {2, 0, {0.0f, 0.25f, 0.0f, 0.25f, 0.25f, 0.0f}}, // the first picture, not frame 2
+        {0, 0, {0.0f, 0.25f, 0.0f, 0.25f, 0.25f, 0.0f}},
         {2, 1, {0.25f, 0.5f, 0.25f, 0.5f, 0.5f, 0.25f}},
         {1, 1, {0.0f, 0.25f, 0.0f, 0.25f, 0.25f, 0.0f}},
         {0, 1, {-0.25f, 0.0f, -0.25f, 0.0f, 0.0f, -0.25f}}, // wraps to the last column
@@ -54,10 +59,11 @@ TEST(UpdateSprite, WritesTheFrameFacingEitherWay) {
     }
 }
 
-TEST(UpdateSprite, BeforeTheFirstWalkLeavesTheQuadAlone) {
+TEST(UpdateSprite, AnyOtherDirectionLeavesTheQuadAlone) {
     auto world = BuiltWorld();
     world->Entities[0].Y = 300;
     world->Entities[0].Frame = 2;
+    world->Entities[0].Direction = 2;
     UpdateSprite(*world, 0);
     EXPECT_EQ(world->Vertices[0].y, 75.0f);
     EXPECT_EQ(world->Vertices[1].tu, 0.25f);

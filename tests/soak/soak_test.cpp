@@ -27,22 +27,19 @@ int64_t SoakPasses() {
 }
 
 // Why the player's quad breaks its rules, or "" when it keeps them.
-std::string PlayerQuadProblem(World& world, const TLVertex (&start)[6]) {
+std::string PlayerQuadProblem(const World& world) {
     const Entity& p = world.Entities[0];
     if (p.Frame < 0 || p.Frame > 3) {
         return "frame " + std::to_string(p.Frame);
     }
-    if (p.Direction == 0) {
-        return std::memcmp(&world.Vertices[0], start, sizeof start) == 0 ? ""
-                                                                         : "moved before walking";
-    }
-    if (p.Direction != 1 && p.Direction != -1) {
+    if (p.Direction < -1 || p.Direction > 1) {
         return "direction " + std::to_string(p.Direction);
     }
-    const float u = static_cast<float>(p.Frame / 4.0);
+    // Before the first walk the first picture (u 0 to 0.25), then the frame.
+    const float u = p.Direction == 0 ? 0.25f : static_cast<float>(p.Frame / 4.0);
     const float uL = static_cast<float>(static_cast<double>(u) - 0.25);
-    const float leftU = p.Direction == 1 ? uL : u;
-    const float rightU = p.Direction == 1 ? u : uL;
+    const float leftU = p.Direction == -1 ? u : uL;
+    const float rightU = p.Direction == -1 ? uL : u;
     const float xs[6] = {p.X - 25, p.X + 25, p.X - 25, p.X + 25, p.X + 25, p.X - 25};
     const float ys[6] = {p.Y - 25, p.Y - 25, p.Y + 25, p.Y - 25, p.Y + 25, p.Y + 25};
     const float us[6] = {leftU, rightU, leftU, rightU, rightU, leftU};
@@ -75,20 +72,18 @@ TEST(SoakTest, AMillionRandomPassesKeepTheTablesWhole) {
     std::uniform_int_distribution<int> gap(1, 400); // passes between key changes
 
     TLVertex blocks[108];
-    TLVertex playerStart[6];
     int64_t nextKey = 1;
     int64_t failures = 0;
     size_t heapAtStart = 0;
     form.SetPassHook([&](int64_t pass) {
         if (pass == 1) {
             std::memcpy(blocks, &world.Vertices[6], sizeof blocks);
-            std::memcpy(playerStart, &world.Vertices[0], sizeof playerStart);
         }
         if (pass == 1000) {
             heapAtStart = mallinfo2().uordblks;
             AllocationCounter::Start();
         }
-        std::string problem = PlayerQuadProblem(world, playerStart);
+        std::string problem = PlayerQuadProblem(world);
         if (world.VertexCursor != 6 * world.EntityCount || world.EntityCount != 19) {
             problem = "counts changed";
         } else if (std::memcmp(blocks, &world.Vertices[6], sizeof blocks) != 0) {

@@ -18,7 +18,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(1, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-from figure_box import box_against  # noqa: E402
+from figure_box import STANDING_BOX, box_against  # noqa: E402
 from sway import SKIPPED, Sway, missing_tools, unprivileged_impossible  # noqa: E402
 
 GAME, FRAME_DUMP, ASSETS = sys.argv[1:4]
@@ -126,6 +126,7 @@ class Wayland(unittest.TestCase):
             return sum(1 for i in range(0, len(picture), 3)
                        if picture[i:i + 3] != self.standing[i:i + 3])
         self.assertEqual(least_differing(count), 0, "pixels unlike the null backend's frame")
+        self.assertEqual(self.player(), STANDING_BOX, "the figure is not on the floor at x 0")
         with open("/proc/%d/maps" % self.game.pid) as f:
             mapped = [line.split()[-1] for line in f if "/" in line]
         gl = sorted({m for m in mapped if any(k in os.path.basename(m).lower()

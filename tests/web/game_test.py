@@ -27,7 +27,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(1, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-from figure_box import box_against  # noqa: E402
+from figure_box import STANDING_BOX, box_against  # noqa: E402
 from at_rest import wait_for_rest  # noqa: E402
 from chromium import Chromium, StaticServer  # noqa: E402
 from firefox import Firefox  # noqa: E402
@@ -179,7 +179,7 @@ class Game(unittest.TestCase):
         differing = sum(1 for i in range(0, len(picture), 3)
                         if picture[i:i + 3] != self.standing[i:i + 3])
         self.assertEqual(differing, 0, "pixels unlike the null backend's frame")
-        self.assertEqual(self.player(picture), box_against(self.standing, self.background))
+        self.assertEqual(self.player(picture), STANDING_BOX, "the figure is not on the floor at x 0")
 
     def test_a_still_world_wakes_the_page_for_nothing_until_a_key_comes(self):
         self.open()

@@ -22,7 +22,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(1, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-from figure_box import box_against  # noqa: E402
+from figure_box import STANDING_BOX, box_against  # noqa: E402
 import wine_window as ww  # noqa: E402
 
 BUILD, ASSETS = sys.argv[1:3]
@@ -136,6 +136,8 @@ class Game(unittest.TestCase):
         differing = sum(1 for i in range(0, len(picture), 3)
                         if picture[i:i + 3] != self.standing[i:i + 3])
         self.assertEqual(differing, 0, "pixels unlike the null backend's frame")
+        self.assertEqual(box_against(picture, self.background), STANDING_BOX,
+                         "the figure is not on the floor at x 0")
         self.close(game)
         self.assertEqual(game.stderr(), "")
 
