@@ -1,6 +1,8 @@
 #!/bin/bash
-# signals.sh GAME SIGNAL: SIGTERM or SIGINT sent to the running game, its
-# window mapped, ends it with exit code 0 as a close request does.
+# signals.sh GAME SIGNAL: SIGTERM or SIGINT sent to the running game, once
+# it stands still and waits with no deadline, ends it with exit code 0 as a
+# close request does: the signal must wake that wait, not only be seen by
+# the next pass.
 source "$(dirname "$0")/lib.sh"
 
 game=$1
@@ -11,7 +13,18 @@ e2e_start_xvfb
 e2e_start_game "$game"
 window=$(e2e_find_window Form1 10)
 e2e_ok "window Form1 mapped ($window)"
+# At rest the game stops waking (a wake-up is a voluntary context switch).
+wakeups() {
+    sed -n 's/^voluntary_ctxt_switches:[[:space:]]*//p' "/proc/$E2E_GAME_PID/status"
+}
+resting=0
+for _ in $(seq 1 30); do
+    before=$(wakeups)
+    sleep 0.5
+    (($(wakeups) - before <= 1)) && { resting=1; break; }
+done
+((resting)) || e2e_fail "the game never came to rest"
 kill "-$signal" "$E2E_GAME_PID"
 e2e_wait_game 5
 [[ $E2E_GAME_CODE -eq 0 ]] || e2e_fail "$signal ended the game with exit code $E2E_GAME_CODE"
-e2e_ok "$signal ended the game with exit code 0"
+e2e_ok "$signal at rest ended the game with exit code 0"

@@ -10,6 +10,7 @@ SDL_VIDEODRIVER picks the backend: x11 keeps the game off Wayland, and a
 compositor that does not answer leaves the game to X11."""
 
 import os
+import signal
 import subprocess
 import sys
 import tempfile
@@ -180,6 +181,20 @@ class Wayland(unittest.TestCase):
         time.sleep(0.5)
         self.assertEqual(self.player(), stopped, "still walking: D was not released")
         self.assertGreater(stopped[2], start[2] + 40, "never walked")
+
+    def test_ctrl_c_at_rest_ends_the_game_with_exit_code_0(self):
+        # At rest the game waits with no deadline: the signal must wake it.
+        self.settle()
+        deadline = time.monotonic() + 15
+        while True:
+            before = wakeups(self.game.pid)
+            time.sleep(0.5)
+            if wakeups(self.game.pid) - before <= 1:
+                break
+            self.assertLess(time.monotonic(), deadline, "the game never came to rest")
+        self.game.send_signal(signal.SIGINT)
+        self.assertEqual(self.game.wait(5), 0, self.stderr())
+        self.assertEqual(self.stderr(), "")
 
     def test_the_compositors_close_ends_the_game_with_exit_code_0(self):
         self.settle()
