@@ -158,6 +158,7 @@ bool NullWindow::PutFrame(const FrameView& frame, const FramePut& put) {
 
 // Copies one rectangle (already clamped to the frame) into the kept picture.
 void NullWindow::Copy(const FrameView& frame, const FrameRect& rect) {
+    pixelsPut_ += static_cast<int64_t>(rect.x2 - rect.x1) * (rect.y2 - rect.y1);
     for (int32_t row = rect.y1; row < rect.y2; ++row) {
         std::memcpy(&lastFrame_[static_cast<size_t>(row) * static_cast<size_t>(frame.width) +
                                 static_cast<size_t>(rect.x1)],

@@ -68,6 +68,8 @@ class NullWindow final : public WindowCore {
     int32_t LastWidth() const { return lastWidth_; }
     int32_t LastHeight() const { return lastHeight_; }
     bool LastWhole() const { return lastWhole_; }
+    // Pixels copied into the kept picture by every put so far.
+    int64_t PixelsPut() const { return pixelsPut_; }
     const std::vector<FrameRect>& LastChanged() const { return lastChanged_; }
     int32_t IconWidth() const { return iconWidth_; }
     // Whether the test's keyboard holds `code` down now.
@@ -101,6 +103,7 @@ class NullWindow final : public WindowCore {
     int32_t lastWidth_ = 0;
     int32_t lastHeight_ = 0;
     bool lastWhole_ = false;
+    int64_t pixelsPut_ = 0;
     std::vector<FrameRect> lastChanged_;
     int32_t iconWidth_ = 0;
     int64_t emptyRests_ = 0;

@@ -163,9 +163,10 @@ bool SdlWindow::PutFrame(const FrameView& frame, const FramePut& put) {
     if (SDL_UpdateWindowSurfaceRects(window_, sent.data(), out.count) != 0) {
         return Fail(SdlFailure("SDL_UpdateWindowSurfaceRects"));
     }
+    // Counted from what SDL was handed, so the tests see what the display got.
     rectsSent_ += out.count;
-    for (const PixelRect& rect : out.Rects()) {
-        pixelsSent_ += static_cast<int64_t>(rect.width) * rect.height;
+    for (size_t i = 0; i < out.Rects().size(); ++i) {
+        pixelsSent_ += static_cast<int64_t>(sent[i].w) * sent[i].h;
     }
     return true;
 }

@@ -232,6 +232,13 @@ bool WaylandWindow::Prepare(const FrameView& frame, bool& resized) {
 
 // Scales what the core hands on (everything after a resize) into a free
 // buffer, damages those rectangles, commits, and asks to hear when it shows.
+// Tells the compositor a rectangle of the attached buffer changed, and counts
+// its pixels: what the tests read is what the compositor was told.
+void WaylandWindow::Damage(const PixelRect& rect) {
+    wl_surface_damage_buffer(surface_, rect.x, rect.y, rect.width, rect.height);
+    pixelsSent_ += static_cast<int64_t>(rect.width) * rect.height;
+}
+
 bool WaylandWindow::PutFrame(const FrameView& frame, const FramePut& put) {
     if (!configured_ || surface_ == nullptr) {
         return true; // not mapped yet: the first configure asks for a whole frame
@@ -252,7 +259,7 @@ bool WaylandWindow::PutFrame(const FrameView& frame, const FramePut& put) {
     }
     wl_surface_attach(surface_, buffers_.Buffer(index), 0, 0);
     for (const PixelRect& rect : sent.Rects()) {
-        wl_surface_damage_buffer(surface_, rect.x, rect.y, rect.width, rect.height);
+        Damage(rect);
     }
     if (frameCallback_ == nullptr) {
         frameCallback_ = wl_surface_frame(surface_);

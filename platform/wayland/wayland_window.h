@@ -75,6 +75,7 @@ class WaylandWindow final : public WindowCore, public SeatWatcher, public FrameL
     const ShmBuffers& Buffers() const { return buffers_; }
     int64_t Commits() const { return commits_; }
     int64_t RectsSent() const { return rectsSent_; }
+    int64_t PixelsSent() const { return pixelsSent_; }
 
     // Called by the listeners (wayland_pump.cpp, wayland_window.cpp).
     void OnToplevelConfigure(int32_t width, int32_t height);
@@ -98,6 +99,7 @@ class WaylandWindow final : public WindowCore, public SeatWatcher, public FrameL
     void Destroy();
     bool Dispatch(std::optional<Clock::TimePoint> deadline, bool wait);
     void Flush();
+    void Damage(const PixelRect& rect);
     Clock::TimePoint StampOf(uint32_t time) const;
     bool Prepare(const FrameView& frame, bool& resized);
 
@@ -132,6 +134,7 @@ class WaylandWindow final : public WindowCore, public SeatWatcher, public FrameL
     int32_t periodUs_ = 0;
     int64_t commits_ = 0;
     int64_t rectsSent_ = 0;
+    int64_t pixelsSent_ = 0;
 };
 
 } // namespace platform

@@ -49,6 +49,7 @@ bool Win32Window::Send(const PixelRect& rect) {
         return Fail(CallFailed("SetDIBitsToDevice"));
     }
     ++rectsSent_;
+    pixelsSent_ += static_cast<int64_t>(rect.width) * rect.height;
     return true;
 }
 

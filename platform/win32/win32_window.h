@@ -72,6 +72,7 @@ class Win32Window final : public WindowCore {
     int32_t ClientWidth() const { return clientWidth_; }
     int32_t ClientHeight() const { return clientHeight_; }
     int64_t RectsSent() const { return rectsSent_; }
+    int64_t PixelsSent() const { return pixelsSent_; }
 
   private:
     Win32Window(Clock& clock, Waits waits);
@@ -104,6 +105,7 @@ class Win32Window final : public WindowCore {
     BITMAPINFO bitmap_{};
     int32_t clientWidth_ = 0, clientHeight_ = 0;
     int64_t rectsSent_ = 0;
+    int64_t pixelsSent_ = 0;
     XInputPads pads_;
 };
 

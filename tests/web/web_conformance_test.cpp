@@ -64,6 +64,16 @@ class WebHarness {
     bool Holds(uint8_t code) {
         return EM_ASM_INT({ return stickgameBackend.held.has($0) ? 1 : 0; }, code) != 0;
     }
+    // The pixels of what the page would put at its next animation frame (the
+    // union staged since the last), taken as that frame takes them.
+    int64_t PixelsSent() {
+        sent_ += EM_ASM_INT({
+            var d = stickgameBackend.dirty;
+            stickgameBackend.dirty = null;
+            return d == = null ? 0 : (d[2] - d[0]) * (d[3] - d[1]);
+        });
+        return sent_;
+    }
     // The staged R, G, B, A bytes as an X8R8G8B8 pixel.
     uint32_t Pixel(int32_t x, int32_t y) {
         const auto rgba = static_cast<uint32_t>(
@@ -78,6 +88,7 @@ class WebHarness {
     static double Ms(Clock::TimePoint time) { return WebClock::ToMilliseconds(time); }
 
     std::unique_ptr<WebWindow> window_;
+    int64_t sent_ = 0;
 };
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Web, WindowConformance, WebHarness);

@@ -59,6 +59,7 @@ class SdlHarness {
         const int32_t scancode = ScancodeOf(code);
         return scancode < count && state[scancode] != 0;
     }
+    int64_t PixelsSent() { return window_->PixelsSent(); }
     uint32_t Pixel(int32_t x, int32_t y) {
         SDL_Surface* surface = SDL_GetWindowSurface(window_->Handle());
         const auto* row = reinterpret_cast<const uint32_t*>(

@@ -13,6 +13,7 @@
 //       void Flood(int32_t events);             // ... more key events than anything holds
 //       bool Holds(uint8_t code);               // the host's keyboard now
 //       uint32_t Pixel(int32_t x, int32_t y);   // what is on screen at a frame pixel
+//       int64_t PixelsSent();                   // pixels handed to the host so far
 //       static constexpr bool kRestsOnEvents;   // an event can end a rest here,
 //       void KeyAt(uint8_t, bool, TimePoint);   // ... and one can be set up to come then
 //   };
@@ -203,6 +204,34 @@ TYPED_TEST_P(WindowConformance, ASkippedFramesChangesAreShownWithTheNext) {
     EXPECT_EQ(this->host.Pixel(10, 10), 0x00FFFFFFu) << "the skipped frame's change was lost";
 }
 
+// Each put hands the host what changed and no more: a whole frame all its
+// pixels, a frame that changed one small square that square, an unchanged
+// frame nothing (a backend that sent its whole picture each time passed
+// every other test).
+TYPED_TEST_P(WindowConformance, APutSendsTheHostOnlyWhatChanged) {
+    ASSERT_TRUE(this->Window().WantsFrame());
+    const int64_t before = this->host.PixelsSent();
+    ASSERT_TRUE(this->Window().ShowFrame(this->Frame(true))) << this->Window().LastError();
+    EXPECT_EQ(this->host.PixelsSent() - before, int64_t{this->kW} * this->kH) << "a whole frame";
+    const FrameRect moved[] = {{100, 200, 104, 204}};
+    for (int32_t y = 200; y < 204; ++y) {
+        for (int32_t x = 100; x < 104; ++x) {
+            this->frame[static_cast<size_t>(y * this->kW + x)] = 0x00FFFFFFu;
+        }
+    }
+    this->host.clock.Advance(milliseconds(17));
+    ASSERT_TRUE(this->Window().WantsFrame());
+    ASSERT_TRUE(this->Window().ShowFrame(this->Frame(false, moved)));
+    EXPECT_EQ(this->host.PixelsSent() - before, int64_t{this->kW} * this->kH + 16)
+        << "a 4 x 4 change";
+    EXPECT_EQ(this->host.Pixel(101, 201), 0x00FFFFFFu);
+    this->host.clock.Advance(milliseconds(17));
+    ASSERT_TRUE(this->Window().WantsFrame());
+    ASSERT_TRUE(this->Window().ShowFrame(this->Frame(false)));
+    EXPECT_EQ(this->host.PixelsSent() - before, int64_t{this->kW} * this->kH + 16)
+        << "an unchanged frame";
+}
+
 // Bad frames and icons are refused with the reason, before the host sees them.
 TYPED_TEST_P(WindowConformance, BadFramesAndIconsAreRefused) {
     const uint32_t pixel = 0;
@@ -251,7 +280,8 @@ REGISTER_TYPED_TEST_SUITE_P(WindowConformance, AKeyReachesThePassItsStampFallsIn
                             ACloseRequestRunsTheHandlerOnceInsideThePump,
                             AnOverflowLeavesNoKeyHeldThatIsUp,
                             ASixtyHertzWindowPutsSixtyOfFourHundredFrames,
-                            ASkippedFramesChangesAreShownWithTheNext, BadFramesAndIconsAreRefused,
+                            ASkippedFramesChangesAreShownWithTheNext,
+                            APutSendsTheHostOnlyWhatChanged, BadFramesAndIconsAreRefused,
                             ARestLastsUntilAnEventAndReturnsItsStamp);
 
 } // namespace platform::testing

@@ -109,6 +109,7 @@ template <bool kLibdecor> class WaylandHarness {
         Roundtrip();
     }
     bool Holds(uint8_t code) { return held_[code]; }
+    int64_t PixelsSent() { return window_->PixelsSent(); }
     uint32_t Pixel(int32_t x, int32_t y) {
         const ShmBuffers& buffers = window_->Buffers();
         EXPECT_EQ(buffers.Width(), 640);

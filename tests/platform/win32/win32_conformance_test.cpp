@@ -53,6 +53,7 @@ class Win32Harness {
         return key != 0 && (::GetKeyState(static_cast<int>(key)) & 0x8000) != 0;
     }
     uint32_t Pixel(int32_t x, int32_t y) { return window_->SentPixel(x, y); }
+    int64_t PixelsSent() { return window_->PixelsSent(); }
 
     FakeClock clock;
 
