@@ -17,6 +17,7 @@
 (function () {
     var kFocusLost = 2; // the kinds of the page's queue (library.js)
     var kCloseRequest = 3;
+    var put = false; // whether takePut put anything yet
 
     // An object that takes listeners and never calls them.
     function listening(object) {
@@ -71,18 +72,32 @@
         },
         // Forgets what an earlier window left queued: each test opens its own.
         reset: function () {
+            put = false;
             var backend = globalThis.stickgameBackend;
             if (backend) {
                 backend.events.length = 0;
             }
         },
+        // The pixels the page's next animation frame would put (the union
+        // staged since the last), and that put: the union is cleared.
+        takePut: function () {
+            var backend = globalThis.stickgameBackend;
+            var d = backend.dirty;
+            backend.dirty = null;
+            if (d === null) {
+                return 0;
+            }
+            put = true;
+            return (d[2] - d[0]) * (d[3] - d[1]);
+        },
         // The R, G, B, A word the page would put at (x, y) from what the
-        // window staged so far, 0 where nothing was staged.
+        // window staged so far, 0 where nothing was staged or put.
         stagedPixel: function (x, y) {
             var backend = globalThis.stickgameBackend;
             var d = backend.dirty;
             var p = backend.picture;
-            if (d === null || x < d[0] || x >= d[2] || y < d[1] || y >= d[3]) {
+            var staged = d !== null && x >= d[0] && x < d[2] && y >= d[1] && y < d[3];
+            if (!staged && !put) {
                 return 0;
             }
             return HEAPU32[(p.address >> 2) + y * p.width + x];

@@ -67,11 +67,7 @@ class WebHarness {
     // The pixels of what the page would put at its next animation frame (the
     // union staged since the last), taken as that frame takes them.
     int64_t PixelsSent() {
-        sent_ += EM_ASM_INT({
-            var d = stickgameBackend.dirty;
-            stickgameBackend.dirty = null;
-            return d == = null ? 0 : (d[2] - d[0]) * (d[3] - d[1]);
-        });
+        sent_ += EM_ASM_INT({ return stickgameStandIn.takePut(); });
         return sent_;
     }
     // The staged R, G, B, A bytes as an X8R8G8B8 pixel.
