@@ -21,6 +21,7 @@ import errno
 import http.server
 import os
 import re
+import signal
 import socket
 import socketserver
 import stat
@@ -281,6 +282,9 @@ def serve(folder, port):
 
 
 def main():
+    # Ctrl+C stops it even when started in the background of a script, where
+    # SIGINT comes in ignored.
+    signal.signal(signal.SIGINT, signal.default_int_handler)
     check, port, folder = parse(sys.argv[1:])
     if check:
         listen(os.curdir, port).server_close()
