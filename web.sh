@@ -5,7 +5,7 @@
 #   ./web.sh --port N    build, then serve on port N (1 to 65535)
 #   ./web.sh --build     only build
 #   ./web.sh --help      say how to use it
-# The port is checked before the build (a number, and nothing else listening
+# The port is checked before the build, once what it needs is installed (a number, and nothing else listening
 # on it), so that a taken one is said at once, not after the build. Exits 2
 # on a bad argument, 1 when the port cannot be listened on, 0 after Ctrl+C.
 set -euo pipefail
@@ -38,8 +38,8 @@ if $build_only && [[ ${#serve[@]} -gt 0 ]]; then
     echo "--build only builds, so it takes no --port: leave out one of them" >&2
     exit 2
 fi
-$build_only || "$python" web/serve.py --check "${serve[@]}" || exit
 scripts/install-deps.sh --web
+$build_only || "$python" web/serve.py --check "${serve[@]}" || exit
 # A player's build leaves the tests out; a build folder that test.sh made
 # keeps its own choice.
 options=()

@@ -17,8 +17,8 @@ packages=(
     xfonts-base
 )
 # To build the browser version (./web.sh, or --web): Emscripten, which
-# brings its own node modules.
-web_packages=(emscripten)
+# brings its own node modules; python3 for web/serve.py, ./web.sh's server.
+web_packages=(emscripten python3)
 # To build the Windows version (./windows.sh, or --windows): mingw-w64's GCC
 # with POSIX threads and NSIS for the installer.
 windows_packages=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev nsis)
