@@ -5,8 +5,9 @@
 #   ./web.sh --port N    build, then serve on port N (1 to 65535)
 #   ./web.sh --build     only build
 #   ./web.sh --help      say how to use it
-# The port is checked before the build, once what it needs is installed (a number, and nothing else listening
-# on it), so that a taken one is said at once, not after the build. Exits 2
+# The port is checked before the build, once what it needs is installed (a
+# number, and nothing else listening on it), so that a taken one is said at
+# once, not after the build. Exits 2
 # on a bad argument, 1 when the port cannot be listened on, 0 after Ctrl+C.
 set -euo pipefail
 cd "$(dirname "$0")"
