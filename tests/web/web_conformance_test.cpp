@@ -66,6 +66,8 @@ class WebHarness {
     }
     // The pixels of what the page would put at its next animation frame (the
     // union staged since the last), taken as that frame takes them.
+    // The page's stamps are given with each event, on the fake clock.
+    void Elapse(milliseconds time) { clock.Advance(time); }
     int64_t PixelsSent() {
         sent_ += EM_ASM_INT({ return stickgameStandIn.takePut(); });
         return sent_;

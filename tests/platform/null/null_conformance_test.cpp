@@ -25,6 +25,7 @@ struct NullHarness {
     }
     bool Holds(uint8_t code) { return window.Holds(code); }
     int64_t PixelsSent() { return window.PixelsPut(); }
+    void Elapse(milliseconds time) { clock.Advance(time); }
     uint32_t Pixel(int32_t x, int32_t y) {
         const std::vector<uint32_t>& picture = window.LastFrame();
         return picture.at(static_cast<size_t>(y * window.LastWidth() + x));

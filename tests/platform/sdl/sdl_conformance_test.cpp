@@ -60,6 +60,7 @@ class SdlHarness {
         return scancode < count && state[scancode] != 0;
     }
     int64_t PixelsSent() { return window_->PixelsSent(); }
+    void Elapse(milliseconds time) { ElapseForReal(clock, time); }
     uint32_t Pixel(int32_t x, int32_t y) {
         SDL_Surface* surface = SDL_GetWindowSurface(window_->Handle());
         const auto* row = reinterpret_cast<const uint32_t*>(

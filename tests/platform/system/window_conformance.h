@@ -14,6 +14,7 @@
 //       bool Holds(uint8_t code);               // the host's keyboard now
 //       uint32_t Pixel(int32_t x, int32_t y);   // what is on screen at a frame pixel
 //       int64_t PixelsSent();                   // pixels handed to the host so far
+//       void Elapse(milliseconds);              // time passes for host and clock alike
 //       static constexpr bool kRestsOnEvents;   // an event can end a rest here,
 //       void KeyAt(uint8_t, bool, TimePoint);   // ... and one can be set up to come then
 //   };
@@ -24,8 +25,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
+#include "platform/null/fake_clock.h"
 #include "platform/system/key_codes.h"
 #include "platform/system/window_core.h"
 
@@ -33,6 +36,15 @@ namespace platform::testing {
 
 using std::chrono::microseconds;
 using std::chrono::milliseconds;
+
+// Lets `time` pass for a real host and for the window's fake clock alike:
+// the host's own clock runs on, and the fake one is moved by what really
+// passed, so that a host's stamp and the clock agree.
+inline void ElapseForReal(FakeClock& clock, milliseconds time) {
+    const auto start = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(time);
+    clock.Advance(std::chrono::steady_clock::now() - start);
+}
 
 // What the listeners heard: each key's state, and the events in order.
 class KeyRecord final : public KeyListener {
@@ -97,6 +109,21 @@ TYPED_TEST_P(WindowConformance, AKeyReachesThePassItsStampFallsIn) {
     EXPECT_GE(stamp, pressed - milliseconds(50)) << "stamped long before it came";
     EXPECT_GE(game, stamp) << "handed to a pass before its stamp";
     EXPECT_LT(game - this->kPass, stamp) << "handed to a pass after the one it falls in";
+}
+
+// A key is stamped when the host says it came, not when the pump reads it:
+// time passes between the two (a backend that stamped its keys "now", or a
+// few milliseconds early, passed every other test).
+TYPED_TEST_P(WindowConformance, AKeyIsStampedWhenTheHostSaysItCame) {
+    const Clock::TimePoint pressed = this->host.clock.Now();
+    this->host.Key(DIK_D, true);
+    this->host.Elapse(milliseconds(30));
+    this->PumpAt(this->host.clock.Now() + this->kPass);
+    ASSERT_EQ(this->heard.events, (std::vector<int32_t>{DIK_D}));
+    // A host counts whole milliseconds: the stamp may be a millisecond either
+    // way of the press, and is placed up to one later so as never to be early.
+    EXPECT_GE(this->heard.times[0], pressed - milliseconds(1)) << "stamped before it came";
+    EXPECT_LE(this->heard.times[0], pressed + milliseconds(2)) << "stamped when it was read";
 }
 
 // Keys and focus losses are handed on in the order they came; a focus loss
@@ -275,13 +302,11 @@ TYPED_TEST_P(WindowConformance, ARestLastsUntilAnEventAndReturnsItsStamp) {
     }
 }
 
-REGISTER_TYPED_TEST_SUITE_P(WindowConformance, AKeyReachesThePassItsStampFallsIn,
-                            EventsComeInOrderAndFocusLossReleasesKeys,
-                            ACloseRequestRunsTheHandlerOnceInsideThePump,
-                            AnOverflowLeavesNoKeyHeldThatIsUp,
-                            ASixtyHertzWindowPutsSixtyOfFourHundredFrames,
-                            ASkippedFramesChangesAreShownWithTheNext,
-                            APutSendsTheHostOnlyWhatChanged, BadFramesAndIconsAreRefused,
-                            ARestLastsUntilAnEventAndReturnsItsStamp);
+REGISTER_TYPED_TEST_SUITE_P(
+    WindowConformance, AKeyReachesThePassItsStampFallsIn, AKeyIsStampedWhenTheHostSaysItCame,
+    EventsComeInOrderAndFocusLossReleasesKeys, ACloseRequestRunsTheHandlerOnceInsideThePump,
+    AnOverflowLeavesNoKeyHeldThatIsUp, ASixtyHertzWindowPutsSixtyOfFourHundredFrames,
+    ASkippedFramesChangesAreShownWithTheNext, APutSendsTheHostOnlyWhatChanged,
+    BadFramesAndIconsAreRefused, ARestLastsUntilAnEventAndReturnsItsStamp);
 
 } // namespace platform::testing

@@ -81,9 +81,10 @@ template <bool kLibdecor> class WaylandHarness {
         if (!EnsureKeyboard()) {
             return;
         }
+        // The compositor has handled it once the keyboard's own round trip is
+        // done; the window reads it from its connection at the next pump.
         keyboard_->Key(EvdevOf(code), down);
         held_[code] = down;
-        Roundtrip();
     }
     void KeyAt(uint8_t, bool, Clock::TimePoint) {}
     void LoseFocus() {
@@ -110,6 +111,7 @@ template <bool kLibdecor> class WaylandHarness {
     }
     bool Holds(uint8_t code) { return held_[code]; }
     int64_t PixelsSent() { return window_->PixelsSent(); }
+    void Elapse(milliseconds time) { ElapseForReal(clock, time); }
     uint32_t Pixel(int32_t x, int32_t y) {
         const ShmBuffers& buffers = window_->Buffers();
         EXPECT_EQ(buffers.Width(), 640);

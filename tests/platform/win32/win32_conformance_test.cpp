@@ -54,6 +54,7 @@ class Win32Harness {
     }
     uint32_t Pixel(int32_t x, int32_t y) { return window_->SentPixel(x, y); }
     int64_t PixelsSent() { return window_->PixelsSent(); }
+    void Elapse(milliseconds time) { ElapseForReal(clock, time); }
 
     FakeClock clock;
 
