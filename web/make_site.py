@@ -1,7 +1,8 @@
 """Finishes the site after the program is built: the icons of the manifest,
 cut from the atlas's first cell (the standing figure, pure black made
 transparent, as the desktop's icon), and the service worker with the build's
-version, a digest of every file it caches, so a new build is a new worker.
+version, a digest of every file it caches, so a new build is a new worker,
+and each file's own digest, by which the worker knows this build's bytes.
 
     make_site.py SITE_FOLDER SW_TEMPLATE ATLAS.bmp
 
@@ -99,16 +100,16 @@ def main():
     try:
         for name, size in ICONS.items():
             write_if_changed(os.path.join(site, name), png(size, cell))
-        files = FILES + list(ICONS)
-        digest = hashlib.sha256()
-        for name in files:
+        digests = {}
+        version = hashlib.sha256()
+        for name in FILES + list(ICONS):
             with open(os.path.join(site, name), "rb") as f:
-                body = f.read()
-            digest.update(name.encode() + b"\0" + hashlib.sha256(body).digest())
+                digests[name] = hashlib.sha256(f.read()).hexdigest()
+            version.update(name.encode() + b"\0" + bytes.fromhex(digests[name]))
         with open(template) as f:
             worker = f.read()
-        worker = worker.replace("@VERSION@", digest.hexdigest()[:16])
-        worker = worker.replace("@FILES@", json.dumps(files))
+        worker = worker.replace("@VERSION@", version.hexdigest()[:16])
+        worker = worker.replace("@DIGESTS@", json.dumps(digests, indent=4))
         write_if_changed(os.path.join(site, "sw.js"), worker.encode())
     except OSError as error:
         fail(str(error))

@@ -105,6 +105,9 @@ var StickgameWebLibrary = {
                 web.puts += 1;
                 if (web.firstPut < 0) {
                     web.firstPut = performance.now();
+                    if (globalThis.stickgamePage && globalThis.stickgamePage.shown) {
+                        globalThis.stickgamePage.shown();
+                    }
                 }
             }
         },
