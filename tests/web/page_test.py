@@ -24,7 +24,7 @@ RECORD = "window.got = []; stickgameKeyboard.attach((k, d) => window.got.push([k
 TOUCHES = ("window.got = []; stickgameTouch.attach((k, d, t) => window.got.push([k, d, t]));"
            "window.downs = []; addEventListener('pointerdown', (e) => downs.push(e.timeStamp));"
            " true")
-CONTROLS = ("[...document.querySelectorAll('#touch [data-key]')].map((b) => {"
+CONTROLS = ("[...document.querySelectorAll('#touch [data-key]')].filter((b) => !b.hidden).map((b) => {"
             " const r = b.getBoundingClientRect(); return [b.dataset.key, r.x, r.y, r.width,"
             " r.height]; })")
 A, D, W = 0x1E, 0x20, 0x11
@@ -269,26 +269,35 @@ class Page(unittest.TestCase):
         self.assertFalse(self.page.evaluate("document.getElementById('touch').hidden"))
         self.assertEqual(self.page.evaluate("got"), [])  # a touch on the picture presses nothing
 
-    def test_touch_controls_sit_beside_or_below_the_picture_or_over_its_corners(self):
+    def test_touch_controls_sit_beside_or_below_the_picture_never_over_it(self):
         self.page.evaluate(TOUCHES)
+        # Where a 4:3 tablet (1024 x 768) or a phone just short of room
+        # beside (740 x 360) has none, the picture shrinks to make it.
         for width, height, where in [(390, 844, "below"), (844, 390, "beside"),
-                                     (1024, 768, "over"), (360, 560, "below"),
-                                     (800, 360, "beside"), (740, 360, "over")]:
+                                     (1024, 768, "below"), (360, 560, "below"),
+                                     (800, 360, "beside"), (740, 360, "beside"),
+                                     (200, 400, "below"), (192, 192, "below")]:
             self.page.emulate_phone(width, height)
+            self.page.evaluate("stickgameTouch.layout(); true")
             self.page.wait_for("!document.getElementById('touch').hidden &&"
                                " document.getElementById('touch').dataset.where == %r" % where)
             x, y, w, h = self.box("#canvas")
             got = self.controls()
             case = "%dx%d %s: picture %s, controls %s" % (width, height, where, (x, y, w, h), got)
-            for key, (bx, by, bw, bh) in got.items():
+            self.assertAlmostEqual(w * 3, h * 4, delta=2, msg=case)
+            self.assertGreaterEqual(h, 120, case)
+            self.assertTrue(self.page.evaluate("document.getElementById('too-small').hidden"))
+            boxes = list(got.values())
+            for i, (bx, by, bw, bh) in enumerate(boxes):
                 self.assertGreaterEqual(min(bw, bh), 48, case)
                 self.assertTrue(0 <= bx and bx + bw <= width and 0 <= by and by + bh <= height,
                                 case)
-                if where == "below":
-                    self.assertGreaterEqual(by, y + h, case)
-                elif where == "over":
-                    self.assertGreaterEqual(by, y + h / 2, case)
-            if where == "beside":
+                for ox, oy, ow, oh in [(x, y, w, h)] + boxes[i + 1:]:  # the picture, the others
+                    self.assertFalse(bx < ox + ow and ox < bx + bw and by < oy + oh and oy < by + bh,
+                                     case)
+            if where == "below":
+                self.assertTrue(all(by >= y + h for _, by, _, _ in boxes), case)
+            else:
                 self.assertLessEqual(got["KeyD"][0] + got["KeyD"][2], x, case)
                 self.assertGreaterEqual(got["KeyW"][0], x + w, case)
             self.assertLess(got["KeyA"][0] + got["KeyA"][2], got["KeyD"][0], case)
@@ -297,6 +306,37 @@ class Page(unittest.TestCase):
                 "getComputedStyle(document.querySelector('#touch [data-key]')).touchAction"),
                 "none")
         self.page.call("Emulation.clearDeviceMetricsOverride")
+
+    def test_a_window_too_small_for_the_controls_says_so_and_shows_none(self):
+        self.page.evaluate(TOUCHES)
+        for width, height in [(150, 150), (191, 400), (400, 191)]:
+            self.page.emulate_phone(width, height)
+            self.page.evaluate("stickgameTouch.layout(); true")
+            self.page.wait_for("document.getElementById('touch').dataset.where == 'none'")
+            self.assertEqual(self.controls(), {}, "%dx%d" % (width, height))
+            note = self.box("#too-small")
+            self.assertTrue(0 <= note[0] and note[0] + note[2] <= width, note)
+            self.assertIn("too small to play by touch",
+                          self.page.evaluate("document.getElementById('too-small').innerText"))
+        self.page.emulate_phone(390, 844)  # turned, or made larger: the controls again
+        self.page.evaluate("stickgameTouch.layout(); true")
+        self.page.wait_for("document.getElementById('touch').dataset.where == 'below'")
+        self.assertEqual(len(self.controls()), 3)
+        self.assertTrue(self.page.evaluate("document.getElementById('too-small').hidden"))
+        self.page.call("Emulation.clearDeviceMetricsOverride")
+
+    def test_the_report_and_the_message_use_a_phones_width(self):
+        self.page.emulate_phone(360, 640)
+        text = "http://127.0.0.1/stick.bmp: " + "a long reason of many words " * 8
+        self.page.evaluate("stickgamePage.showError('stickgame', %r)" % text)
+        x, y, w, h = self.box("#error")
+        self.assertTrue(8 <= x and x + w <= 352 and w >= 330, (x, y, w, h))
+        self.assertTrue(0 <= y and y + h <= 640 and h < 320, (x, y, w, h))
+        self.page.evaluate("stickgamePage.showMessage('Form1', %r); true" % text)
+        x, y, w, h = self.box("#message")
+        self.assertTrue(8 <= x and x + w <= 352 and w >= 330, (x, y, w, h))
+        self.page.call("Emulation.clearDeviceMetricsOverride")
+        self.page.call("Emulation.setTouchEmulationEnabled", enabled=False)
 
     def test_touch_controls_press_and_release_as_their_keys(self):
         # Each case: touch events on the controls (by name, or "picture" for
