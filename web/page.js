@@ -180,7 +180,7 @@
     }
 
     offerFullscreen();
-    canvas.focus();
+    canvas.focus({ focusVisible: false }); // the game has the keys from the start, unringed
     globalThis.stickgamePage = Object.freeze({ canvas, showError, showMessage, start,
                                                shown: keepForOffline });
 })();

@@ -283,7 +283,7 @@ var StickgameWebLibrary = {
     stickgame_web_show__deps: ["$stickgameWeb"],
     stickgame_web_show: function () {
         stickgameWeb.canvas.style.visibility = "visible";
-        stickgameWeb.canvas.focus();
+        stickgameWeb.canvas.focus({ focusVisible: false }); // the keys, with no ring yet
     },
 
     // The page's icon from ARGB pixels; 0 when the page cannot take it.

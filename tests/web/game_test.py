@@ -434,9 +434,9 @@ class Game(unittest.TestCase):
                 kept, "stickgame-" + version)
         name = page.wait_for("%s.then((n) => n.length == 1 && n)" % kept)
         # Every file of the site: the page, its six scripts, the program's
-        # two, the atlas, the manifest and its two icons.
+        # two, the atlas, the manifest and its three icons.
         self.assertEqual(page.evaluate(
-            "caches.open(%r).then((c) => c.keys()).then((k) => k.length)" % name[0]), 13)
+            "caches.open(%r).then((c) => c.keys()).then((k) => k.length)" % name[0]), 14)
         return name[0]
 
     def test_after_one_visit_the_game_loads_and_plays_with_the_server_gone(self):

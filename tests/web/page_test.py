@@ -178,7 +178,56 @@ class Page(unittest.TestCase):
         self.page.key_up("KeyC", modifiers=2)
         self.assertEqual(self.page.evaluate("stopped"), {
             "KeyW": True, "KeyA": True, "KeyD": True, "Space": True, "ArrowDown": True,
-            "PageDown": True, "Tab": True, "F2": False, "KeyC": False})
+            "PageDown": True, "Tab": False, "F2": False, "KeyC": False})
+
+    def test_tab_takes_the_focus_to_the_full_screen_button_and_back_with_a_ring(self):
+        self.page.evaluate(RECORD)
+        focus = ("[document.activeElement.id, document.activeElement.matches(':focus-visible'),"
+                 " getComputedStyle(document.activeElement).outlineStyle]")
+        self.assertEqual(self.page.evaluate(focus), ["canvas", False, "none"])
+        self.page.key_down("Tab")
+        self.page.key_up("Tab")
+        self.assertEqual(self.page.evaluate(focus), ["fullscreen", True, "solid"])
+        self.page.key_down("Tab", modifiers=8)
+        self.page.key_up("Tab", modifiers=8)
+        self.assertEqual(self.page.evaluate(focus), ["canvas", True, "solid"])
+        # The game is told of every key, Tab among them.
+        self.assertIn([0x0F, True], self.page.evaluate("got"))
+        # Space presses the button with the focus.
+        self.page.key_down("Tab")
+        self.page.key_up("Tab")
+        self.page.evaluate("window.clicked = 0; document.getElementById('fullscreen')"
+                           ".addEventListener('click', () => { clicked += 1; }); true")
+        self.page.key_down("Space")
+        self.page.key_up("Space")
+        self.page.wait_for("clicked == 1")
+        self.page.pump(0.2)
+        self.page.evaluate("document.fullscreenElement ? document.exitFullscreen().then(() => true)"
+                           " : true")
+
+    def test_a_screen_reader_finds_the_game_named_and_described(self):
+        document = self.page.call("DOM.getDocument")["root"]["nodeId"]
+        canvas = self.page.call("DOM.querySelector", nodeId=document, selector="#canvas")
+        nodes = self.page.call("Accessibility.getPartialAXTree", nodeId=canvas["nodeId"],
+                               fetchRelatives=False)["nodes"]
+        node = nodes[0]
+        self.assertEqual(node["name"]["value"], "stickgame")
+        description = node["description"]["value"]
+        for words in ["A and D walk", "W jumps", "Tab"]:
+            self.assertIn(words, description)
+        self.assertTrue(node["properties"] and any(
+            p["name"] == "focusable" and p["value"]["value"] for p in node["properties"]))
+
+    def test_only_the_picture_and_the_controls_take_a_fingers_gestures(self):
+        self.page.emulate_phone(390, 844)
+        self.page.evaluate(TOUCHES)
+        actions = self.page.evaluate(
+            "['html', 'body', '#error', '#message', '#too-small', '#canvas', '#fullscreen',"
+            " '#touch [data-key]'].map((s) => getComputedStyle(document.querySelector(s))"
+            ".touchAction)")
+        self.assertEqual(actions, ["auto"] * 5 + ["none"] * 3)
+        self.page.call("Emulation.clearDeviceMetricsOverride")
+        self.page.call("Emulation.setTouchEmulationEnabled", enabled=False)
 
     def test_focus_loss_releases_every_held_key(self):
         self.page.evaluate(RECORD)
@@ -238,21 +287,41 @@ class Page(unittest.TestCase):
         manifest = self.page.call("Page.getAppManifest")
         self.assertEqual(manifest.get("errors"), [])
         data = json.loads(manifest["data"])
-        self.assertEqual([data["name"], data["display"], data["orientation"]],
-                         ["stickgame", "fullscreen", "landscape"])
+        self.assertEqual([data["id"], data["name"], data["display"]],
+                         ["stickgame", "stickgame", "fullscreen"])
+        self.assertNotIn("orientation", data)  # both layouts play
+        self.assertIn("walks and jumps", data["description"])
         # Each icon is the standing figure at its size: opaque where the
-        # figure is, clear around it.
+        # figure is, clear around it; the maskable one opaque throughout,
+        # the figure inside the middle circle of 80 % that any shape keeps.
+        picture = ("fetch(%r).then((r) => r.blob()).then(createImageBitmap).then((b) => {"
+                   " const c = new OffscreenCanvas(b.width, b.height).getContext('2d');"
+                   " c.drawImage(b, 0, 0); const d = c.getImageData(0, 0, b.width, b.height).data;"
+                   " let opaque = 0, far = 0; for (let i = 0; i < d.length; i += 4) {"
+                   "  opaque += d[i + 3] == 255; const x = i / 4 %% b.width + 0.5,"
+                   "  y = Math.floor(i / 4 / b.width) + 0.5;"
+                   "  if (d[i] + d[i + 1] + d[i + 2] > 0) far = Math.max(far, Math.hypot("
+                   "   x - b.width / 2, y - b.height / 2) / b.width); }"
+                   " return [b.width, b.height, d[3], opaque / (b.width * b.height), far]; })")
+        purposes = []
         for icon in data["icons"]:
             side = int(icon["sizes"].split("x")[0])
-            got = self.page.evaluate(
-                "fetch(%r).then((r) => r.blob()).then(createImageBitmap).then((b) => {"
-                " const c = new OffscreenCanvas(b.width, b.height).getContext('2d');"
-                " c.drawImage(b, 0, 0); const d = c.getImageData(0, 0, b.width, b.height).data;"
-                " let opaque = 0; for (let i = 3; i < d.length; i += 4) opaque += d[i] == 255;"
-                " return [b.width, b.height, d[3], opaque / (b.width * b.height)]; })"
-                % icon["src"])
-            self.assertEqual(got[:3], [side, side, 0], icon)
-            self.assertTrue(0.1 < got[3] < 0.6, "opaque share %s" % got[3])
+            got = self.page.evaluate(picture % icon["src"])
+            purposes.append(icon["purpose"])
+            self.assertEqual(got[:2], [side, side], icon)
+            if icon["purpose"] == "maskable":
+                self.assertEqual(got[2:4], [255, 1], icon)
+                self.assertTrue(0.25 < got[4] <= 0.4, "the figure reaches %s of the side" % got[4])
+            else:
+                self.assertEqual(got[2], 0, icon)
+                self.assertTrue(0.1 < got[3] < 0.6, "opaque share %s" % got[3])
+        self.assertEqual(sorted(purposes), ["any", "any", "maskable"])
+        # A picture of the game for a wide screen and one for a phone.
+        self.assertEqual(sorted(s["form_factor"] for s in data["screenshots"]), ["narrow", "wide"])
+        for shot in data["screenshots"]:
+            width, height = map(int, shot["sizes"].split("x"))
+            self.assertEqual(self.page.evaluate(picture % shot["src"])[:2], [width, height])
+            self.assertEqual(width > height, shot["form_factor"] == "wide", shot)
         self.assertEqual(self.page.call("Page.getInstallabilityErrors")["installabilityErrors"],
                          [])
 
