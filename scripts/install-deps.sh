@@ -17,8 +17,8 @@ packages=(
     xfonts-base
 )
 # To build the browser version (./web.sh, or --web): Emscripten, which
-# brings its own node modules.
-web_packages=(emscripten)
+# brings its own node modules, and brotli for the site's compressed copies.
+web_packages=(emscripten brotli)
 # To build the Windows version (./windows.sh, or --windows): mingw-w64's GCC
 # with POSIX threads and NSIS for the installer.
 windows_packages=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev nsis)

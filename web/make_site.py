@@ -14,10 +14,13 @@ Exits 1 with a message on stderr when a file cannot be read or written, or
 the atlas is not an uncompressed 24- or 32-bit BMP.
 """
 
+import gzip
 import hashlib
 import json
 import os
+import shutil
 import struct
+import subprocess
 import sys
 import zlib
 
@@ -113,6 +116,30 @@ def encode_png(rows):
             + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
 
 
+def compress(site, names):
+    """Beside each of `names`, its gzip copy (NAME.gz) and its brotli copy
+    (NAME.br), for a server that sends a client the smallest it accepts;
+    a copy no smaller than the file is not made (and one left from before
+    removed)."""
+    brotli = shutil.which("brotli")
+    if brotli is None:
+        fail("brotli is missing (scripts/install-deps.sh --web installs it)")
+    for name in names:
+        path = os.path.join(site, name)
+        with open(path, "rb") as f:
+            body = f.read()
+        copies = {".gz": gzip.compress(body, 9, mtime=0)}
+        done = subprocess.run([brotli, "--best", "--stdout", path], capture_output=True)
+        if done.returncode != 0:
+            fail("%s: brotli failed: %s" % (path, done.stderr.decode(errors="replace").strip()))
+        copies[".br"] = done.stdout
+        for ending, copy in copies.items():
+            if len(copy) < len(body):
+                write_if_changed(path + ending, copy)
+            elif os.path.exists(path + ending):
+                os.remove(path + ending)
+
+
 def write_if_changed(path, data):
     """Writes `data` to `path` unless it holds it already (no needless rebuilds)."""
     try:
@@ -152,6 +179,7 @@ def main():
         worker = worker.replace("@VERSION@", version.hexdigest()[:16])
         worker = worker.replace("@DIGESTS@", json.dumps(digests, indent=4))
         write_if_changed(os.path.join(site, "sw.js"), worker.encode())
+        compress(site, FILES + ["sw.js"])
     except OSError as error:
         fail(str(error))
 

@@ -45,8 +45,11 @@ class Page(unittest.TestCase):
         start = '<script>stickgamePage.start("stickgame.js");</script>\n'
         if start not in page:
             raise RuntimeError("index.html no longer loads stickgame.js as this test expects")
+        preloads = [line + "\n" for line in page.split("\n") if 'rel="preload"' in line]
+        for line in [start] + preloads:
+            page = page.replace(line, "")
         with open(index, "w") as f:
-            f.write(page.replace(start, ""))
+            f.write(page)
         cls.server = StaticServer(cls.folder)
         cls.browser = Chromium(width=800, height=600)
 
