@@ -17,8 +17,9 @@ packages=(
     xfonts-base
 )
 # To build the browser version (./web.sh, or --web): Emscripten, which
-# brings its own node modules; python3 for web/serve.py, ./web.sh's server.
-web_packages=(emscripten python3)
+# brings its own node modules; brotli for the site's compressed copies;
+# python3 for web/serve.py, ./web.sh's server.
+web_packages=(emscripten brotli python3)
 # To build the Windows version (./windows.sh, or --windows): mingw-w64's GCC
 # with POSIX threads and NSIS for the installer.
 windows_packages=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev nsis)

@@ -1,5 +1,6 @@
 // Reading a file from the program's folder, which on the web is the folder of
-// the page: "stick.bmp" is fetched from beside index.html, never from a cache.
+// the page: "stick.bmp" is fetched from beside index.html (through the
+// service worker, which answers with the page's own build's copy, see sw.js).
 //
 //   stickgameFiles.read(name, maxBytes)
 //       resolves to { url, bytes } (a Uint8Array) or, on failure, to
@@ -34,7 +35,7 @@
         const url = new URL(name, document.baseURI).href;
         let response;
         try {
-            response = await fetch(url, { cache: "no-store" });
+            response = await fetch(url);
         } catch (error) {
             return { url, kind: "failed", reason: "cannot be read (" + error.message + ")" };
         }

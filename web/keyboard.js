@@ -13,7 +13,10 @@
 //
 // Keys the game knows have their page action stopped (W, A, D and Space do
 // not scroll or type), except the function keys and anything with Ctrl or
-// Meta held, so the browser's own shortcuts (reload, full screen, tools) work.
+// Meta held, so the browser's own shortcuts (reload, full screen, tools) work,
+// Tab and Shift+Tab, which take the focus out of the game to the page's
+// button and back, and Enter and Space on a button with the focus, which
+// press it. The game is told of each of these keys all the same.
 "use strict";
 
 (function () {
@@ -166,7 +169,12 @@
 
     // True when the page's own action for the event should be stopped.
     function stopsPageAction(event) {
-        return !event.ctrlKey && !event.metaKey && !/^F[0-9]+$/.test(event.code);
+        if (event.ctrlKey || event.metaKey || /^F[0-9]+$/.test(event.code) ||
+            event.code === "Tab") {
+            return false;
+        }
+        const pressesButton = ["Enter", "NumpadEnter", "Space"].includes(event.code);
+        return !(pressesButton && event.target instanceof HTMLButtonElement);
     }
 
     // Listens on `target` and reports presses and releases to `sink`.

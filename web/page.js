@@ -13,10 +13,14 @@
 //   stickgamePage.start(src)                loads the game's program from
 //       `src`; where it cannot run (the page opened from a file, a browser
 //       without WebAssembly) or its script does not load, the report says
-//       why in words. Returns whether it started loading. Once the page has
-//       loaded, it registers the service worker (sw.js) that keeps the site
-//       for offline play; a failure says so on the console, and the game
-//       plays on from the network.
+//       why in words. Returns whether it started loading.
+//   stickgamePage.shown()   the game has put its first picture (the backend
+//       calls it): every file it needs has come, so the page registers the
+//       service worker (sw.js) that keeps the site for offline play and
+//       finds them in the browser's cache; a failure says so on the
+//       console, and the game plays on from the network. When a new build
+//       takes over while the page plays, a note says it plays the next time
+//       the page is opened (the page is not reloaded under the player).
 "use strict";
 
 (function () {
@@ -131,7 +135,6 @@
             showError("stickgame", "stickgame could not load its program: " + script.src);
         });
         document.body.append(script);
-        window.addEventListener("load", keepForOffline);
         return true;
     }
 
@@ -147,12 +150,37 @@
                          "(no service workers here)");
             return;
         }
-        navigator.serviceWorker.register("sw.js").catch((error) => {
+        const playedFromCache = !!navigator.serviceWorker.controller;
+        navigator.serviceWorker.addEventListener("controllerchange", () => {
+            if (playedFromCache) {
+                document.getElementById("update").hidden = false;
+            }
+        });
+        navigator.serviceWorker.register("sw.js").then((registration) => {
+            if (registration.installing) {
+                watchInstall(registration.installing);
+            }
+            registration.addEventListener("updatefound", () => watchInstall(registration.installing));
+        }, (error) => {
             console.warn("stickgame: the site is not kept for offline play: " + error.message);
         });
     }
 
+    // Says on the console when a build's worker could not keep its files.
+    function watchInstall(worker) {
+        let before = worker.state;
+        worker.addEventListener("statechange", () => {
+            if (worker.state === "redundant" && before === "installing") {
+                console.warn("stickgame: this build could not be kept for offline play (the " +
+                             "service worker's console says which file failed); the page plays " +
+                             "on from the network");
+            }
+            before = worker.state;
+        });
+    }
+
     offerFullscreen();
-    canvas.focus();
-    globalThis.stickgamePage = Object.freeze({ canvas, showError, showMessage, start });
+    canvas.focus({ focusVisible: false }); // the game has the keys from the start, unringed
+    globalThis.stickgamePage = Object.freeze({ canvas, showError, showMessage, start,
+                                               shown: keepForOffline });
 })();

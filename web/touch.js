@@ -1,8 +1,12 @@
 // The page's touch controls for the game: walk left, walk right and jump,
-// drawn by the page outside the game's picture where there is room (below it
-// in portrait, beside it in landscape, over its lower corners when there is
-// none). Each control is pressed and released exactly as its key: the same
-// set-1 code as A, D and W, stamped with the event's time.
+// drawn by the page outside the game's picture, never over it: below it in
+// portrait, beside it in landscape, and where neither has room (a 4:3
+// tablet, a phone just short of it) the picture shrinks to leave the room.
+// A control is never under 48 CSS px nor over another; a window too small for
+// that (and a picture of at least a quarter of its size) gets a note saying
+// it is too small to play by touch, and no controls. Each control is pressed
+// and released exactly as its key: the same set-1 code as A, D and W,
+// stamped with the event's time.
 //
 //   stickgameTouch.attach(sink)
 //       calls sink(keyCode, isDown, time) once when a control goes down (by
@@ -13,16 +17,21 @@
 //       primary pointer is coarse, or from the first touch on; they stay
 //       hidden on a keyboard-and-mouse device. Returns a function that
 //       detaches.
-//   stickgameTouch.layout()   places the controls for the viewport (done on
-//                             every resize; the tests call it after emulating
-//                             a device)
+//   stickgameTouch.layout()   places the controls (and the picture) for the
+//                             viewport (done on every resize; the tests call
+//                             it after emulating a device)
 "use strict";
 
 (function () {
     const kMinSide = 48; // CSS px: a thumb's target at the least
     const kMaxSide = 88;
     const kMargin = 12;
+    const kBelow = kMinSide + 2 * kMargin; // the least room for a row below
+    const kBeside = 2 * kMinSide + 3 * kMargin; // the least room for two on a side
+    const kRow = 3 * kMinSide + 4 * kMargin; // the least width for the row of three
+    const kLeastPicture = 120; // CSS px tall: a quarter of the game's picture
     const controls = document.getElementById("touch");
+    const small = document.getElementById("too-small");
     const buttons = Array.from(controls.querySelectorAll("[data-key]"));
 
     // The set-1 code a control presses (its key's: A, D, W).
@@ -30,11 +39,32 @@
         return globalThis.stickgameKeyboard.keyCodeOf(button.dataset.key);
     }
 
-    // The game's picture as the page's CSS fits it: [x, y, width, height].
-    function pictureBox(width, height) {
-        const w = Math.min(width, (height * 4) / 3);
-        const h = Math.min(height, (width * 3) / 4);
-        return [(width - w) / 2, (height - h) / 2, w, h];
+    // The game's picture as the page's CSS fits it, with `below` CSS px kept
+    // free under it and `beside` on each side: [x, y, width, height].
+    function pictureBox(width, height, below, beside) {
+        const w = Math.min(width - 2 * beside, ((height - below) * 4) / 3);
+        const h = Math.min(height - below, ((width - 2 * beside) * 3) / 4);
+        return [(width - w) / 2, (height - below - h) / 2, w, h];
+    }
+
+    // Where the controls go for a viewport: { where, below, beside } (the
+    // room the picture leaves them), or null when they do not fit.
+    function plan(width, height) {
+        const [x, y, , h] = pictureBox(width, height, 0, 0);
+        if (width >= kRow && height - y - h >= kBelow) {
+            return { where: "below", below: 0, beside: 0 };
+        }
+        if (x >= kBeside) {
+            return { where: "beside", below: 0, beside: 0 };
+        }
+        // No room as it is: the picture shrinks, to whichever side keeps it larger.
+        const belowHeight = width >= kRow ? pictureBox(width, height, kBelow, 0)[3] : 0;
+        const besideHeight = pictureBox(width, height, 0, kBeside)[3];
+        if (Math.max(belowHeight, besideHeight) < kLeastPicture) {
+            return null;
+        }
+        return belowHeight >= besideHeight ? { where: "below", below: kBelow, beside: 0 }
+                                           : { where: "beside", below: 0, beside: kBeside };
     }
 
     // Puts a control at x, y with the side `side`.
@@ -43,32 +73,48 @@
                                       height: side + "px" });
     }
 
-    // Places the three controls for the viewport: in the band below the
-    // picture, in the bands beside it, or over its lower corners.
+    // Keeps `below` and `beside` CSS px free of the picture (index.html's CSS).
+    function makeRoom(below, beside) {
+        const style = document.documentElement.style;
+        style.setProperty("--room-below", below + "px");
+        style.setProperty("--room-beside", beside + "px");
+    }
+
+    // Places the three controls for the viewport, and the picture beside
+    // them; or, where they do not fit, says the window is too small.
     function layout() {
         const width = window.innerWidth, height = window.innerHeight;
-        const [, top, w, h] = pictureBox(width, height);
+        const room = controls.hidden ? { where: "hidden", below: 0, beside: 0 }
+                                     : plan(width, height);
+        small.hidden = room !== null;
+        for (const button of buttons) {
+            button.hidden = room === null;
+        }
+        if (room === null) {
+            makeRoom(0, 0);
+            controls.dataset.where = "none";
+            return;
+        }
+        makeRoom(room.below, room.beside);
+        controls.dataset.where = room.where;
+        if (controls.hidden) {
+            return;
+        }
         const [left, right, jump] = ["KeyA", "KeyD", "KeyW"].map(
             (key) => buttons.find((b) => b.dataset.key === key));
-        const below = height - top - h, beside = (width - w) / 2;
-        let side, y, where;
-        if (below >= kMinSide + 2 * kMargin) {
-            where = "below";
-            side = Math.min(kMaxSide, below - 2 * kMargin, (width - 4 * kMargin) / 4);
+        const [x, top, , h] = pictureBox(width, height, room.below, room.beside);
+        let side, y;
+        if (room.where === "below") {
+            const below = height - top - h;
+            side = Math.min(kMaxSide, below - 2 * kMargin, (width - 4 * kMargin) / 3);
             y = top + h + (below - side) / 2;
-        } else if ((beside - 3 * kMargin) / 2 >= kMinSide) {
-            where = "beside";
-            side = Math.min(kMaxSide, (beside - 3 * kMargin) / 2);
-            y = height - kMargin - side;
         } else {
-            where = "over";
-            side = Math.max(kMinSide, Math.min(kMaxSide, width / 8));
+            side = Math.min(kMaxSide, (x - 3 * kMargin) / 2);
             y = height - kMargin - side;
         }
         place(left, kMargin, y, side);
         place(right, 2 * kMargin + side, y, side);
         place(jump, width - kMargin - side, y, side);
-        controls.dataset.where = where;
     }
 
     // Listens on the controls and reports their presses and releases.

@@ -105,6 +105,9 @@ var StickgameWebLibrary = {
                 web.puts += 1;
                 if (web.firstPut < 0) {
                     web.firstPut = performance.now();
+                    if (globalThis.stickgamePage && globalThis.stickgamePage.shown) {
+                        globalThis.stickgamePage.shown();
+                    }
                 }
             }
         },
@@ -280,7 +283,7 @@ var StickgameWebLibrary = {
     stickgame_web_show__deps: ["$stickgameWeb"],
     stickgame_web_show: function () {
         stickgameWeb.canvas.style.visibility = "visible";
-        stickgameWeb.canvas.focus();
+        stickgameWeb.canvas.focus({ focusVisible: false }); // the keys, with no ring yet
     },
 
     // The page's icon from ARGB pixels; 0 when the page cannot take it.

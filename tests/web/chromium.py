@@ -20,7 +20,8 @@ A new page is brought to the front, so it has the focus (a headless tab
 has none until then) and receives key events as a player's tab would.
 
 StaticServer serves one folder on a free loopback port; `missing` names
-files it answers 404 for even when they exist. Chromium runs with a fresh
+files it answers 404 for even when they exist, and it lists what it was
+asked for. SilentServer takes connections on a port and never answers. Chromium runs with a fresh
 profile and HOME in a temporary folder (removed on close), --no-sandbox only
 when running as root, and no network of its own (no GPU, QUIC, sync,
 component updates or background requests).
@@ -78,15 +79,19 @@ class BrowserError(Exception):
 
 class _QuietHandler(http.server.SimpleHTTPRequestHandler):
     missing = frozenset()
+    cache_control = "no-store"
+    asked = None  # the list each request's path is added to
 
     def do_GET(self):
-        if self.path.split("?")[0].lstrip("/") in self.missing:
+        path = self.path.split("?")[0].lstrip("/")
+        self.asked.append(path)
+        if path in self.missing:
             self.send_error(404, "Not Found")
             return
         super().do_GET()
 
     def end_headers(self):
-        self.send_header("Cache-Control", "no-store")
+        self.send_header("Cache-Control", self.cache_control)
         super().end_headers()
 
     def log_message(self, *args):
@@ -94,14 +99,18 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
 
 
 class StaticServer:
-    """Serves `folder` on 127.0.0.1 at a free port until closed."""
+    """Serves `folder` on 127.0.0.1 at a free port (or `port`) until closed;
+    `asked` lists the path of every GET, in order."""
 
-    def __init__(self, folder, missing=()):
-        handler = type("Handler", (_QuietHandler,), {"missing": frozenset(missing)})
+    def __init__(self, folder, missing=(), cache_control="no-store", port=0):
+        self.asked = []
+        handler = type("Handler", (_QuietHandler,), {"missing": frozenset(missing),
+                                                      "cache_control": cache_control,
+                                                      "asked": self.asked})
         handler.extensions_map = dict(handler.extensions_map, **{".wasm": "application/wasm",
                                                                   ".js": "text/javascript"})
         self._server = http.server.ThreadingHTTPServer(
-            ("127.0.0.1", 0), functools.partial(handler, directory=str(folder)))
+            ("127.0.0.1", port), functools.partial(handler, directory=str(folder)))
         self.port = self._server.server_address[1]
         self._thread = threading.Thread(target=self._server.serve_forever, daemon=True)
         self._thread.start()
@@ -113,6 +122,43 @@ class StaticServer:
         self._server.shutdown()
         self._server.server_close()
         self._thread.join()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+
+class SilentServer:
+    """A server that takes connections on 127.0.0.1 at `port` and never
+    answers (a hanging network), until closed."""
+
+    def __init__(self, port):
+        self._socket = socket.socket()
+        self._socket.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        self._socket.bind(("127.0.0.1", port))
+        self._socket.listen(64)
+        self._held = []
+        self._thread = threading.Thread(target=self._hold, daemon=True)
+        self._thread.start()
+
+    def _hold(self):
+        while True:
+            try:
+                self._held.append(self._socket.accept()[0])
+            except OSError:
+                return  # closed
+
+    def close(self):
+        try:
+            self._socket.shutdown(socket.SHUT_RDWR)  # wakes the accept
+        except OSError:
+            pass
+        self._socket.close()
+        self._thread.join()
+        for connection in self._held:
+            connection.close()
 
     def __enter__(self):
         return self

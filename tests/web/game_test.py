@@ -6,7 +6,9 @@ key comes; holding D walks the figure off its ledge and along the floor at 400
 passes a second; W lifts it; on a phone the touch controls walk and jump as
 the keys do; losing the focus releases a held key; leaving the
 page ends the loop; after one visit the game loads and plays with the server
-gone, and a new build's service worker replaces the cached site whole; a page
+gone, and shows its first picture at once from a server that never answers;
+the first visit asks for each file once; a new build takes over at the next
+load while a page already playing keeps its own build whole; a page
 without its atlas shows the report naming the
 atlas's address, and the loop never starts; an atlas shipped as PNG gives the
 same picture through the browser's decoder. No test sees an uncaught
@@ -17,7 +19,10 @@ a settled picture. The same tests run in Firefox ESR with STICKGAME_BROWSER=fire
     game_test.py SITE_FOLDER FRAME_DUMP.js ASSETS_FOLDER
 """
 
+import collections
+import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -29,11 +34,13 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(1, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from figure_box import STANDING_BOX, box_against  # noqa: E402
 from at_rest import wait_for_rest  # noqa: E402
-from chromium import Chromium, StaticServer  # noqa: E402
+from chromium import Chromium, SilentServer, StaticServer  # noqa: E402
 from firefox import Firefox  # noqa: E402
 
 SITE, FRAME_DUMP, ASSETS = sys.argv[1:4]
 del sys.argv[1:4]
+WEB = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))),
+                   "web")
 NODE = os.environ.get("STICKGAME_NODE", "node")
 BROWSERS = {"chromium": Chromium, "firefox": Firefox}
 BROWSER = BROWSERS[os.environ.get("STICKGAME_BROWSER", "chromium")]
@@ -74,6 +81,35 @@ PUTS = ("window.putSizes = [];"
         " };")
 COSTS = ("[wakes.frames, wakes.timers, wakes.messages, stickgameBackend.pumps, "
          "stickgameBackend.puts]")
+
+
+# Which build the page is: its program's mark and its page's.
+BUILD = ("[window.stickgameBuild || null, document.querySelector('meta[name=build]') &&"
+         " document.querySelector('meta[name=build]').content]")
+# The sum of the atlas's bytes, as the page is given it.
+FETCHED_ATLAS = ("fetch('stick.bmp').then((r) => r.arrayBuffer()).then((b) =>"
+                 " new Uint8Array(b).reduce((s, x) => s + x, 0))")
+
+
+def atlas_sum(folder):
+    with open(os.path.join(folder, "stick.bmp"), "rb") as f:
+        return sum(f.read())
+
+
+def worker_of(folder):
+    with open(os.path.join(folder, "sw.js")) as f:
+        return f.read()
+
+
+def version_of(folder):
+    """The build's version, as its service worker names it."""
+    return re.search(r'const kVersion = "(\w+)";', worker_of(folder)).group(1)
+
+
+def site_files(folder):
+    """The files the build's service worker keeps."""
+    found = re.search(r"const kDigests = (\{.*?\});", worker_of(folder), re.S)
+    return sorted(json.loads(found.group(1)))
 
 
 def frame_dump(passes, keys):
@@ -385,19 +421,22 @@ class Game(unittest.TestCase):
         finally:
             shutil.rmtree(folder, ignore_errors=True)
 
-    def wait_for_offline_copy(self, version=None):
-        """Waits until the service worker is active with its cache filled;
-        returns the cache's name."""
-        name = self.page.wait_for(
-            "navigator.serviceWorker.ready.then(async (r) => r.active.state == 'activated' &&"
-            " (await caches.keys()))")
-        self.assertEqual(len(name), 1, name)
+    def wait_for_offline_copy(self, version=None, page=None):
+        """Waits until the service worker is active with its cache filled and
+        no other build's beside it (`version`'s, when given); returns the
+        cache's name."""
+        page = page or self.page
+        kept = ("navigator.serviceWorker.ready.then(async (r) => r.active.state == 'activated' &&"
+                " !r.installing && !r.waiting &&"
+                " (await caches.keys()).filter((n) => n.startsWith('stickgame-')))")
         if version is not None:
-            self.assertEqual(name, ["stickgame-" + version])
+            kept = "%s.then((n) => n.length == 1 && n[0] == %r && n)" % (
+                kept, "stickgame-" + version)
+        name = page.wait_for("%s.then((n) => n.length == 1 && n)" % kept)
         # Every file of the site: the page, its six scripts, the program's
-        # two, the atlas, the manifest and its two icons.
-        self.assertEqual(self.page.evaluate(
-            "caches.open(%r).then((c) => c.keys()).then((k) => k.length)" % name[0]), 13)
+        # two, the atlas, the manifest and its three icons.
+        self.assertEqual(page.evaluate(
+            "caches.open(%r).then((c) => c.keys()).then((k) => k.length)" % name[0]), 14)
         return name[0]
 
     def test_after_one_visit_the_game_loads_and_plays_with_the_server_gone(self):
@@ -415,59 +454,117 @@ class Game(unittest.TestCase):
         self.assertGreater(self.player(self.settle())[2], before[2] + 40, "did not walk offline")
         self.server = StaticServer(SITE)  # for tearDown
 
-    def test_a_new_build_replaces_the_cached_site_whole(self):
+    def test_after_one_visit_a_server_that_never_answers_delays_nothing(self):
+        self.open()
+        self.settle()
+        self.wait_for_offline_copy()
+        url, port = self.server.url("index.html"), self.server.port
+        self.server.close()
+        with SilentServer(port):
+            # The first picture within 300 ms of the navigation (a loaded
+            # machine may take longer once: three tries).
+            times = []
+            while len(times) < 3 and (not times or times[-1] > 300):
+                self.page.open(url)
+                times.append(self.page.wait_for(
+                    "window.stickgameBackend && stickgameBackend.firstPut >= 0 &&"
+                    " stickgameBackend.firstPut"))
+            self.assertLessEqual(times[-1], 300, "ms from navigation to the first picture")
+            self.assertEqual(self.settle(), self.standing)
+        self.server = StaticServer(SITE)  # for tearDown
+
+    def test_the_first_visit_fetches_each_file_once(self):
+        # A server that lets the browser keep what it sends (and asks it to
+        # check again before using it), as a player's server does.
+        self.missing = ()
+        self.server = StaticServer(SITE, cache_control="no-cache")
+        self.page = self.browser.page()
+        self.page.open(self.server.url("index.html"))
+        self.settle()
+        self.wait_for_offline_copy()
+        asked = collections.Counter(self.server.asked)
+        self.assertEqual(sorted(asked), sorted(["sw.js"] + site_files(SITE)))
+        self.assertEqual([name for name, count in asked.items() if count > 1], [], asked)
+
+    def next_build(self, folder):
+        """Makes the copy of the site in `folder` the next build: its program,
+        its page and its atlas (the colours turned over) new, and so its
+        worker's version; returns the version."""
+        with open(os.path.join(folder, "stickgame.js"), "a") as f:
+            f.write('\nglobalThis.stickgameBuild = "next";\n')
+        with open(os.path.join(folder, "index.html")) as f:
+            page = f.read()
+        self.assertIn("<title>", page)
+        with open(os.path.join(folder, "index.html"), "w") as f:
+            f.write(page.replace("<title>", '<meta name="build" content="next"><title>'))
+        atlas = os.path.join(folder, "stick.bmp")
+        subprocess.run(["convert", os.path.join(ASSETS, "stick.bmp"), "-negate", "BMP3:" + atlas],
+                       check=True)
+        subprocess.run([sys.executable, os.path.join(WEB, "make_site.py"), folder,
+                        os.path.join(WEB, "sw.js"), atlas], check=True)
+        return version_of(folder)
+
+    def test_a_new_build_takes_over_at_the_next_launch_and_a_playing_page_keeps_its_own(self):
         folder = tempfile.mkdtemp(prefix="stickgame-update-site-")
+        other = None
         try:
             for name in os.listdir(SITE):
                 shutil.copy(os.path.join(SITE, name), folder)
+            old_atlas = atlas_sum(folder)
             self.open(site=folder)
+            playing = self.page
             self.settle()
-            old = self.wait_for_offline_copy()
-            # The next build: its program, its page, its atlas (the colours
-            # turned over) and so its worker's version are new.
-            with open(os.path.join(folder, "stickgame.js"), "a") as f:
-                f.write('\nglobalThis.stickgameBuild = "next";\n')
-            for name, old_text, new_text in [
-                    ("index.html", "<title>", '<meta name="build" content="next"><title>'),
-                    ("sw.js", old[len("stickgame-"):], "next-build")]:
-                with open(os.path.join(folder, name)) as f:
-                    text = f.read()
-                self.assertIn(old_text, text)
-                with open(os.path.join(folder, name), "w") as f:
-                    f.write(text.replace(old_text, new_text))
-            subprocess.run(["convert", os.path.join(ASSETS, "stick.bmp"), "-negate",
-                            "BMP3:" + os.path.join(folder, "stick.bmp")], check=True)
-            self.page.evaluate("navigator.serviceWorker.getRegistration().then((r) =>"
-                               " r.update()).then(() => true)")
-            self.page.wait_for("navigator.serviceWorker.getRegistration().then((r) =>"
-                               " !!r.waiting)")
-            # The open page keeps its build while the next one waits.
-            self.assertEqual(self.page.evaluate("caches.keys()").count(old), 1)
-            self.page.close_tab()
-            self.page = self.browser.page()
-            # The next build takes over once the browser has let the old
-            # page's tab go, which on a loaded machine may be after the next
-            # page is asked for: until then a page is the old build whole,
-            # never a mix of the two.
+            old = self.wait_for_offline_copy(version_of(folder))
+            playing.open(self.server.url("index.html"))  # the next visit, from the cache
+            self.settle()
+            playing.evaluate("window.stayed = true")
+            new = self.next_build(folder)
+            new_atlas = atlas_sum(folder)
+            self.assertNotEqual(new_atlas, old_atlas)
+            # Another tab, the playing one left open: each load is one build
+            # whole; once the next build's worker has its files (it looks for
+            # them at the first load), the next load is the next build.
+            other = self.browser.page()
+            url = self.server.url("index.html")
+            builds = []
+            for load in range(2):
+                other.open(url)
+                wait_for_rest(other)
+                picture = rgb_of(other.canvas_pixels()[2])
+                builds.append(other.evaluate(BUILD) + [picture == self.standing])
+                self.assertIn(builds[-1], [[None, None, True], ["next", "next", False]], builds)
+                if load == 0:
+                    other.wait_for("caches.has('stickgame-%s').then((h) => h &&"
+                                   " navigator.serviceWorker.getRegistration()).then((r) =>"
+                                   " r && !r.installing && !r.waiting)" % new)
+            self.assertEqual(builds[-1], ["next", "next", False])
+            self.assertEqual(other.evaluate(FETCHED_ATLAS), new_atlas)
+            # The playing page was not reloaded: it plays its build, whose
+            # files it is still given, and says the next one is ready.
+            self.assertTrue(playing.evaluate("window.stayed === true"), "the page was reloaded")
+            self.assertEqual(playing.evaluate(BUILD), [None, None])
+            self.assertEqual(playing.evaluate(FETCHED_ATLAS), old_atlas)
+            self.assertTrue(playing.evaluate("!document.getElementById('update').hidden"))
+            playing.bring_to_front()  # a hidden tab has no animation frames
+            self.assertEqual(self.settle(), self.standing)
+            before = self.player()
+            playing.key_down("KeyD")
+            playing.pump(0.3)
+            playing.key_up("KeyD")
+            self.assertGreater(self.player(self.settle())[2], before[2] + 20, "no walk")
+            # Once no page plays the old build, its cache goes.
+            self.assertIn(old, playing.evaluate("caches.keys()"))
+            playing.close_tab()
+            self.page = other
+            other = None
             deadline = time.monotonic() + 20
-            while True:
-                self.page.open(self.server.url("index.html"))
-                picture = self.settle()
-                build = self.page.evaluate(
-                    "[window.stickgameBuild, document.querySelector('meta[name=build]') &&"
-                    " document.querySelector('meta[name=build]').content]")
-                if build != [None, None] or time.monotonic() > deadline:
-                    break
-                time.sleep(0.5)
-            self.assertEqual(build, ["next", "next"])
-            self.wait_for_offline_copy("next-build")
-            self.assertNotEqual(picture, self.standing, "the old atlas's picture")
-            with open(os.path.join(folder, "stick.bmp"), "rb") as f:
-                atlas = f.read()
-            self.assertEqual(self.page.evaluate(
-                "caches.match('stick.bmp').then((r) => r.arrayBuffer()).then((b) => b.byteLength)"),
-                len(atlas))
+            while old in self.page.evaluate("caches.keys()") and time.monotonic() < deadline:
+                self.page.open(url)
+                self.page.pump(0.5)
+            self.wait_for_offline_copy(new)
         finally:
+            if other is not None:
+                other.close()
             shutil.rmtree(folder, ignore_errors=True)
 
     def test_a_page_without_its_atlas_reports_its_address_and_never_runs(self):

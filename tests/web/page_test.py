@@ -24,7 +24,7 @@ RECORD = "window.got = []; stickgameKeyboard.attach((k, d) => window.got.push([k
 TOUCHES = ("window.got = []; stickgameTouch.attach((k, d, t) => window.got.push([k, d, t]));"
            "window.downs = []; addEventListener('pointerdown', (e) => downs.push(e.timeStamp));"
            " true")
-CONTROLS = ("[...document.querySelectorAll('#touch [data-key]')].map((b) => {"
+CONTROLS = ("[...document.querySelectorAll('#touch [data-key]')].filter((b) => !b.hidden).map((b) => {"
             " const r = b.getBoundingClientRect(); return [b.dataset.key, r.x, r.y, r.width,"
             " r.height]; })")
 A, D, W = 0x1E, 0x20, 0x11
@@ -45,8 +45,11 @@ class Page(unittest.TestCase):
         start = '<script>stickgamePage.start("stickgame.js");</script>\n'
         if start not in page:
             raise RuntimeError("index.html no longer loads stickgame.js as this test expects")
+        preloads = [line + "\n" for line in page.split("\n") if 'rel="preload"' in line]
+        for line in [start] + preloads:
+            page = page.replace(line, "")
         with open(index, "w") as f:
-            f.write(page.replace(start, ""))
+            f.write(page)
         cls.server = StaticServer(cls.folder)
         cls.browser = Chromium(width=800, height=600)
 
@@ -178,7 +181,56 @@ class Page(unittest.TestCase):
         self.page.key_up("KeyC", modifiers=2)
         self.assertEqual(self.page.evaluate("stopped"), {
             "KeyW": True, "KeyA": True, "KeyD": True, "Space": True, "ArrowDown": True,
-            "PageDown": True, "Tab": True, "F2": False, "KeyC": False})
+            "PageDown": True, "Tab": False, "F2": False, "KeyC": False})
+
+    def test_tab_takes_the_focus_to_the_full_screen_button_and_back_with_a_ring(self):
+        self.page.evaluate(RECORD)
+        focus = ("[document.activeElement.id, document.activeElement.matches(':focus-visible'),"
+                 " getComputedStyle(document.activeElement).outlineStyle]")
+        self.assertEqual(self.page.evaluate(focus), ["canvas", False, "none"])
+        self.page.key_down("Tab")
+        self.page.key_up("Tab")
+        self.assertEqual(self.page.evaluate(focus), ["fullscreen", True, "solid"])
+        self.page.key_down("Tab", modifiers=8)
+        self.page.key_up("Tab", modifiers=8)
+        self.assertEqual(self.page.evaluate(focus), ["canvas", True, "solid"])
+        # The game is told of every key, Tab among them.
+        self.assertIn([0x0F, True], self.page.evaluate("got"))
+        # Space presses the button with the focus.
+        self.page.key_down("Tab")
+        self.page.key_up("Tab")
+        self.page.evaluate("window.clicked = 0; document.getElementById('fullscreen')"
+                           ".addEventListener('click', () => { clicked += 1; }); true")
+        self.page.key_down("Space")
+        self.page.key_up("Space")
+        self.page.wait_for("clicked == 1")
+        self.page.pump(0.2)
+        self.page.evaluate("document.fullscreenElement ? document.exitFullscreen().then(() => true)"
+                           " : true")
+
+    def test_a_screen_reader_finds_the_game_named_and_described(self):
+        document = self.page.call("DOM.getDocument")["root"]["nodeId"]
+        canvas = self.page.call("DOM.querySelector", nodeId=document, selector="#canvas")
+        nodes = self.page.call("Accessibility.getPartialAXTree", nodeId=canvas["nodeId"],
+                               fetchRelatives=False)["nodes"]
+        node = nodes[0]
+        self.assertEqual(node["name"]["value"], "stickgame")
+        description = node["description"]["value"]
+        for words in ["A and D walk", "W jumps", "Tab"]:
+            self.assertIn(words, description)
+        self.assertTrue(node["properties"] and any(
+            p["name"] == "focusable" and p["value"]["value"] for p in node["properties"]))
+
+    def test_only_the_picture_and_the_controls_take_a_fingers_gestures(self):
+        self.page.emulate_phone(390, 844)
+        self.page.evaluate(TOUCHES)
+        actions = self.page.evaluate(
+            "['html', 'body', '#error', '#message', '#too-small', '#canvas', '#fullscreen',"
+            " '#touch [data-key]'].map((s) => getComputedStyle(document.querySelector(s))"
+            ".touchAction)")
+        self.assertEqual(actions, ["auto"] * 5 + ["none"] * 3)
+        self.page.call("Emulation.clearDeviceMetricsOverride")
+        self.page.call("Emulation.setTouchEmulationEnabled", enabled=False)
 
     def test_focus_loss_releases_every_held_key(self):
         self.page.evaluate(RECORD)
@@ -238,21 +290,41 @@ class Page(unittest.TestCase):
         manifest = self.page.call("Page.getAppManifest")
         self.assertEqual(manifest.get("errors"), [])
         data = json.loads(manifest["data"])
-        self.assertEqual([data["name"], data["display"], data["orientation"]],
-                         ["stickgame", "fullscreen", "landscape"])
+        self.assertEqual([data["id"], data["name"], data["display"]],
+                         ["stickgame", "stickgame", "fullscreen"])
+        self.assertNotIn("orientation", data)  # both layouts play
+        self.assertIn("walks and jumps", data["description"])
         # Each icon is the standing figure at its size: opaque where the
-        # figure is, clear around it.
+        # figure is, clear around it; the maskable one opaque throughout,
+        # the figure inside the middle circle of 80 % that any shape keeps.
+        picture = ("fetch(%r).then((r) => r.blob()).then(createImageBitmap).then((b) => {"
+                   " const c = new OffscreenCanvas(b.width, b.height).getContext('2d');"
+                   " c.drawImage(b, 0, 0); const d = c.getImageData(0, 0, b.width, b.height).data;"
+                   " let opaque = 0, far = 0; for (let i = 0; i < d.length; i += 4) {"
+                   "  opaque += d[i + 3] == 255; const x = i / 4 %% b.width + 0.5,"
+                   "  y = Math.floor(i / 4 / b.width) + 0.5;"
+                   "  if (d[i] + d[i + 1] + d[i + 2] > 0) far = Math.max(far, Math.hypot("
+                   "   x - b.width / 2, y - b.height / 2) / b.width); }"
+                   " return [b.width, b.height, d[3], opaque / (b.width * b.height), far]; })")
+        purposes = []
         for icon in data["icons"]:
             side = int(icon["sizes"].split("x")[0])
-            got = self.page.evaluate(
-                "fetch(%r).then((r) => r.blob()).then(createImageBitmap).then((b) => {"
-                " const c = new OffscreenCanvas(b.width, b.height).getContext('2d');"
-                " c.drawImage(b, 0, 0); const d = c.getImageData(0, 0, b.width, b.height).data;"
-                " let opaque = 0; for (let i = 3; i < d.length; i += 4) opaque += d[i] == 255;"
-                " return [b.width, b.height, d[3], opaque / (b.width * b.height)]; })"
-                % icon["src"])
-            self.assertEqual(got[:3], [side, side, 0], icon)
-            self.assertTrue(0.1 < got[3] < 0.6, "opaque share %s" % got[3])
+            got = self.page.evaluate(picture % icon["src"])
+            purposes.append(icon["purpose"])
+            self.assertEqual(got[:2], [side, side], icon)
+            if icon["purpose"] == "maskable":
+                self.assertEqual(got[2:4], [255, 1], icon)
+                self.assertTrue(0.25 < got[4] <= 0.4, "the figure reaches %s of the side" % got[4])
+            else:
+                self.assertEqual(got[2], 0, icon)
+                self.assertTrue(0.1 < got[3] < 0.6, "opaque share %s" % got[3])
+        self.assertEqual(sorted(purposes), ["any", "any", "maskable"])
+        # A picture of the game for a wide screen and one for a phone.
+        self.assertEqual(sorted(s["form_factor"] for s in data["screenshots"]), ["narrow", "wide"])
+        for shot in data["screenshots"]:
+            width, height = map(int, shot["sizes"].split("x"))
+            self.assertEqual(self.page.evaluate(picture % shot["src"])[:2], [width, height])
+            self.assertEqual(width > height, shot["form_factor"] == "wide", shot)
         self.assertEqual(self.page.call("Page.getInstallabilityErrors")["installabilityErrors"],
                          [])
 
@@ -269,26 +341,35 @@ class Page(unittest.TestCase):
         self.assertFalse(self.page.evaluate("document.getElementById('touch').hidden"))
         self.assertEqual(self.page.evaluate("got"), [])  # a touch on the picture presses nothing
 
-    def test_touch_controls_sit_beside_or_below_the_picture_or_over_its_corners(self):
+    def test_touch_controls_sit_beside_or_below_the_picture_never_over_it(self):
         self.page.evaluate(TOUCHES)
+        # Where a 4:3 tablet (1024 x 768) or a phone just short of room
+        # beside (740 x 360) has none, the picture shrinks to make it.
         for width, height, where in [(390, 844, "below"), (844, 390, "beside"),
-                                     (1024, 768, "over"), (360, 560, "below"),
-                                     (800, 360, "beside"), (740, 360, "over")]:
+                                     (1024, 768, "below"), (360, 560, "below"),
+                                     (800, 360, "beside"), (740, 360, "beside"),
+                                     (200, 400, "below"), (192, 192, "below")]:
             self.page.emulate_phone(width, height)
+            self.page.evaluate("stickgameTouch.layout(); true")
             self.page.wait_for("!document.getElementById('touch').hidden &&"
                                " document.getElementById('touch').dataset.where == %r" % where)
             x, y, w, h = self.box("#canvas")
             got = self.controls()
             case = "%dx%d %s: picture %s, controls %s" % (width, height, where, (x, y, w, h), got)
-            for key, (bx, by, bw, bh) in got.items():
+            self.assertAlmostEqual(w * 3, h * 4, delta=2, msg=case)
+            self.assertGreaterEqual(h, 120, case)
+            self.assertTrue(self.page.evaluate("document.getElementById('too-small').hidden"))
+            boxes = list(got.values())
+            for i, (bx, by, bw, bh) in enumerate(boxes):
                 self.assertGreaterEqual(min(bw, bh), 48, case)
                 self.assertTrue(0 <= bx and bx + bw <= width and 0 <= by and by + bh <= height,
                                 case)
-                if where == "below":
-                    self.assertGreaterEqual(by, y + h, case)
-                elif where == "over":
-                    self.assertGreaterEqual(by, y + h / 2, case)
-            if where == "beside":
+                for ox, oy, ow, oh in [(x, y, w, h)] + boxes[i + 1:]:  # the picture, the others
+                    self.assertFalse(bx < ox + ow and ox < bx + bw and by < oy + oh and oy < by + bh,
+                                     case)
+            if where == "below":
+                self.assertTrue(all(by >= y + h for _, by, _, _ in boxes), case)
+            else:
                 self.assertLessEqual(got["KeyD"][0] + got["KeyD"][2], x, case)
                 self.assertGreaterEqual(got["KeyW"][0], x + w, case)
             self.assertLess(got["KeyA"][0] + got["KeyA"][2], got["KeyD"][0], case)
@@ -297,6 +378,37 @@ class Page(unittest.TestCase):
                 "getComputedStyle(document.querySelector('#touch [data-key]')).touchAction"),
                 "none")
         self.page.call("Emulation.clearDeviceMetricsOverride")
+
+    def test_a_window_too_small_for_the_controls_says_so_and_shows_none(self):
+        self.page.evaluate(TOUCHES)
+        for width, height in [(150, 150), (191, 400), (400, 191)]:
+            self.page.emulate_phone(width, height)
+            self.page.evaluate("stickgameTouch.layout(); true")
+            self.page.wait_for("document.getElementById('touch').dataset.where == 'none'")
+            self.assertEqual(self.controls(), {}, "%dx%d" % (width, height))
+            note = self.box("#too-small")
+            self.assertTrue(0 <= note[0] and note[0] + note[2] <= width, note)
+            self.assertIn("too small to play by touch",
+                          self.page.evaluate("document.getElementById('too-small').innerText"))
+        self.page.emulate_phone(390, 844)  # turned, or made larger: the controls again
+        self.page.evaluate("stickgameTouch.layout(); true")
+        self.page.wait_for("document.getElementById('touch').dataset.where == 'below'")
+        self.assertEqual(len(self.controls()), 3)
+        self.assertTrue(self.page.evaluate("document.getElementById('too-small').hidden"))
+        self.page.call("Emulation.clearDeviceMetricsOverride")
+
+    def test_the_report_and_the_message_use_a_phones_width(self):
+        self.page.emulate_phone(360, 640)
+        text = "http://127.0.0.1/stick.bmp: " + "a long reason of many words " * 8
+        self.page.evaluate("stickgamePage.showError('stickgame', %r)" % text)
+        x, y, w, h = self.box("#error")
+        self.assertTrue(8 <= x and x + w <= 352 and w >= 330, (x, y, w, h))
+        self.assertTrue(0 <= y and y + h <= 640 and h < 320, (x, y, w, h))
+        self.page.evaluate("stickgamePage.showMessage('Form1', %r); true" % text)
+        x, y, w, h = self.box("#message")
+        self.assertTrue(8 <= x and x + w <= 352 and w >= 330, (x, y, w, h))
+        self.page.call("Emulation.clearDeviceMetricsOverride")
+        self.page.call("Emulation.setTouchEmulationEnabled", enabled=False)
 
     def test_touch_controls_press_and_release_as_their_keys(self):
         # Each case: touch events on the controls (by name, or "picture" for
