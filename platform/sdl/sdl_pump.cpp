@@ -18,9 +18,6 @@ namespace {
 
 // The events one SDL_PeepEvents call takes.
 constexpr int kBatch = 64;
-// How often a wait looks at SDL's devices while a controller that cannot be
-// waited on is connected.
-constexpr int kControllerLookMs = 16;
 
 } // namespace
 
@@ -174,15 +171,12 @@ bool SdlWindow::WaitForHost(std::optional<Clock::TimePoint> deadline) {
         Time().SleepUntil(*deadline);
         return true;
     }
-    int timeout = -1;
-    if (deadline.has_value()) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Time().Now());
-        timeout = static_cast<int>(std::clamp<int64_t>(left.count(), 0, 1000));
-    }
-    // A controller that cannot be waited on is looked at once a refresh.
     const bool look = watching_ ? watch_.NeedsLooks() : controllers_.Any();
-    if (look) {
-        timeout = timeout < 0 ? kControllerLookMs : std::min(timeout, kControllerLookMs);
+    const std::optional<Clock::TimePoint> until = WaitDeadline(deadline, look);
+    int timeout = -1;
+    if (until.has_value()) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - Time().Now());
+        timeout = static_cast<int>(std::clamp<int64_t>(left.count(), 0, 1000));
     }
     if (onX11_) {
         std::array<pollfd, 1 + ControllerWatch::kMaxFds> others{};

@@ -57,9 +57,11 @@ class FixedRateGrid {
     // one taken). Before the first tick, the first one becomes due at `next`.
     void Align(TimePoint next);
 
+    // The time between two ticks, in nanoseconds.
+    int64_t Period() const;
+
   private:
     TimePoint DeadlineOf(int64_t tick) const;
-    int64_t Period() const;
 
     int32_t rate_;
     int32_t lateTicks_;

@@ -43,6 +43,11 @@ class FrameSchedule {
     // The display's rate changed (the window moved to another display).
     void SetRate(int32_t hertz) { refreshes_.SetRate(hertz); }
 
+    // The time between two refreshes.
+    std::chrono::nanoseconds Period() const {
+        return std::chrono::nanoseconds(refreshes_.Period());
+    }
+
     // The display says when it refreshes next: the grid moves to that phase.
     void Align(TimePoint nextRefresh);
 

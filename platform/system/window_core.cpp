@@ -281,6 +281,15 @@ void WindowCore::SetGameTime(Clock::TimePoint time) {
     putThisPass_ = false;
 }
 
+std::optional<Clock::TimePoint> WindowCore::WaitDeadline(std::optional<Clock::TimePoint> deadline,
+                                                         bool controllerLooks) const {
+    if (!controllerLooks) {
+        return deadline;
+    }
+    const Clock::TimePoint look = clock_.Now() + frames_.Period();
+    return deadline.has_value() ? std::min(*deadline, look) : look;
+}
+
 bool WindowCore::Fail(const std::string& what) {
     lastError_ = what;
     return false;

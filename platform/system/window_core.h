@@ -104,6 +104,9 @@ class WindowCore : public Window, protected ControllerSink {
     void HostExposed() { frames_.RedrawAll(); }
     void HostRefreshRate(int32_t hertz);
     void HostRefreshAt(Clock::TimePoint next) { frames_.Align(next); }
+    // The display showed the last frame at `stamp` (a frame callback's
+    // time): it refreshes next a period later.
+    void HostFrameShown(Clock::TimePoint stamp) { frames_.Align(stamp + frames_.Period()); }
     void HostFailed(const std::string& what) { pendingFailure_ = what; }
     // A game controller in slot 0 .. kMaxControllers - 1: a button changed,
     // its left stick moved (x from -1 to 1), it was unplugged; at `stamp`.
@@ -116,6 +119,11 @@ class WindowCore : public Window, protected ControllerSink {
     // For tests that compare a run with rests to one without.
     void AllowRests(bool allowed) { restsAllowed_ = allowed; }
     bool Fail(const std::string& what);
+    // When a wait that ends at `deadline` (none: no limit) must end at the
+    // latest: a game controller that cannot be waited on (`controllerLooks`)
+    // is looked at once a display refresh.
+    std::optional<Clock::TimePoint> WaitDeadline(std::optional<Clock::TimePoint> deadline,
+                                                 bool controllerLooks) const;
 
     // What the backend implements. None of them may call back into the core
     // but through the feeding calls above.

@@ -172,13 +172,7 @@ bool WaylandWindow::TakeStop() {
 // until the deadline (none: until something arrives), then feeds what came.
 bool WaylandWindow::WaitForHost(std::optional<Clock::TimePoint> deadline) {
     const bool look = pads_.NeedsLooks();
-    if (look) {
-        // A connected controller that cannot be waited on is looked at once a
-        // refresh.
-        const Clock::TimePoint next = Time().Now() + std::chrono::microseconds(periodUs_);
-        deadline = deadline.has_value() ? std::min(*deadline, next) : next;
-    }
-    if (Dispatch(deadline, true) || look) {
+    if (Dispatch(WaitDeadline(deadline, look), true) || look) {
         pads_.Take(Time(), *this, focused_);
     }
     return true;

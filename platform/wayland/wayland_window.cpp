@@ -78,7 +78,6 @@ bool WaylandWindow::Open(std::string& error) {
     scale_ = output.scale;
     const int32_t hertz = (output.refreshMilliHertz + 500) / 1000;
     HostRefreshRate(hertz);
-    periodUs_ = 1000000 / (hertz > 0 ? hertz : kDefaultRefreshRate);
     if (!ListenToSeat(error)) {
         return false;
     }
@@ -207,7 +206,7 @@ void WaylandWindow::OnFrameDone(uint32_t time) {
         wl_callback_destroy(frameCallback_);
         frameCallback_ = nullptr;
     }
-    HostRefreshAt(StampOf(time) + std::chrono::microseconds(periodUs_));
+    HostFrameShown(StampOf(time));
 }
 
 // The buffers at the window's size in pixels, made again when it changed.

@@ -131,7 +131,6 @@ class WaylandWindow final : public WindowCore, public SeatWatcher, public FrameL
     bool owed_ = false; // a frame could not be sent: the next goes whole
     int32_t width_ = kClientWidth, height_ = kClientHeight; // surface size
     int32_t scale_ = 1;
-    int32_t periodUs_ = 0;
     int64_t commits_ = 0;
     int64_t rectsSent_ = 0;
     int64_t pixelsSent_ = 0;
