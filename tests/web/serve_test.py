@@ -225,8 +225,9 @@ class Silent(unittest.TestCase):
 
 
 class WebSh(unittest.TestCase):
-    """web.sh alone in a folder with web/serve.py and no build scripts: a
-    run that went past its arguments would fail to build (exit 127)."""
+    """web.sh alone in a folder with web/serve.py, an install step that finds
+    everything installed, and no build scripts: a run that went past its
+    arguments and the port's check would fail to build (exit 127)."""
 
     def test_arguments(self):
         folder = tempfile.mkdtemp(prefix="stickgame-websh-")
@@ -234,6 +235,11 @@ class WebSh(unittest.TestCase):
         os.makedirs(os.path.join(folder, "web"))
         shutil.copy(os.path.join(ROOT, "web.sh"), folder)
         shutil.copy(SERVE, os.path.join(folder, "web"))
+        os.makedirs(os.path.join(folder, "scripts"))
+        installed = os.path.join(folder, "scripts", "install-deps.sh")
+        with open(installed, "w") as f:
+            f.write("#!/bin/sh\nexit 0\n")
+        os.chmod(installed, 0o755)
         other = listener()
         self.addCleanup(other.close)
         taken = str(other.getsockname()[1])
