@@ -3,7 +3,7 @@
 #include <SDL.h>
 #include <array>
 
-#include "platform/sdl/sdl_stamp.h"
+#include "platform/system/host_stamp.h"
 
 namespace platform {
 
@@ -60,7 +60,7 @@ void SdlPads::Take(Clock& clock, ControllerSink& sink, bool feed) {
             // Plugging in and out is kept even without the focus.
             const bool device = event.type == SDL_CONTROLLERDEVICEADDED ||
                                 event.type == SDL_CONTROLLERDEVICEREMOVED;
-            controllers_.Take(event, StampOf(event.common.timestamp, now, ticks),
+            controllers_.Take(event, TimeOfHostStamp(HostStamp{event.common.timestamp, ticks}, now),
                               device ? sink : *to);
         }
         if (taken < kBatch) {

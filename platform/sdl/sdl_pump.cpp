@@ -10,7 +10,6 @@
 
 #include "platform/desktop/stop_signals.h"
 #include "platform/sdl/key_map.h"
-#include "platform/sdl/sdl_stamp.h"
 
 namespace platform {
 
@@ -65,10 +64,9 @@ void SdlWindow::TakeEvents() {
             HostFailed("SDL_PeepEvents failed: " + std::string(SDL_GetError()));
             return;
         }
-        const Clock::TimePoint now = Time().Now();
         const uint32_t ticks = SDL_GetTicks();
         for (int i = 0; i < taken; ++i) {
-            Take(batch[static_cast<size_t>(i)], now, ticks);
+            Take(batch[static_cast<size_t>(i)], ticks);
         }
         if (taken < kBatch) {
             return;
@@ -77,21 +75,22 @@ void SdlWindow::TakeEvents() {
 }
 
 // Routes one event: quit, this window's own events, its keys.
-void SdlWindow::Take(const SDL_Event& event, Clock::TimePoint now, uint32_t ticks) {
+// `ticks` is SDL's count when the batch was read.
+void SdlWindow::Take(const SDL_Event& event, uint32_t ticks) {
     switch (event.type) {
     case SDL_QUIT:
         HostCloseRequest();
         break;
     case SDL_WINDOWEVENT:
         if (event.window.windowID == windowId_) {
-            TakeWindowEvent(event, StampOf(event.window.timestamp, now, ticks));
+            TakeWindowEvent(event, TimeOf(HostStamp{event.window.timestamp, ticks}));
         }
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         const uint8_t code = KeyCodeOf(event.key.keysym.scancode);
         if (event.key.windowID == windowId_ && event.key.repeat == 0 && code != 0) {
-            HoldKey(code, event.type == SDL_KEYDOWN, StampOf(event.key.timestamp, now, ticks));
+            HoldKey(code, event.type == SDL_KEYDOWN, HostStamp{event.key.timestamp, ticks});
         }
         break;
     }
@@ -100,7 +99,7 @@ void SdlWindow::Take(const SDL_Event& event, Clock::TimePoint now, uint32_t tick
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
     case SDL_CONTROLLERAXISMOTION:
-        controllers_.Take(event, StampOf(event.common.timestamp, now, ticks), *this);
+        controllers_.Take(event, TimeOf(HostStamp{event.common.timestamp, ticks}), *this);
         break;
     default:
         break;

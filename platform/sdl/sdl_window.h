@@ -81,7 +81,7 @@ class SdlWindow final : public WindowCore {
     bool ReadRefreshRate(std::string& error);
     bool ConnectionMayHaveNews();
     void TakeEvents();
-    void Take(const SDL_Event& event, Clock::TimePoint now, uint32_t ticks);
+    void Take(const SDL_Event& event, uint32_t ticks);
     void TakeWindowEvent(const SDL_Event& event, Clock::TimePoint stamp);
     void LoseKeys();
     void Destroy();

@@ -47,6 +47,7 @@
 #include "platform/system/controller_keys.h"
 #include "platform/system/frame_schedule.h"
 #include "platform/system/held_events.h"
+#include "platform/system/host_stamp.h"
 #include "platform/system/key_listeners.h"
 #include "platform/system/window.h"
 
@@ -99,6 +100,10 @@ class WindowCore : public Window, protected ControllerSink {
     // failure that the next ShowFrame reports.
     void HoldKey(uint8_t code, bool down, Clock::TimePoint stamp);
     void HoldFocusLoss(Clock::TimePoint stamp);
+    // The same with the host's own millisecond stamp (host_stamp.h).
+    void HoldKey(uint8_t code, bool down, HostStamp stamp) { HoldKey(code, down, TimeOf(stamp)); }
+    void HoldFocusLoss(HostStamp stamp) { HoldFocusLoss(TimeOf(stamp)); }
+    Clock::TimePoint TimeOf(HostStamp stamp) const { return TimeOfHostStamp(stamp, clock_.Now()); }
     void HostCloseRequest() { closeRequested_ = true; }
     void HostLostEvents() { overflowed_ = true; }
     void HostExposed() { frames_.RedrawAll(); }

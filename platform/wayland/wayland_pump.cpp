@@ -66,9 +66,6 @@ uint32_t MonotonicMilliseconds() {
                                  static_cast<uint64_t>(now.tv_nsec) / 1000000u);
 }
 
-// Events older than this are taken as stamped on another clock.
-constexpr uint32_t kMaxAgeMs = 1000;
-
 } // namespace
 
 // Listens to the seat for the keyboard's coming and going.
@@ -137,17 +134,10 @@ void WaylandWindow::OnLeave() {
     HoldFocusLoss(Time().Now());
 }
 
-// The time on the window's clock of an event's millisecond stamp. It came up
-// to a millisecond after its stamp, so it is placed a millisecond later (never
-// after now). A stamp from the future or older than a second is on a clock
-// other than the monotonic one (a virtual keyboard's own count): taken as now.
+// The time on the window's clock of an event's millisecond stamp (on the
+// monotonic clock, as wlroots, mutter and kwin stamp).
 Clock::TimePoint WaylandWindow::StampOf(uint32_t time) const {
-    const Clock::TimePoint now = Time().Now();
-    const uint32_t age = MonotonicMilliseconds() - time; // wraps as the stamps do
-    if (age > kMaxAgeMs) {
-        return now;
-    }
-    return now - std::chrono::milliseconds(age > 0 ? age - 1 : 0);
+    return TimeOf(HostStamp{time, MonotonicMilliseconds()});
 }
 
 // What the compositor has sent, without waiting, and what the game

@@ -14,9 +14,6 @@ namespace platform {
 
 namespace {
 
-// The oldest a key message may be stamped: older times are the system's
-// clock wrapping or a message that sat in a stalled queue.
-constexpr std::chrono::milliseconds kOldestStamp{1000};
 // How often a rest looks at the pads while one is connected: a refresh.
 constexpr std::chrono::milliseconds kPadLook{16};
 
@@ -107,9 +104,7 @@ void Win32Window::TakeKey(uint32_t lParam, bool down) {
 // When the message being handled was queued, on the window's clock: its
 // age by the system's millisecond tick, taken from now.
 Clock::TimePoint Win32Window::MessageStamp() {
-    const Clock::TimePoint now = Time().Now();
-    const DWORD age = ::GetTickCount() - static_cast<DWORD>(::GetMessageTime());
-    return now - std::min(std::chrono::milliseconds(age), kOldestStamp);
+    return TimeOf(HostStamp{static_cast<uint32_t>(::GetMessageTime()), ::GetTickCount()});
 }
 
 // Every message queued for the thread, handled in order.

@@ -1,13 +1,14 @@
 // The window core's timing rules that a backend asks of it rather than keeps
-// itself: how long a wait may last while a game controller that cannot be
-// waited on is connected, and when the display refreshes after a frame it
-// says it showed.
+// itself: a host's millisecond stamp on the window's clock, how long a wait
+// may last while a game controller that cannot be waited on is connected, and
+// when the display refreshes after a frame it says it showed.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <optional>
 
 #include "platform/null/fake_clock.h"
+#include "platform/system/host_stamp.h"
 #include "platform/system/window_core.h"
 
 namespace platform {
@@ -76,6 +77,35 @@ TEST(WindowCore, TheNextRefreshIsAPeriodAfterTheFrameTheDisplayShowed) {
     window.HostFrameShown(clock.Now() + milliseconds(3));
     const auto next = window.NextFrameTime() - clock.Now();
     EXPECT_LE(std::chrono::abs(next - microseconds(3000 + 16666)), microseconds(1));
+}
+
+} // namespace platform
+
+namespace platform {
+
+// A host's millisecond stamp on the window's clock: its age taken back from
+// now, a millisecond later than it says, and now when it cannot be a stamp
+// of this host's clock.
+TEST(HostStamp, IsItsAgeBeforeNowLessTheMillisecondItMayHaveComeAfter) {
+    const Clock::TimePoint now = Clock::TimePoint{} + std::chrono::hours(1);
+    struct Case {
+        uint32_t came, read;
+        int64_t expectedAgoMs;
+    };
+    const Case cases[] = {
+        {500, 500, 0},        // read as it came
+        {499, 500, 0},        // within its millisecond
+        {470, 500, 29},       // 30 ms old
+        {0xFFFFFFF0u, 5, 20}, // across the count's wrap
+        {0, 1000, 999},       // the oldest taken as it says
+        {0, 1001, 0},         // older: another clock, taken as now
+        {600, 500, 0},        // from the future: taken as now
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TimeOfHostStamp(HostStamp{c.came, c.read}, now),
+                  now - std::chrono::milliseconds(c.expectedAgoMs))
+            << c.came << " read at " << c.read;
+    }
 }
 
 } // namespace platform

@@ -1,0 +1,39 @@
+// A host's stamp of an event on the window's clock: the one rule every
+// backend's keys, focus changes, frames shown and controllers go by.
+//
+// Hosts count whole milliseconds in 32 bits (X11 and Wayland on the
+// monotonic clock, Windows' tick count, SDL's ticks since it started). A
+// backend hands over the host's count when the event came and its count when
+// the backend read the event; the event's age is their difference, taken
+// back from the window clock's now. An event came up to a millisecond after
+// its stamp, so it is placed a millisecond later, never after now: no pass
+// sees it before it came. A stamp from the future or more than a second old
+// is on another clock (a virtual keyboard's own count, a count that wrapped
+// while the queue stalled): it is taken as now.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+#include "platform/system/clock.h"
+
+namespace platform {
+
+struct HostStamp {
+    uint32_t came; // the host's count when the event came
+    uint32_t read; // the host's count when the backend read it
+};
+
+// The oldest stamp still taken for what it says.
+constexpr uint32_t kOldestHostStampMs = 1000;
+
+// The time on the window's clock, whose now is `now`, of `stamp`.
+inline Clock::TimePoint TimeOfHostStamp(HostStamp stamp, Clock::TimePoint now) {
+    const uint32_t age = stamp.read - stamp.came; // wraps as the counts do
+    if (age > kOldestHostStampMs) {
+        return now;
+    }
+    return now - std::chrono::milliseconds(age > 0 ? age - 1 : 0);
+}
+
+} // namespace platform
