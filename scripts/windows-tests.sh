@@ -6,7 +6,7 @@
 # (tests/windows/game_test.py) and the installer (installer_test.py).
 # Each suite's output goes to its log (build-windows/ctest.log,
 # game_test.log, installer_test.log); a suite that passes prints one line,
-# one that fails its whole output.
+# one that fails its output too (ctest's without the tests that passed).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 source scripts/logs.sh
