@@ -15,9 +15,9 @@ if ! cmake --preset run >build/configure.log 2>&1; then
     exit 1
 fi
 # The build's own progress lines for what it makes; nothing when up to date.
-if ! cmake --build --preset run -j "$(nproc)" 2>&1 | tee build/build.log |
-    { grep --line-buffered -E '^\[ *[0-9]+%\] (Building|Linking|Generating|Cutting)' || true; }; then
-    grep -vE '^\[ *[0-9]+%\] |^g?make(\[[0-9]+\])?: ' build/build.log | head -n 60 >&2
+source scripts/progress.sh
+: >build/build.log
+if ! build_step build/build.log cmake --build --preset run -j "$(nproc)"; then
     echo "run.sh: the build failed (whole log in build/build.log)" >&2
     exit 1
 fi

@@ -15,6 +15,7 @@
 # that no GL driver is loaded into the sanitized program.
 set -uo pipefail
 cd "$(dirname "$0")/.."
+source scripts/logs.sh
 jobs=$(nproc)
 build=build-asan
 log=$build/build.log
@@ -38,7 +39,7 @@ run_tests() {
     if ctest --preset asan -j "$jobs" "$@" >"$out" 2>&1; then
         grep -E "tests passed" "$out"
     else
-        grep -vE "^ *([0-9]+/[0-9]+ Test +#[0-9]+: .* Passed |Start +[0-9]+: )" "$out" | tail -n 80
+        ctest_failures "$out"
         status=1
     fi
 }

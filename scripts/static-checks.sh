@@ -4,7 +4,9 @@
 # checks that every C++ file in the repository is laid out as .clang-format
 # says. Usage: scripts/static-checks.sh BUILD_DIR (a configured build folder
 # holding compile_commands.json, with the benchmarks built: the test preset's
-# build/). Prints only findings; exits non-zero on any.
+# build/). Prints only findings; exits non-zero on any. The tools' whole
+# output goes to BUILD_DIR/clang-tidy.log, cppcheck.log (its progress) and
+# clang-format.log.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 build=${1:?usage: static-checks.sh BUILD_DIR}
@@ -63,8 +65,7 @@ if ! include_rules; then
     status=1
 fi
 
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+log=$build/clang-tidy.log
 if ! run-clang-tidy-14 -p "$build" -j "$jobs" -quiet "^$PWD/($rooms)/" >"$log" 2>&1; then
     grep -E "(error|warning): " "$log" | sed 's/\x1b\[[0-9;]*m//g' | sort -u >&2
     grep -qE "(error|warning): " "$log" || tail -20 "$log" >&2
@@ -74,12 +75,14 @@ fi
 
 read -r -a dirs <<<"${rooms//|/ }"
 if ! cppcheck --enable=warning,style,performance,portability --std=c++20 --language=c++ \
-        --inline-suppr --suppressions-list=scripts/cppcheck-suppressions.txt -I . -j "$jobs" -q \
-        --error-exitcode=1 --template='{file}:{line}: {severity} {id}: {message}' "${dirs[@]}"; then
+        --inline-suppr --suppressions-list=scripts/cppcheck-suppressions.txt -I . -j "$jobs" \
+        --error-exitcode=1 --template='{file}:{line}: {severity} {id}: {message}' "${dirs[@]}" \
+        >"$build/cppcheck.log"; then
     echo "static checks: cppcheck found problems" >&2
     status=1
 fi
 # The layout check covers every C++ file git tracks, tests included.
+log=$build/clang-format.log
 mapfile -t sources < <(git ls-files '*.cpp' '*.h')
 if [[ ${#sources[@]} -eq 0 ]]; then
     echo "static checks: git lists no C++ files (not a git checkout?)" >&2

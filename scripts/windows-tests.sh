@@ -4,18 +4,43 @@
 # (scripts/wine-session.sh), the cross-built unit tests and the conformance
 # suite on the Win32 window through ctest, the game in its window
 # (tests/windows/game_test.py) and the installer (installer_test.py).
+# Each suite's output goes to its log (build-windows/ctest.log,
+# game_test.log, installer_test.log); a suite that passes prints one line,
+# one that fails its output too (ctest's without the tests that passed).
 set -uo pipefail
 cd "$(dirname "$0")/.."
+source scripts/logs.sh
 build=build-windows
+
+# Runs one suite with its output in LOG: a line when it passes, the whole
+# log when it fails.
+suite() {
+    local what=$1 log=$2 counts
+    shift 2
+    if "$@" >"$log" 2>&1; then
+        counts=$(counts_of "$log")
+        echo "windows: $what passed${counts:+ ($counts)}"
+        return 0
+    fi
+    if [[ $log == */ctest.log ]]; then
+        ctest_failures "$log"
+    else
+        cat "$log"
+    fi
+    counts=$(counts_of "$log")
+    echo "windows: $what FAILED${counts:+ ($counts)}; whole log in $log"
+    return 1
+}
 
 # All three run even when one fails; the result says whether any did.
 suites() {
     local code=0
-    ctest --test-dir "$build" --output-on-failure --timeout 120 -j 6 >"$build/ctest.log" 2>&1 || code=1
-    grep -vE "^ *([0-9]+/[0-9]+ Test +#[0-9]+: .* Passed |Start +[0-9]+: )" "$build/ctest.log" |
-        tail -n 30
-    python3 tests/windows/game_test.py "$build" assets || code=1
-    python3 tests/windows/installer_test.py "$build"/stickgame-*-win64.exe || code=1
+    suite "unit tests and the window conformance suite" "$build/ctest.log" \
+        ctest --test-dir "$build" --output-on-failure --timeout 120 -j 6 || code=1
+    suite "the game in its window" "$build/game_test.log" \
+        python3 tests/windows/game_test.py "$build" assets -v || code=1
+    suite "the installer" "$build/installer_test.log" \
+        python3 tests/windows/installer_test.py "$build"/stickgame-*-win64.exe -v || code=1
     return $code
 }
 
