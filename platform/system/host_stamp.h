@@ -2,14 +2,14 @@
 // backend's keys, focus changes, frames shown and controllers go by.
 //
 // Hosts count whole milliseconds in 32 bits (X11 and Wayland on the
-// monotonic clock, Windows' tick count, SDL's ticks since it started). A
-// backend hands over the host's count when the event came and its count when
-// the backend read the event; the event's age is their difference, taken
-// back from the window clock's now. An event came up to a millisecond after
-// its stamp, so it is placed a millisecond later, never after now: no pass
-// sees it before it came. A stamp from the future or more than a second old
-// is on another clock (a virtual keyboard's own count, a count that wrapped
-// while the queue stalled): it is taken as now.
+// monotonic clock, Windows' tick count, the desktop library's ticks since it
+// started). A backend hands over the host's count when the event came and
+// its count when the backend read the event; the event's age is their
+// difference, taken back from the window clock's now. An event came up to a
+// millisecond after its stamp, so it is placed a millisecond later, never
+// after now: no pass sees it before it came. A stamp from the future or more
+// than a second old is on another clock (a virtual keyboard's own count, a
+// count that wrapped while the queue stalled): it is taken as now.
 #pragma once
 
 #include <chrono>
