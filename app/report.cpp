@@ -62,6 +62,9 @@ std::string FileProblem(const platform::LoadFailure& failure) {
         return "too many files are open to read its picture file: " + path;
     case LoadProblem::kOutOfMemory:
         return "there is not enough memory to load its picture file: " + path;
+    case LoadProblem::kFormatNotRead:
+        return "its picture file " + path + " is a " + failure.format +
+               " picture, which this version of stickgame cannot read: use " + failure.readable;
     case LoadProblem::kOther:
         break;
     }

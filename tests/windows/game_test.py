@@ -283,6 +283,18 @@ class Game(unittest.TestCase):
     def test_a_missing_atlas_is_reported_in_the_box_and_on_stderr(self):
         self.check_report(None, "its picture file was not found")
 
+    def test_a_tga_atlas_is_reported_as_a_format_windows_cannot_read(self):
+        # 2 x 2 texels, uncompressed true colour, 24 bits, rows top-down.
+        tga = bytes([0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 24, 0x20]) + bytes(12)
+        lines = self.show_report(tga).stderr().splitlines()
+        path = windows_path(os.path.join(self.work, UNICODE_FOLDER, "stick.bmp"))
+        self.assertEqual(lines[0], "stickgame cannot start: its picture file %s is a TGA picture, "
+                         "which this version of stickgame cannot read: use BMP, PNG or JPEG"
+                         % path, lines)
+        self.assertTrue(lines[1].startswith("(while loading the picture: "
+                                            "CreateTextureFromFileEx returned "), lines)
+        self.assertNotIn("DirectX", lines[1])
+
     def test_a_damaged_atlas_is_reported_in_the_box_and_on_stderr(self):
         with open(os.path.join(ASSETS, "stick.bmp"), "rb") as f:
             atlas = f.read()
