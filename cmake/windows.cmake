@@ -20,10 +20,10 @@ endif()
 # up at run time, platform/win32/dpi.h), wide everywhere, no min/max macros.
 add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0601
   WINVER=0x0601)
-# The program's header says so: Windows 7 (6.1) and later; and its version.
+# The program's header says so: Windows 7 (6.1) and later. No link time in
+# it: two links of the same objects are the same bytes.
 add_link_options(-Wl,--major-os-version,6,--minor-os-version,1
-  -Wl,--major-subsystem-version,6,--minor-subsystem-version,1
-  -Wl,--major-image-version,${PROJECT_VERSION_MAJOR},--minor-image-version,${PROJECT_VERSION_MINOR})
+  -Wl,--major-subsystem-version,6,--minor-subsystem-version,1 -Wl,--no-insert-timestamp)
 # GCC 12 warns of overlapping copies inside libstdc++'s own std::string
 # code at -O2 (GCC bug 105329, a false warning).
 add_compile_options(-Wno-restrict)
@@ -81,4 +81,10 @@ if(STICKGAME_TESTS)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
   add_test(NAME windows.exe COMMAND ${Python3_EXECUTABLE}
     ${PROJECT_SOURCE_DIR}/tests/windows/exe_test.py $<TARGET_FILE:stickgame>)
+  # The zip and the installer are the same bytes when the game is built again
+  # from a copy of the source in another folder (run alone: it keeps the
+  # machine's cores busy while it builds).
+  add_test(NAME windows.reproducible
+    COMMAND ${PROJECT_SOURCE_DIR}/tests/package/reproducible.sh windows ${PROJECT_BINARY_DIR})
+  set_tests_properties(windows.reproducible PROPERTIES TIMEOUT 900 RUN_SERIAL TRUE)
 endif()

@@ -10,6 +10,10 @@
 ; those files and keeps the one entry in Apps & features.
 InstallDirRegKey HKLM "Software\stickgame\stickgame" ""
 
+; No file's date goes into the installer: two builds of one commit make the
+; same bytes (the installed files are dated at their installation).
+SetDateSave off
+
 ; The line under the pages names the game, not the installer's maker.
 BrandingText "stickgame ${VERSION}"
 
