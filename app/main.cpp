@@ -1,8 +1,9 @@
 // stickgame: a stick figure walks (A, D) and jumps (W) over square blocks.
-// main makes sure the standard streams exist, starts the platform, makes the
-// main window and runs its load handler, which returns when the window is
-// closed. An error that nothing caught ends the program with a report and a
-// non-zero exit code.
+// main makes sure the standard streams are safe to write to (where there are
+// none, as for a Windows program started from Explorer, a report goes only
+// into the message box), starts the platform, makes the main window and runs
+// its load handler, which returns when the window is closed. An error that
+// nothing caught ends the program with a report and a non-zero exit code.
 #include "app/form1.h"
 #include "app/report.h"
 #include "platform/system/standard_streams.h"
@@ -77,7 +78,10 @@ int RunGame(platform::System& system) {
 
 int main() {
     if (!platform::OpenClosedStandardStreams()) {
-        return 1; // nowhere to report to
+        return 1; // a closed descriptor could not be filled: any file opened would take it
+    }
+    if (!platform::HasStandardError()) {
+        LeaveStderrOut();
     }
     const std::string shortage = platform::DescriptorShortage(kDescriptorsNeeded);
     if (!shortage.empty()) {

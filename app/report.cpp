@@ -11,6 +11,9 @@ namespace {
 
 constexpr size_t kBoxColumns = 72;
 
+// Whether a report is written to stderr as well as shown (LeaveStderrOut).
+bool writeToStderr = true;
+
 // The message broken into lines of at most kBoxColumns at spaces (a longer
 // word, a path say, keeps a line of its own), so the box fits a screen.
 std::string Wrapped(const std::string& message) {
@@ -59,6 +62,9 @@ std::string FileProblem(const platform::LoadFailure& failure) {
         return "too many files are open to read its picture file: " + path;
     case LoadProblem::kOutOfMemory:
         return "there is not enough memory to load its picture file: " + path;
+    case LoadProblem::kFormatNotRead:
+        return "its picture file " + path + " is a " + failure.format +
+               " picture, which this version of stickgame cannot read: use " + failure.readable;
     case LoadProblem::kOther:
         break;
     }
@@ -137,7 +143,14 @@ std::string MessageBoxHint(const std::string& problem) {
     return hint;
 }
 
+void LeaveStderrOut() {
+    writeToStderr = false;
+}
+
 void ReportOnStderr(const std::string& sentence, const std::string& detail) {
+    if (!writeToStderr) {
+        return;
+    }
     const std::string lines = Lines(sentence, detail);
     std::fputs(lines.c_str(), stderr);
     std::fflush(stderr);
@@ -154,7 +167,7 @@ void ReportFatal(platform::System* system, const std::string& sentence, const st
     const std::string text =
         Wrapped(OneLine(sentence)) + "\n\n" + Wrapped("(" + OneLine(detail) + ")");
     const std::string problem = system->ShowErrorReport(kAppTitle, text);
-    if (!problem.empty()) {
+    if (!problem.empty() && writeToStderr) {
         std::fprintf(stderr, "%s: %s\n", kAppTitle, OneLine(MessageBoxHint(problem)).c_str());
     }
 }

@@ -20,6 +20,11 @@ void ReportFatal(platform::System* system, const std::string& sentence, const st
 // is gone). Safe to call from inside a failing X call.
 void ReportOnStderr(const std::string& sentence, const std::string& detail);
 
+// Called by main when stderr leads nowhere (on Windows, a program started as
+// Explorer starts one, with no streams and no console): from then on a
+// report goes only into the message box.
+void LeaveStderrOut();
+
 // The sentence a player reads for an error that nothing caught: for a file
 // that could not be loaded, what kind of fault it has and which file it is;
 // else the error's own words where it has them, else what kind of failure it

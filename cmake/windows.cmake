@@ -15,9 +15,15 @@ if(NOT CMAKE_SYSTEM_NAME STREQUAL "Windows")
   message(FATAL_ERROR "The Windows build needs the mingw-w64 toolchain: use the windows preset")
 endif()
 
-# The Win32 API at Windows 10's level, wide everywhere, no min/max macros.
-add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0A00
-  WINVER=0x0A00)
+# The Win32 API at Windows 7's level, the oldest the game plays on (the
+# headers then declare no newer call; the DPI calls of Windows 10 are looked
+# up at run time, platform/win32/dpi.h), wide everywhere, no min/max macros.
+add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0601
+  WINVER=0x0601)
+# The program's header says so: Windows 7 (6.1) and later. No link time in
+# it: two links of the same objects are the same bytes.
+add_link_options(-Wl,--major-os-version,6,--minor-os-version,1
+  -Wl,--major-subsystem-version,6,--minor-subsystem-version,1 -Wl,--no-insert-timestamp)
 # GCC 12 warns of overlapping copies inside libstdc++'s own std::string
 # code at -O2 (GCC bug 105329, a false warning).
 add_compile_options(-Wno-restrict)
@@ -71,4 +77,14 @@ if(STICKGAME_TESTS)
   add_executable(pass_rate WIN32 bench/windows/pass_rate.cpp)
   target_link_libraries(pass_rate PRIVATE app platform_win32)
   stickgame_strict_warnings(frame_dump pass_rate)
+  # The program's header, import table and resources, read without Wine.
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  add_test(NAME windows.exe COMMAND ${Python3_EXECUTABLE}
+    ${PROJECT_SOURCE_DIR}/tests/windows/exe_test.py $<TARGET_FILE:stickgame>)
+  # The zip and the installer are the same bytes when the game is built again
+  # from a copy of the source in another folder (run alone: it keeps the
+  # machine's cores busy while it builds).
+  add_test(NAME windows.reproducible
+    COMMAND ${PROJECT_SOURCE_DIR}/tests/package/reproducible.sh windows ${PROJECT_BINARY_DIR})
+  set_tests_properties(windows.reproducible PROPERTIES TIMEOUT 900 RUN_SERIAL TRUE)
 endif()

@@ -61,21 +61,36 @@ std::string FailedCall(platform::HRESULT result, const char* call, const std::st
 
 } // namespace
 
-LoadError::LoadError(const std::string& detail, const std::string& where,
-                     platform::LoadFailure failure)
-    : GameError("DirectX call failed", detail, where), failure_(std::move(failure)) {}
-
-void RaiseFailedCall(platform::HRESULT result, const char* call, CodePlace where) {
-    throw GameError("DirectX call failed", FailedCall(result, call, {}), DescribeLocation(where));
+std::string While(Task task) {
+    switch (task) {
+    case Task::kSettingUpGraphics:
+        return "while setting up the graphics";
+    case Task::kSettingUpKeyboard:
+        return "while setting up the keyboard";
+    case Task::kLoadingPicture:
+        return "while loading the picture";
+    case Task::kDrawingFrame:
+        return "while drawing a frame";
+    case Task::kReadingKeyboard:
+        return "while reading the keyboard";
+    }
+    return "while running";
 }
 
-void Check(platform::HRESULT result, const char* call, const std::string& explanation,
+LoadError::LoadError(const std::string& detail, const std::string& where,
+                     platform::LoadFailure failure)
+    : GameError(While(Task::kLoadingPicture), detail, where), failure_(std::move(failure)) {}
+
+void RaiseFailedCall(platform::HRESULT result, Task task, const char* call, CodePlace where) {
+    throw GameError(While(task), FailedCall(result, call, {}), DescribeLocation(where));
+}
+
+void Check(platform::HRESULT result, Task task, const char* call, const std::string& explanation,
            CodePlace where) {
     if (platform::Succeeded(result)) {
         return;
     }
-    throw GameError("DirectX call failed", FailedCall(result, call, explanation),
-                    DescribeLocation(where));
+    throw GameError(While(task), FailedCall(result, call, explanation), DescribeLocation(where));
 }
 
 void CheckLoad(platform::HRESULT result, const char* call, const platform::LoadFailure& failure,

@@ -17,47 +17,51 @@ constexpr uint32_t kColorKeyBlack = 0xFF000000;
 // The Direct3D device in the window and its fixed state.
 void CreateDevice(DirectXObjects& dx, System& system, Window& window, PlatformOptions options) {
     dx.Dx = std::make_unique<DirectX8>(system, window, options);
-    Check(dx.Dx->Direct3DCreate(dx.D3D), "DirectX8.Direct3DCreate", dx.Dx->LastError());
-    Check(dx.D3D->GetAdapterDisplayMode(0, dx.DispMode), "Direct3D8.GetAdapterDisplayMode");
+    Check(dx.Dx->Direct3DCreate(dx.D3D), Task::kSettingUpGraphics, "Direct3DCreate",
+          dx.Dx->LastError());
+    Check(dx.D3D->GetAdapterDisplayMode(0, dx.DispMode), Task::kSettingUpGraphics,
+          "GetAdapterDisplayMode");
     dx.D3DWindow = D3DPRESENT_PARAMETERS{};
     dx.D3DWindow.BackBufferFormat = dx.DispMode.Format;
     dx.D3DWindow.SwapEffect = D3DSWAPEFFECT_FLIP;
     dx.D3DWindow.Windowed = 1;
     Check(dx.D3D->CreateDevice(0, D3DDEVTYPE_HAL, &window, D3DCREATE_SOFTWARE_VERTEXPROCESSING,
                                dx.D3DWindow, dx.D3DDevice),
-          "Direct3D8.CreateDevice");
-    Check(dx.D3DDevice->SetVertexShader(kTransformedVertexFormat),
-          "Direct3DDevice8.SetVertexShader");
+          Task::kSettingUpGraphics, "CreateDevice");
+    Check(dx.D3DDevice->SetVertexShader(kTransformedVertexFormat), Task::kSettingUpGraphics,
+          "SetVertexShader");
     dx.D3DX = std::make_unique<D3DX8>();
-    Check(dx.D3DDevice->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA),
-          "Direct3DDevice8.SetRenderState(D3DRS_SRCBLEND)");
+    Check(dx.D3DDevice->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA), Task::kSettingUpGraphics,
+          "SetRenderState(D3DRS_SRCBLEND)");
     Check(dx.D3DDevice->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA),
-          "Direct3DDevice8.SetRenderState(D3DRS_DESTBLEND)");
+          Task::kSettingUpGraphics, "SetRenderState(D3DRS_DESTBLEND)");
     Check(dx.D3DDevice->SetRenderState(D3DRS_ALPHABLENDENABLE, kAlphaBlendOn),
-          "Direct3DDevice8.SetRenderState(D3DRS_ALPHABLENDENABLE)");
+          Task::kSettingUpGraphics, "SetRenderState(D3DRS_ALPHABLENDENABLE)");
     Check(dx.D3DDevice->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_ANISOTROPIC),
-          "Direct3DDevice8.SetTextureStageState(D3DTSS_MAGFILTER)");
+          Task::kSettingUpGraphics, "SetTextureStageState(D3DTSS_MAGFILTER)");
     Check(dx.D3DDevice->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_ANISOTROPIC),
-          "Direct3DDevice8.SetTextureStageState(D3DTSS_MINFILTER)");
+          Task::kSettingUpGraphics, "SetTextureStageState(D3DTSS_MINFILTER)");
 }
 
 // The keyboard, acquired, signalling `sink` on every change.
 void CreateKeyboard(DirectXObjects& dx, Window& window, DirectXEvent8& sink) {
-    Check(dx.Dx->DirectInputCreate(dx.DI), "DirectX8.DirectInputCreate", dx.Dx->LastError());
-    Check(dx.DI->CreateDevice(GUID_SYSKEYBOARD, dx.DIDevice), "DirectInput8.CreateDevice");
+    Check(dx.Dx->DirectInputCreate(dx.DI), Task::kSettingUpKeyboard, "DirectInputCreate",
+          dx.Dx->LastError());
+    Check(dx.DI->CreateDevice(GUID_SYSKEYBOARD, dx.DIDevice), Task::kSettingUpKeyboard,
+          "CreateDevice");
     Check(dx.DIDevice->SetProperty(DIPROP_BUFFERSIZE, DIPROPDWORD{DIPH_DEVICE, 0, kKeyBufferSize}),
-          "DirectInputDevice8.SetProperty");
-    Check(dx.DIDevice->SetCommonDataFormat(DIFORMAT_KEYBOARD),
-          "DirectInputDevice8.SetCommonDataFormat");
+          Task::kSettingUpKeyboard, "SetProperty");
+    Check(dx.DIDevice->SetCommonDataFormat(DIFORMAT_KEYBOARD), Task::kSettingUpKeyboard,
+          "SetCommonDataFormat");
     Check(dx.DIDevice->SetCooperativeLevel(&window, DISCL_NONEXCLUSIVE | DISCL_BACKGROUND),
-          "DirectInputDevice8.SetCooperativeLevel");
+          Task::kSettingUpKeyboard, "SetCooperativeLevel");
     dx.EventHandle = dx.Dx->CreateEvent(&sink);
     if (dx.EventHandle <= 0) {
-        Check(E_FAIL, "DirectX8.CreateEvent", "no event handle");
+        Check(E_FAIL, Task::kSettingUpKeyboard, "CreateEvent", "no event handle");
     }
-    Check(dx.DIDevice->SetEventNotification(dx.EventHandle),
-          "DirectInputDevice8.SetEventNotification");
-    Check(dx.DIDevice->Acquire(), "DirectInputDevice8.Acquire");
+    Check(dx.DIDevice->SetEventNotification(dx.EventHandle), Task::kSettingUpKeyboard,
+          "SetEventNotification");
+    Check(dx.DIDevice->Acquire(), Task::kSettingUpKeyboard, "Acquire");
 }
 
 // The atlas from the program's folder, the vertex buffer, and the atlas bound
@@ -67,11 +71,11 @@ void CreateResources(DirectXObjects& dx, const std::string& programFolder) {
     const HRESULT loaded = dx.D3DX->CreateTextureFromFileEx(
         dx.D3DDevice.get(), path, D3DX_DEFAULT, D3DX_DEFAULT, 1, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED,
         D3DX_FILTER_POINT, D3DX_FILTER_POINT, kColorKeyBlack, nullptr, nullptr, dx.Texture);
-    CheckLoad(loaded, "D3DX8.CreateTextureFromFileEx", dx.D3DX->LastFailure());
+    CheckLoad(loaded, "CreateTextureFromFileEx", dx.D3DX->LastFailure());
     Check(dx.D3DDevice->CreateVertexBuffer(kVertexBufferBytes, 0, kTransformedVertexFormat,
                                            D3DPOOL_DEFAULT, dx.VertexBuffer),
-          "Direct3DDevice8.CreateVertexBuffer");
-    Check(dx.D3DDevice->SetTexture(0, dx.Texture.get()), "Direct3DDevice8.SetTexture");
+          Task::kSettingUpGraphics, "CreateVertexBuffer");
+    Check(dx.D3DDevice->SetTexture(0, dx.Texture.get()), Task::kSettingUpGraphics, "SetTexture");
 }
 
 } // namespace

@@ -20,11 +20,12 @@ namespace {
 // Copies the keyboard state into KeyDown, or raises the error of the read.
 void ReadKeys(DirectXObjects& dx, World& world) {
     if (!dx.DIDevice) {
-        Check(platform::DIERR_NOTACQUIRED, "DirectInputDevice8.GetDeviceStateKeyboard",
+        Check(platform::DIERR_NOTACQUIRED, Task::kReadingKeyboard, "GetDeviceStateKeyboard",
               "no keyboard device");
     }
     uint8_t state[kKeyCodes] = {};
-    Check(dx.DIDevice->GetDeviceStateKeyboard(state), "DirectInputDevice8.GetDeviceStateKeyboard");
+    Check(dx.DIDevice->GetDeviceStateKeyboard(state), Task::kReadingKeyboard,
+          "GetDeviceStateKeyboard");
     CopyKeyState(world, state);
 }
 

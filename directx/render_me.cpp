@@ -25,16 +25,16 @@ static_assert(offsetof(TLVertex, x) == offsetof(TransformedVertex, x) &&
 
 void RenderMe(DirectXObjects& dx, const World& world) {
     Direct3DDevice8& device = *dx.D3DDevice;
-    Check(device.Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0), "Direct3DDevice8.Clear");
-    Check(device.BeginScene(), "Direct3DDevice8.BeginScene");
+    Check(device.Clear(0, nullptr, D3DCLEAR_TARGET, 0, 1.0f, 0), Task::kDrawingFrame, "Clear");
+    Check(device.BeginScene(), Task::kDrawingFrame, "BeginScene");
     // The fill's result is not acted on: if it fails, drawing goes on with
     // whatever the buffer holds.
     static_cast<void>(D3DVertexBuffer8SetData(dx.VertexBuffer.get(), 0, kVertexBufferBytes, 0,
                                               world.Vertices.data()));
-    Check(device.SetStreamSource(0, dx.VertexBuffer.get(), sizeof(TLVertex)),
-          "Direct3DDevice8.SetStreamSource");
-    Check(device.DrawPrimitive(D3DPT_TRIANGLELIST, 0, kDrawnTriangles),
-          "Direct3DDevice8.DrawPrimitive");
-    Check(device.EndScene(), "Direct3DDevice8.EndScene");
-    Check(device.Present(nullptr, nullptr, nullptr, nullptr), "Direct3DDevice8.Present");
+    Check(device.SetStreamSource(0, dx.VertexBuffer.get(), sizeof(TLVertex)), Task::kDrawingFrame,
+          "SetStreamSource");
+    Check(device.DrawPrimitive(D3DPT_TRIANGLELIST, 0, kDrawnTriangles), Task::kDrawingFrame,
+          "DrawPrimitive");
+    Check(device.EndScene(), Task::kDrawingFrame, "EndScene");
+    Check(device.Present(nullptr, nullptr, nullptr, nullptr), Task::kDrawingFrame, "Present");
 }

@@ -19,10 +19,18 @@ GameError::GameError(std::string kind, const std::string& detail, const std::str
 
 namespace {
 
-// The file's path from its room on ("game/level.cpp"), not the build machine's.
+// The file's path from its room on ("game/level.cpp"), not the build machine's
+// (the build names the files so already, -ffile-prefix-map; another build may
+// give the whole path).
 std::string_view ShortPath(std::string_view path) {
+    constexpr std::string_view kRooms[] = {"/game/", "/directx/", "/app/", "/platform/", "/tests/"};
+    for (const std::string_view room : kRooms) {
+        if (path.starts_with(room.substr(1))) {
+            return path;
+        }
+    }
     auto first = std::string_view::npos;
-    for (const std::string_view room : {"/game/", "/directx/", "/app/", "/platform/", "/tests/"}) {
+    for (const std::string_view room : kRooms) {
         first = std::min(first, path.find(room));
     }
     return first == std::string_view::npos ? path : path.substr(first + 1);

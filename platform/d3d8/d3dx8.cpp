@@ -87,13 +87,14 @@ HRESULT D3DX8::CreateTextureFromFileEx(Direct3DDevice8* device, const std::strin
     lastFailure_ = LoadFailure{};
     if (device == nullptr) {
         return Fail(D3DERR_INVALIDCALL,
-                    {D3DERR_INVALIDCALL, LoadProblem::kOther, file, "no device"});
+                    {D3DERR_INVALIDCALL, LoadProblem::kOther, file, "no device", {}, {}});
     }
     image::TextureRequest request{
         .colorKey = colorKey, .width = WantedSide(width), .height = WantedSide(height)};
     if (const char* problem = FindArgumentProblem(width, height, mipLevels, usage, format, pool,
                                                   filter, mipFilter, palette, request.filter)) {
-        return Fail(D3DERR_INVALIDCALL, {D3DERR_INVALIDCALL, LoadProblem::kOther, file, problem});
+        return Fail(D3DERR_INVALIDCALL,
+                    {D3DERR_INVALIDCALL, LoadProblem::kOther, file, problem, {}, {}});
     }
     image::TextureImage loaded;
     LoadFailure failure;

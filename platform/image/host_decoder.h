@@ -21,7 +21,8 @@ namespace platform::image {
 // passed and is not a BMP. Decodes it with the host's decoder into `out`,
 // which must come out with the header's size (CheckDecodedSize), or refuses
 // it with its kind in `failure`, leaving `out` untouched: a format the host
-// has no decoder for with D3DERR_NOTAVAILABLE, kind kOther.
+// has no decoder for with D3DERR_NOTAVAILABLE, kind kFormatNotRead
+// (RefuseFormat).
 HRESULT DecodeOnHost(std::span<const uint8_t> bytes, const Header& header, Image& out,
                      LoadFailure& failure);
 

@@ -29,6 +29,12 @@ bool OpenClosedStandardStreams() {
     return true;
 }
 
+// Every stream is open once OpenClosedStandardStreams went through, if only
+// on /dev/null.
+bool HasStandardError() {
+    return true;
+}
+
 // Takes `needed` copies of stderr's descriptor and gives them back.
 std::string DescriptorShortage(int needed) {
     std::array<int, kMostTried> copies{};

@@ -30,7 +30,8 @@ struct Image {
 // the whole file's bytes, recognises BMP, PNG, JPEG or TGA from them and
 // decodes the picture into `out`. On failure leaves `out` untouched and fills
 // in `failure` (not its path, which the bytes do not know); a format the
-// backend cannot decode is refused with D3DERR_NOTAVAILABLE, kind kOther.
+// backend cannot decode is refused with D3DERR_NOTAVAILABLE, kind
+// kFormatNotRead (RefuseFormat; kOther where a decoder it has would not start).
 HRESULT DecodeImage(std::span<const uint8_t> bytes, Image& out, LoadFailure& failure);
 
 } // namespace platform

@@ -22,6 +22,7 @@ enum class LoadProblem {
     kDamaged,          // in a known format, but cut short or inconsistent
     kTooManyOpenFiles, // the process or the system has no file descriptor to spare
     kOutOfMemory,      // no memory to read or decode it
+    kFormatNotRead,    // a picture in a format this backend has no decoder for (TGA on Windows)
     kOther,            // not a fault of the file (a bad call, a decoder this backend lacks)
 };
 
@@ -30,6 +31,10 @@ struct LoadFailure {
     LoadProblem kind = LoadProblem::kOther;
     std::string path;   // the file as messages name it (FullPath); set by whoever knows it
     std::string reason; // what was wrong, without the path
+    // For kFormatNotRead: the file's format ("TGA") and the formats this
+    // backend reads ("BMP, PNG or JPEG").
+    std::string format;
+    std::string readable;
 };
 
 // The kind's name for test output and logs: "missing", "folder", ...
@@ -51,6 +56,8 @@ inline const char* LoadProblemName(LoadProblem kind) {
         return "too-many-open-files";
     case LoadProblem::kOutOfMemory:
         return "out-of-memory";
+    case LoadProblem::kFormatNotRead:
+        return "format-not-read";
     case LoadProblem::kOther:
         break;
     }
@@ -64,6 +71,16 @@ inline HRESULT FailLoad(LoadFailure& failure, HRESULT code, LoadProblem kind, st
     failure.kind = kind;
     failure.reason = std::move(reason);
     return code;
+}
+
+// Called by a host decoder for a picture in `format`, which it has no
+// decoder for: D3DERR_NOTAVAILABLE, kind kFormatNotRead, with the formats it
+// does read and `reason`.
+inline HRESULT RefuseFormat(LoadFailure& failure, std::string format, std::string readable,
+                            std::string reason) {
+    failure.format = std::move(format);
+    failure.readable = std::move(readable);
+    return FailLoad(failure, D3DERR_NOTAVAILABLE, LoadProblem::kFormatNotRead, std::move(reason));
 }
 
 // The failure as the technical line names it: "<path>: <reason>".

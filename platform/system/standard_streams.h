@@ -12,10 +12,19 @@ namespace platform {
 // safe to write to. On POSIX each of fds 0, 1 and 2 that is closed is opened
 // on /dev/null (a launcher may start the program with them closed, and the
 // first file the program opens would then take one: the report line written
-// to stderr would go into it, into the X connection, say). On Windows the
-// program joins the console of the one that started it, if any, and streams
-// without a handle go to that console or to NUL. False when that fails.
+// to stderr would go into it, into the X connection, say); false when that
+// fails, and the program cannot run safely. On Windows the program joins the
+// console of the one that started it, if any, and streams without a handle
+// go to that console; started as Explorer starts a program, with no streams
+// and no console, they stay without one (writing to them does nothing) and
+// this is still true: the program runs, and reports in its message box.
 bool OpenClosedStandardStreams();
+
+// Whether stderr leads somewhere someone may read it: a terminal, a console,
+// a file or a pipe (POSIX's /dev/null counts). False only on Windows for a
+// program started with no streams and no console. Called by main after
+// OpenClosedStandardStreams.
+bool HasStandardError();
 
 // "" when `needed` more files can be opened (at most 8 are tried), else why
 // not, in words ("fewer than 3 more file descriptors can be opened (the

@@ -84,10 +84,10 @@ HRESULT image::DecodeOnHost(std::span<const uint8_t> bytes, const Header& header
     if (header.format == Format::Png || header.format == Format::Jpeg) {
         return DecodeInPage(bytes, header, out, failure);
     }
-    return FailLoad(failure, D3DERR_NOTAVAILABLE, LoadProblem::kOther,
-                    std::string(FormatName(header.format)) +
-                        " decoding is not available (the browser version decodes BMP, PNG and "
-                        "JPEG)");
+    const std::string name = FormatName(header.format);
+    return RefuseFormat(failure, name, "BMP, PNG or JPEG",
+                        name + " decoding is not available (the browser version decodes BMP, PNG "
+                               "and JPEG)");
 }
 
 } // namespace platform

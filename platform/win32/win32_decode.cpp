@@ -155,9 +155,9 @@ HRESULT image::DecodeOnHost(std::span<const uint8_t> bytes, const Header& header
         return DecodeWithWic(bytes, header, out, failure);
     }
     const std::string name = FormatName(header.format);
-    return FailLoad(failure, D3DERR_NOTAVAILABLE, LoadProblem::kOther,
-                    name + " decoding is not available on Windows (the system has no " + name +
-                        " decoder)");
+    return RefuseFormat(failure, name, "BMP, PNG or JPEG",
+                        name + " decoding is not available on Windows (the system has no " + name +
+                            " decoder)");
 }
 
 } // namespace platform

@@ -1,7 +1,10 @@
 // The standard streams on Windows. The program is a GUI one: started from
-// Explorer it has no standard streams at all, started from a console its
-// report still belongs there, and started with its output redirected (or
-// under Wine from a shell) it has them already.
+// Explorer or a shortcut it has no standard streams at all and no console,
+// started from a console its report still belongs there, and started with
+// its output redirected (or under Wine from a shell) it has them already.
+// With neither streams nor a console the C library's streams have no handle
+// and writing to them fails without harm; the report then goes only into
+// the message box.
 #include "platform/system/standard_streams.h"
 
 #include <cstdio>
@@ -12,31 +15,35 @@ namespace platform {
 
 namespace {
 
+bool hasStandardError = false;
+
 // Whether the standard handle `which` leads somewhere.
 bool Open(DWORD which) {
     const HANDLE handle = ::GetStdHandle(which);
     return handle != nullptr && handle != INVALID_HANDLE_VALUE;
 }
 
+// Points `stream`, which has no handle, at the console; whether it went.
+bool ToConsole(FILE* stream) {
+    return std::freopen("CONOUT$", "w", stream) != nullptr;
+}
+
 } // namespace
 
 // Joins the console of the program that started this one, when there is
-// one, so that its Ctrl+C reaches the game; streams that have no handle go
-// to that console, else to NUL, so that writing to them is always safe.
+// one, so that its Ctrl+C reaches the game; stderr, when it has no handle,
+// goes to that console. Without a console it is left alone: reopening it on
+// NUL fails in a program started with no handles at all. (The game writes
+// nothing to stdout.)
 bool OpenClosedStandardStreams() {
-    const bool hadError = Open(STD_ERROR_HANDLE), hadOutput = Open(STD_OUTPUT_HANDLE);
+    const bool hadError = Open(STD_ERROR_HANDLE);
     const bool console = ::AttachConsole(ATTACH_PARENT_PROCESS) != 0;
-    if (hadError && hadOutput) {
-        return true;
-    }
-    const char* target = console ? "CONOUT$" : "NUL";
-    if (!hadError && std::freopen(target, "w", stderr) == nullptr) {
-        return false;
-    }
-    if (!hadOutput && std::freopen(target, "w", stdout) == nullptr) {
-        return false;
-    }
+    hasStandardError = hadError || (console && ToConsole(stderr));
     return true;
+}
+
+bool HasStandardError() {
+    return hasStandardError;
 }
 
 // Windows gives a process handles by the million and the C library's own

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/win32/dpi.h"
 #include "platform/win32/wide.h"
 #include "platform/win32/win32_stop.h"
 
@@ -67,11 +68,16 @@ bool Win32Window::Open(std::string& error) {
         error = CallFailed("CreateWindowExW");
         return false;
     }
-    const UINT dpi = ::GetDpiForWindow(hwnd_);
+    const UINT dpi = WindowDpi(hwnd_);
+    if (dpi == 0) {
+        error = CallFailed(SystemDpiCalls().dpiForWindow ? "GetDpiForWindow" : "GetDeviceCaps");
+        return false;
+    }
     RECT outer{0, 0, ::MulDiv(kClientWidth, static_cast<int>(dpi), kDefaultDpi),
                ::MulDiv(kClientHeight, static_cast<int>(dpi), kDefaultDpi)};
-    if (dpi == 0 || ::AdjustWindowRectExForDpi(&outer, kStyle, FALSE, kExStyle, dpi) == 0) {
-        error = CallFailed("AdjustWindowRectExForDpi");
+    if (!OuterForClient(outer, kStyle, kExStyle, dpi)) {
+        error = CallFailed(SystemDpiCalls().adjustForDpi ? "AdjustWindowRectExForDpi"
+                                                         : "AdjustWindowRectEx");
         return false;
     }
     if (::SetWindowPos(hwnd_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,

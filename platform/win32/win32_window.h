@@ -1,7 +1,7 @@
 // The program's one top-level window on the Win32 API, on the window core.
 //
 // It is created hidden, captioned "Form1", with a client area of 640 x 480
-// pixels at 96 DPI (AdjustWindowRectExForDpi), larger by the display's scale
+// pixels at 96 DPI (platform/win32/dpi.h), larger by the display's scale
 // on a denser display: the program is per-monitor DPI aware (its manifest),
 // so the system neither blurs it by stretching nor shows it tiny. It may be
 // resized or maximised; the frame is then scaled to fit with its aspect kept

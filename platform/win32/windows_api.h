@@ -2,7 +2,7 @@
 // (platform/types.h) come first: <windows.h> defines the same names as
 // macros of the same values, which would otherwise rewrite the stand-in's
 // declarations of them. The build defines NOMINMAX, WIN32_LEAN_AND_MEAN,
-// UNICODE and the Windows 10 API level.
+// UNICODE and the Windows 7 API level.
 #pragma once
 
 #include "platform/types.h"

@@ -25,7 +25,8 @@ TEST(Report, ControlCharactersBecomeEscapes) {
 }
 
 TEST(Report, SentenceSaysStartOrStopAndUsesTheErrorsOwnWords) {
-    const GameError picture("DirectX call failed", "x", "y", "its picture file is damaged: /p");
+    const GameError picture("while loading the picture", "x", "y",
+                            "its picture file is damaged: /p");
     EXPECT_EQ(SentenceFor(picture, false),
               "stickgame cannot start: its picture file is damaged: /p");
     EXPECT_EQ(SentenceFor(picture, true), "stickgame stopped: its picture file is damaged: /p");
@@ -39,8 +40,8 @@ TEST(Report, SentenceSaysStartOrStopAndUsesTheErrorsOwnWords) {
 
 // A LoadError as the atlas's load raises it, for a failure of `kind`.
 LoadError AtlasError(platform::LoadProblem kind, const std::string& reason) {
-    return LoadError("D3DX8.CreateTextureFromFileEx returned ...", "CreateResources",
-                     {platform::E_FAIL, kind, "/games/stick.bmp", reason});
+    return LoadError("CreateTextureFromFileEx returned ...", "CreateResources",
+                     {platform::E_FAIL, kind, "/games/stick.bmp", reason, "TGA", "BMP or PNG"});
 }
 
 // Each kind of fault the loader can name becomes its own sentence about the
@@ -63,6 +64,10 @@ TEST(Report, EachKindOfFileFaultHasItsSentence) {
     }
     EXPECT_EQ(SentenceFor(AtlasError(kOther, "PNG decoding is not available"), false),
               "stickgame cannot start: it met an error while setting up");
+    // A format the backend does not read names it and the ones it does.
+    EXPECT_EQ(SentenceFor(AtlasError(kFormatNotRead, "TGA decoding is not available"), false),
+              "stickgame cannot start: its picture file /games/stick.bmp is a TGA picture, which "
+              "this version of stickgame cannot read: use BMP or PNG");
 }
 
 // The sentence follows the kind the loader set, whatever its words say: a

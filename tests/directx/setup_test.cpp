@@ -34,7 +34,9 @@ TEST_F(GameSetupTest, WithoutTheAtlasFailsAfterTheKeyboardNamingThePath) {
         FAIL() << "set-up went through without the atlas";
     } catch (const LoadError& e) {
         const std::string what = e.what();
-        EXPECT_NE(what.find("D3DX8.CreateTextureFromFileEx"), std::string::npos) << what;
+        EXPECT_EQ(what.rfind("while loading the picture: CreateTextureFromFileEx returned ", 0), 0u)
+            << what;
+        EXPECT_EQ(what.find("DirectX"), std::string::npos) << what;
         EXPECT_NE(what.find(path + ": file not found"), std::string::npos) << what;
         EXPECT_EQ(e.Failure().code, platform::E_FILENOTFOUND);
         EXPECT_EQ(e.Failure().kind, platform::LoadProblem::kMissing);
@@ -46,17 +48,34 @@ TEST_F(GameSetupTest, WithoutTheAtlasFailsAfterTheKeyboardNamingThePath) {
     std::filesystem::remove_all(folder);
 }
 
-TEST(Check, NamesTheCallAndTheCode) {
-    EXPECT_NO_THROW(Check(0, "Direct3DDevice8.Clear"));
-    EXPECT_NO_THROW(Check(1, "Direct3DDevice8.Clear"));
-    try {
-        Check(platform::D3DERR_INVALIDCALL, "Direct3DDevice8.DrawPrimitive", "why");
-        FAIL();
-    } catch (const GameError& e) {
-        EXPECT_NE(
-            std::string(e.what()).find(
-                "Direct3DDevice8.DrawPrimitive returned 0x8876086C (D3DERR_INVALIDCALL): why"),
-            std::string::npos)
-            << e.what();
+// The error says what the game was doing, then the call, its code and the
+// API's explanation, then where.
+TEST(Check, SaysTheTaskThenNamesTheCallAndTheCode) {
+    EXPECT_NO_THROW(Check(0, Task::kDrawingFrame, "Clear"));
+    EXPECT_NO_THROW(Check(1, Task::kDrawingFrame, "Clear"));
+    const struct {
+        Task task;
+        const char* words;
+    } cases[] = {
+        {Task::kSettingUpGraphics, "while setting up the graphics: "},
+        {Task::kSettingUpKeyboard, "while setting up the keyboard: "},
+        {Task::kLoadingPicture, "while loading the picture: "},
+        {Task::kDrawingFrame, "while drawing a frame: "},
+        {Task::kReadingKeyboard, "while reading the keyboard: "},
+    };
+    for (const auto& c : cases) {
+        try {
+            Check(platform::D3DERR_INVALIDCALL, c.task, "DrawPrimitive", "why");
+            FAIL();
+        } catch (const GameError& e) {
+            const std::string what = e.what();
+            EXPECT_EQ(
+                what.rfind(std::string(c.words) +
+                               "DrawPrimitive returned 0x8876086C (D3DERR_INVALIDCALL): why in "
+                               "TestBody (tests/directx/setup_test.cpp:",
+                           0),
+                0u)
+                << what;
+        }
     }
 }

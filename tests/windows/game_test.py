@@ -7,7 +7,9 @@ walks the figure at 400 passes a second over a measured hold; W lifts it 84
 px, to the null backend's peak; losing the focus releases a held key; closing the window exits 0; a
 missing or damaged stick.bmp shows the message box with the report (and the
 same lines on stderr) and exits 1; a folder named with a space, accented and
-CJK letters works.
+CJK letters works. Started as Explorer starts a program (wine start /unix:
+no standard streams, no console) the game plays, and a missing stick.bmp
+shows the box, writes nothing and exits 1.
 
     game_test.py BUILD_WINDOWS_FOLDER ASSETS_FOLDER
 """
@@ -90,8 +92,8 @@ class Game(unittest.TestCase):
             game.kill()
         shutil.rmtree(self.work, ignore_errors=True)
 
-    def start(self, exe=EXE):
-        game = ww.Game(exe, self.work)
+    def start(self, exe=EXE, launcher=()):
+        game = ww.Game(exe, self.work, launcher)
         self.games.append(game)
         self.window = ww.wait_for_window("Form1", 30, game.process)
         return game
@@ -242,28 +244,56 @@ class Game(unittest.TestCase):
         self.assertEqual(self.settle(), self.standing)
         self.close(game)
 
-    def check_report(self, atlas, sentence):
-        """Runs the game with `atlas` as its stick.bmp (None: none); the box
-        and stderr must say `sentence` and name the file; exit 1."""
+    def test_started_as_explorer_starts_it_with_no_streams_it_plays(self):
+        game = self.start(launcher=ww.START_UNIX)
+        self.assertEqual(self.settle(), self.standing)
+        self.close(game)
+        self.assertEqual(game.stderr(), "")
+
+    def test_started_with_no_streams_a_missing_atlas_is_reported_in_the_box(self):
+        game = self.show_report(None, ww.START_UNIX)
+        self.assertEqual(game.stderr(), "", "written where there is no stream")
+
+    def show_report(self, atlas, launcher=()):
+        """Runs the game with `atlas` as its stick.bmp (None: none); its box
+        must come and Return dismiss it; the game must exit 1."""
         folder = os.path.join(self.work, UNICODE_FOLDER)
         os.makedirs(folder)
         shutil.copy(EXE, folder)
         if atlas is not None:
             with open(os.path.join(folder, "stick.bmp"), "wb") as f:
                 f.write(atlas)
-        game = ww.Game(os.path.join(folder, "stickgame.exe"), self.work)
+        game = ww.Game(os.path.join(folder, "stickgame.exe"), self.work, launcher)
         self.games.append(game)
         box = ww.wait_for_window("stickgame", 30, game.process)
         ww.activate(box)
         ww.key("key", "Return")
         self.assertEqual(game.wait(15), 1)
-        lines = game.stderr().splitlines()
+        return game
+
+    def check_report(self, atlas, sentence):
+        """The box and stderr of a game with `atlas` (show_report) must say
+        `sentence` and name the file."""
+        folder = os.path.join(self.work, UNICODE_FOLDER)
+        lines = self.show_report(atlas).stderr().splitlines()
         path = windows_path(os.path.join(folder, "stick.bmp"))
         self.assertEqual(lines[0], "stickgame cannot start: %s: %s" % (sentence, path), lines)
         self.assertTrue(lines[1].startswith("(") and lines[1].endswith(")"), lines)
 
     def test_a_missing_atlas_is_reported_in_the_box_and_on_stderr(self):
         self.check_report(None, "its picture file was not found")
+
+    def test_a_tga_atlas_is_reported_as_a_format_windows_cannot_read(self):
+        # 2 x 2 texels, uncompressed true colour, 24 bits, rows top-down.
+        tga = bytes([0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2, 0, 24, 0x20]) + bytes(12)
+        lines = self.show_report(tga).stderr().splitlines()
+        path = windows_path(os.path.join(self.work, UNICODE_FOLDER, "stick.bmp"))
+        self.assertEqual(lines[0], "stickgame cannot start: its picture file %s is a TGA picture, "
+                         "which this version of stickgame cannot read: use BMP, PNG or JPEG"
+                         % path, lines)
+        self.assertTrue(lines[1].startswith("(while loading the picture: "
+                                            "CreateTextureFromFileEx returned "), lines)
+        self.assertNotIn("DirectX", lines[1])
 
     def test_a_damaged_atlas_is_reported_in_the_box_and_on_stderr(self):
         with open(os.path.join(ASSETS, "stick.bmp"), "rb") as f:

@@ -18,18 +18,21 @@ def run(*command, timeout=20):
                           text=True).stdout
 
 
-def windows_named(name):
-    """The ids of the visible X windows captioned `name` exactly."""
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % name],
+def windows_named(name, visible=True):
+    """The ids of the X windows captioned `name` exactly, the visible ones
+    only unless told otherwise (an NSIS installer's window, once it has
+    changed pages, is no longer seen as visible, though it is)."""
+    found = subprocess.run(["xdotool", "search", *(["--onlyvisible"] if visible else []),
+                            "--name", "^%s$" % name],
                            capture_output=True, text=True, timeout=10)
     return [int(w) for w in found.stdout.split()]
 
 
-def wait_for_window(name, seconds, process=None):
-    """The id of the first visible window captioned `name` within `seconds`."""
+def wait_for_window(name, seconds, process=None, visible=True):
+    """The id of the first (visible) window captioned `name` within `seconds`."""
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
-        ids = windows_named(name)
+        ids = windows_named(name, visible)
         if ids:
             return ids[0]
         if process is not None and process.poll() is not None:
@@ -65,17 +68,27 @@ def key(action, name, window=None):
     run(*(command + [name]))
 
 
-class Game:
-    """stickgame.exe under Wine, started in `folder` with its output kept."""
+# Starts a program as Explorer (and a file manager's "open with Wine") does:
+# through the shell, with no standard streams and no console.
+START_UNIX = ("start", "/wait", "/unix")
 
-    def __init__(self, exe, work):
+
+class Game:
+    """stickgame.exe under Wine, started in its folder with its output kept;
+    `launcher` goes between wine64 and the program (START_UNIX, say). `exe`
+    may be a shortcut (.lnk) for START_UNIX; wine start /wait ends with the
+    program's exit code, but returns at once for a shortcut."""
+
+    def __init__(self, exe, work, launcher=()):
         self.err_path = os.path.join(work, "stderr.txt")
         self.err = open(self.err_path, "wb")
         self.started = time.monotonic()
-        exe = os.path.abspath(exe)
-        self.process = subprocess.Popen([WINE, exe], stdin=subprocess.DEVNULL,
+        if not exe.endswith(".lnk"):
+            exe = os.path.abspath(exe)
+        folder = os.path.dirname(exe) if os.path.isabs(exe) else work
+        self.process = subprocess.Popen([WINE, *launcher, exe], stdin=subprocess.DEVNULL,
                                         stdout=subprocess.DEVNULL, stderr=self.err,
-                                        cwd=os.path.dirname(exe))
+                                        cwd=folder)
 
     def wait(self, seconds):
         """The exit code within `seconds`."""

@@ -42,7 +42,9 @@ TEST(NullDecode, BmpByOurDecoderTheRestRefusedAsNotAvailable) {
             EXPECT_EQ(out.height, picture.height) << c.name;
             EXPECT_EQ(out.pixels.front(), picture.At(0, 0)) << c.name;
         } else {
-            EXPECT_EQ(failure.kind, LoadProblem::kOther) << c.name;
+            EXPECT_EQ(failure.kind, LoadProblem::kFormatNotRead) << c.name;
+            EXPECT_EQ(failure.format, c.name);
+            EXPECT_EQ(failure.readable, "BMP");
             EXPECT_TRUE(out.pixels.empty()) << c.name << ": a refused picture was handed out";
         }
     }

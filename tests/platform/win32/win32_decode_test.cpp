@@ -54,7 +54,9 @@ TEST(Win32Decode, RefusesTgaAndDamagedPng) {
     LoadFailure failure;
     EXPECT_EQ(DecodeImage(MakeTga(Pattern(kColours), {.type = 2, .depth = 24}), out, failure),
               D3DERR_NOTAVAILABLE);
-    EXPECT_EQ(failure.kind, LoadProblem::kOther);
+    EXPECT_EQ(failure.kind, LoadProblem::kFormatNotRead);
+    EXPECT_EQ(failure.format, "TGA");
+    EXPECT_EQ(failure.readable, "BMP, PNG or JPEG");
     EXPECT_NE(failure.reason.find("TGA decoding is not available"), std::string::npos)
         << failure.reason;
     Bytes png = ReadFile(std::filesystem::path(IMAGE_FIXTURES) / "rgb.png");
