@@ -54,14 +54,28 @@ for p in "${packages[@]}"; do
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
-echo "installing the Debian packages stickgame needs (about a minute): ${missing[*]}"
+echo "installing the Debian packages stickgame needs: ${missing[*]}"
 sudo=""
 [[ $(id -u) -eq 0 ]] || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-if ! { $sudo apt-get update -qq && $sudo apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}"; } >"$log" 2>&1; then
+
+# apt's own progress (the status lines it writes to fd 3), a line at each
+# tenth of the way through downloading and through setting up.
+show_progress() {
+    awk -F: '
+        $1 == "dlstatus" || $1 == "pmstatus" {
+            phase = $1 == "dlstatus" ? "downloading" : "unpacking and setting up"
+            if (phase != shown) { shown = phase; last = -10 }
+            tenth = int($3 / 10) * 10
+            if (tenth > last) { printf "   %s: %d%%\n", phase, tenth; fflush(); last = tenth }
+        }'
+}
+
+if ! { $sudo apt-get update -qq >"$log" 2>&1 &&
+       $sudo apt-get install -y -qq --no-install-recommends -o APT::Status-Fd=3 \
+           "${missing[@]}" 3>&1 >>"$log" 2>&1 | show_progress; }; then
     cat "$log" >&2
     echo "install-deps.sh: apt-get could not install: ${missing[*]}" >&2
     exit 1
