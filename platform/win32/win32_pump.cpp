@@ -12,12 +12,7 @@
 
 namespace platform {
 
-namespace {
-
-// How often a rest looks at the pads while one is connected: a refresh.
-constexpr std::chrono::milliseconds kPadLook{16};
-
-} // namespace
+namespace {} // namespace
 
 // Finds the window object from its handle (set at WM_NCCREATE) and lets it
 // handle the message.
@@ -128,9 +123,8 @@ bool Win32Window::WaitForHost(std::optional<Clock::TimePoint> deadline) {
     }
     std::array<HANDLE, 2> handles{StopEvent(), timer_};
     DWORD count = 1;
-    if (!deadline.has_value() && pads_.AnyConnected()) {
-        deadline = Time().Now() + kPadLook; // XInput has no events to wake for
-    }
+    // XInput has no events to wake for: a connected pad is looked at once a refresh.
+    deadline = WaitDeadline(deadline, pads_.AnyConnected());
     if (deadline.has_value()) {
         if (!ArmTimer(timer_, *deadline - Time().Now())) {
             HostFailed("the window's wait failed: " + CallFailed("SetWaitableTimer"));
