@@ -42,6 +42,10 @@ void NullWindow::LoseFocusAt(Clock::TimePoint time) {
     Queue({Kind::kFocusLost, KeyEvent{0, false, time}});
 }
 
+void NullWindow::GainFocus() {
+    Queue({Kind::kFocusGained, KeyEvent{0, false, Time().Now()}});
+}
+
 void NullWindow::RequestClose() {
     Queue({Kind::kClose, KeyEvent{0, false, Time().Now()}});
 }
@@ -96,6 +100,9 @@ void NullWindow::TakeHostEvents() {
             break;
         case Kind::kFocusLost:
             HoldFocusLoss(event.key.time);
+            break;
+        case Kind::kFocusGained:
+            HostFocusGained();
             break;
         case Kind::kClose:
             HostCloseRequest();

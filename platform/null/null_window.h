@@ -44,6 +44,7 @@ class NullWindow final : public WindowCore {
     void PressKey(uint8_t code, bool down);
     void PressKeyAt(uint8_t code, bool down, Clock::TimePoint time);
     void LoseFocus();
+    void GainFocus();
     void LoseFocusAt(Clock::TimePoint time);
     void RequestClose();
     // A game controller in `slot`: a button, its left stick (-1 to 1), unplugged.
@@ -78,7 +79,7 @@ class NullWindow final : public WindowCore {
     int64_t EmptyRests() const { return emptyRests_; }
 
   private:
-    enum class Kind { kKey, kFocusLost, kClose, kButton, kStick, kUnplug };
+    enum class Kind { kKey, kFocusLost, kFocusGained, kClose, kButton, kStick, kUnplug };
     struct Queued {
         Kind kind;
         KeyEvent key; // for a controller: code is the button, down its state

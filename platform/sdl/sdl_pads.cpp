@@ -12,15 +12,6 @@ namespace {
 // The events one SDL_PeepEvents call takes.
 constexpr int kBatch = 32;
 
-// Drops controller changes while the window has no focus, as keys are.
-class Dropped final : public ControllerSink {
-  public:
-    void HostControllerButton(int32_t /*slot*/, ControllerKeys::Button /*button*/, bool /*down*/,
-                              Clock::TimePoint /*stamp*/) override {}
-    void HostControllerStick(int32_t /*slot*/, float /*x*/, Clock::TimePoint /*stamp*/) override {}
-    void HostControllerGone(int32_t /*slot*/, Clock::TimePoint /*stamp*/) override {}
-};
-
 } // namespace
 
 SdlPads::~SdlPads() {
@@ -42,13 +33,11 @@ bool SdlPads::Start(std::string& error) {
 
 // SDL's controller events in batches; its joystick events, which nothing
 // reads, dropped so that they do not pile up.
-void SdlPads::Take(Clock& clock, ControllerSink& sink, bool feed) {
+void SdlPads::Take(Clock& clock, ControllerSink& sink) {
     if (!started_) {
         return;
     }
     SDL_PumpEvents();
-    Dropped dropped;
-    ControllerSink* to = feed ? &sink : &dropped;
     std::array<SDL_Event, kBatch> batch;
     for (;;) {
         const int taken = SDL_PeepEvents(batch.data(), kBatch, SDL_GETEVENT,
@@ -57,11 +46,8 @@ void SdlPads::Take(Clock& clock, ControllerSink& sink, bool feed) {
         const uint32_t ticks = SDL_GetTicks();
         for (int i = 0; i < taken; ++i) {
             const SDL_Event& event = batch[static_cast<size_t>(i)];
-            // Plugging in and out is kept even without the focus.
-            const bool device = event.type == SDL_CONTROLLERDEVICEADDED ||
-                                event.type == SDL_CONTROLLERDEVICEREMOVED;
             controllers_.Take(event, TimeOfHostStamp(HostStamp{event.common.timestamp, ticks}, now),
-                              device ? sink : *to);
+                              sink);
         }
         if (taken < kBatch) {
             break;

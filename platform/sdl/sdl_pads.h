@@ -24,8 +24,8 @@ class SdlPads {
     bool Start(std::string& error);
 
     // Pumps SDL and hands `sink` what the controllers did, stamped on
-    // `clock`; with `feed` false (the window has no focus) it is dropped.
-    void Take(Clock& clock, ControllerSink& sink, bool feed);
+    // `clock` (the window core ignores them while it has no focus).
+    void Take(Clock& clock, ControllerSink& sink);
 
     // Whether the window must look once a refresh: a connected pad cannot be
     // waited on.

@@ -106,7 +106,7 @@ void SdlWindow::Take(const SDL_Event& event, uint32_t ticks) {
     }
 }
 
-// Close button, focus loss, and what needs the frame drawn again.
+// Close button, the focus lost and back, and what needs the frame drawn again.
 void SdlWindow::TakeWindowEvent(const SDL_Event& event, Clock::TimePoint stamp) {
     switch (event.window.event) {
     case SDL_WINDOWEVENT_CLOSE:
@@ -114,6 +114,9 @@ void SdlWindow::TakeWindowEvent(const SDL_Event& event, Clock::TimePoint stamp) 
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         HoldFocusLoss(stamp);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        HostFocusGained();
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         surface_ = nullptr; // SDL makes a new one at the new size

@@ -67,7 +67,12 @@ void WindowCore::HoldKey(uint8_t code, bool down, Clock::TimePoint stamp) {
     }
 }
 
+// Every key goes with the focus; the controllers are ignored until it comes
+// back, and what they held is forgotten, so that a button let go meanwhile
+// does not count as still held once the focus is back.
 void WindowCore::HoldFocusLoss(Clock::TimePoint stamp) {
+    focused_ = false;
+    controllers_.fill(ControllerKeys{});
     Hold(HeldEvent{true, KeyEvent{0, false, stamp}, 0});
 }
 
@@ -85,7 +90,7 @@ void WindowCore::HoldControllerChanges(int32_t slot, const ControllerKeys& befor
 
 void WindowCore::HostControllerButton(int32_t slot, ControllerKeys::Button button, bool down,
                                       Clock::TimePoint stamp) {
-    if (slot < 0 || slot >= kMaxControllers) {
+    if (slot < 0 || slot >= kMaxControllers || !focused_) {
         return;
     }
     const ControllerKeys before = controllers_[static_cast<size_t>(slot)];
@@ -94,7 +99,7 @@ void WindowCore::HostControllerButton(int32_t slot, ControllerKeys::Button butto
 }
 
 void WindowCore::HostControllerStick(int32_t slot, float x, Clock::TimePoint stamp) {
-    if (slot < 0 || slot >= kMaxControllers) {
+    if (slot < 0 || slot >= kMaxControllers || !focused_) {
         return;
     }
     const ControllerKeys before = controllers_[static_cast<size_t>(slot)];

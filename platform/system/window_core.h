@@ -17,7 +17,10 @@
 //   turns them into the keys they stand for (ControllerKeys), held in the
 //   same ring with the controller as their source. A key is down while any
 //   source holds it (the keyboard, any controller) and goes up when the last
-//   lets it go; a controller unplugged lets go of what it held.
+//   lets it go; a controller unplugged lets go of what it held. Without the
+//   focus a controller plays no more than the keyboard does: from a focus
+//   loss until the host says the focus came back (HostFocusGained) its
+//   buttons and stick are ignored, and what it held counts as let go.
 //   Close. A close request (or a stop request from outside, checked before
 //   anything is read) is acted on by the pump that first sees it: the close
 //   handler runs once, the host window is destroyed (CloseHost), and nothing
@@ -100,6 +103,8 @@ class WindowCore : public Window, protected ControllerSink {
     // failure that the next ShowFrame reports.
     void HoldKey(uint8_t code, bool down, Clock::TimePoint stamp);
     void HoldFocusLoss(Clock::TimePoint stamp);
+    // The window has the focus again: the controllers play again.
+    void HostFocusGained() { focused_ = true; }
     // The same with the host's own millisecond stamp (host_stamp.h).
     void HoldKey(uint8_t code, bool down, HostStamp stamp) { HoldKey(code, down, TimeOf(stamp)); }
     void HoldFocusLoss(HostStamp stamp) { HoldFocusLoss(TimeOf(stamp)); }
@@ -176,6 +181,7 @@ class WindowCore : public Window, protected ControllerSink {
     std::string lastError_;
     std::string pendingFailure_;
     bool open_ = true;
+    bool focused_ = true; // until a focus loss: controllers are heard
     bool closing_ = false;
     bool closeRequested_ = false;
     bool overflowed_ = false;

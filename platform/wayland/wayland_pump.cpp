@@ -144,7 +144,7 @@ Clock::TimePoint WaylandWindow::StampOf(uint32_t time) const {
 // controllers did if their watch has news.
 void WaylandWindow::TakeHostEvents() {
     if (Dispatch(std::nullopt, false)) {
-        pads_.Take(Time(), *this, focused_);
+        pads_.Take(Time(), *this);
     }
 }
 
@@ -163,7 +163,7 @@ bool WaylandWindow::TakeStop() {
 bool WaylandWindow::WaitForHost(std::optional<Clock::TimePoint> deadline) {
     const bool look = pads_.NeedsLooks();
     if (Dispatch(WaitDeadline(deadline, look), true) || look) {
-        pads_.Take(Time(), *this, focused_);
+        pads_.Take(Time(), *this);
     }
     return true;
 }

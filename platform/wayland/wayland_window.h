@@ -85,7 +85,10 @@ class WaylandWindow final : public WindowCore, public SeatWatcher, public FrameL
     void Configured(int32_t& width, int32_t& height) override;
     void CloseRequested() override { HostCloseRequest(); }
     void DecorationFailed(const std::string& what) override { HostFailed(what); }
-    void OnEnter() { focused_ = true; }
+    void OnEnter() {
+        focused_ = true;
+        HostFocusGained();
+    }
     void OnKeymap(uint32_t format, int32_t fd, uint32_t size);
     void OnKey(uint32_t time, uint32_t evdev, bool down);
     void OnLeave();

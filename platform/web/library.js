@@ -49,7 +49,8 @@ var StickgameWebLibrary = {
         frameWaiter: null, // resumes the program at the next animation frame
         inFrame: false, // while the program runs in an animation frame's callback
         frameInterval: 1000 / 60, // measured
-        events: [], // [kind, code, time]: kind 0 key up, 1 key down, 2 focus lost, 3 close
+        events: [], // [kind, code, time]: kind 0 key up, 1 key down, 2 focus lost, 3 close,
+                    // 4 to 7 a controller's (below), 8 the focus back
         // The keys down, as the page's keyboard reported them: a Set, made
         // when the window opens (the library's objects are written into the
         // program's script as literals, and a Set would come out as {}).
@@ -263,6 +264,9 @@ var StickgameWebLibrary = {
             web.queue(2, 0, performance.now());
         };
         window.addEventListener("blur", lost);
+        window.addEventListener("focus", function () {
+            web.queue(8, 0, performance.now()); // the controllers play again
+        });
         document.addEventListener("visibilitychange", function () {
             if (document.visibilityState === "hidden") {
                 lost();

@@ -18,6 +18,7 @@ constexpr int32_t kPadButtonDown = 4;
 constexpr int32_t kPadButtonUp = 5;
 constexpr int32_t kPadStick = 6;
 constexpr int32_t kPadGone = 7;
+constexpr int32_t kFocusGained = 8;
 constexpr int32_t kEventsPerTake = 32;
 
 // An X8R8G8B8 pixel as the canvas's R, G, B, A bytes (opaque), read as one
@@ -70,6 +71,8 @@ void WebWindow::TakeHostEvents() {
                 HoldKey(code, event.kind == kKeyDown, stamp);
             } else if (event.kind == kFocusLost) {
                 HoldFocusLoss(stamp);
+            } else if (event.kind == kFocusGained) {
+                HostFocusGained();
             } else if (event.kind == kCloseRequest) {
                 HostCloseRequest();
             } else {

@@ -50,6 +50,9 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KILLFOCUS:
         HoldFocusLoss(Time().Now());
         return 0;
+    case WM_SETFOCUS:
+        HostFocusGained();
+        return 0;
     case WM_ACTIVATEAPP:
         if (wParam == FALSE) {
             HoldFocusLoss(Time().Now());

@@ -79,6 +79,19 @@ const std::vector<Step> kSteps = {
          w.LoseFocus();
      },
      {DIK_W, 0}},
+    {"without the focus a controller is not heard",
+     [](NullWindow& w) {
+         w.ControllerButton(5, Button::kSouth, false); // let go while away
+         w.ControllerButton(2, Button::kDpadRight, true);
+         w.ControllerStick(2, -1.0f);
+     },
+     {}},
+    {"with the focus back it plays again, from what it does next",
+     [](NullWindow& w) {
+         w.GainFocus();
+         w.ControllerButton(5, Button::kSouth, true);
+     },
+     {DIK_W}},
     {"a slot beyond the last is nobody's",
      [](NullWindow& w) { w.ControllerButton(WindowCore::kMaxControllers, Button::kSouth, true); },
      {}},

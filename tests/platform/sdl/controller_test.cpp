@@ -116,8 +116,8 @@ class PadRecord final : public ControllerSink {
 };
 
 // The pads of a window that is not SDL's (the Wayland window's): SDL's
-// controller subsystem alone, no video; without the focus, presses are
-// dropped, but plugging in and out is not.
+// controller subsystem alone, no video; every change is handed on (the
+// window core decides what the focus lets through).
 TEST(SdlPads, ReadAVirtualControllerWithoutSdlVideo) {
     ASSERT_EQ(SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1"), SDL_TRUE);
     FakeClock clock;
@@ -135,21 +135,22 @@ TEST(SdlPads, ReadAVirtualControllerWithoutSdlVideo) {
         ASSERT_GE(index, 0) << SDL_GetError();
         SDL_Joystick* joystick = SDL_JoystickOpen(index);
         ASSERT_NE(joystick, nullptr) << SDL_GetError();
-        pads.Take(clock, record, true);
+        pads.Take(clock, record);
         EXPECT_TRUE(pads.NeedsLooks()) << "a virtual controller has no device to wait on";
         SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1);
-        pads.Take(clock, record, false);
+        pads.Take(clock, record);
         SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 0);
-        pads.Take(clock, record, true);
+        pads.Take(clock, record);
         SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 32767);
-        pads.Take(clock, record, true);
+        pads.Take(clock, record);
         SDL_JoystickClose(joystick);
         ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0) << SDL_GetError();
-        pads.Take(clock, record, false);
+        pads.Take(clock, record);
         EXPECT_FALSE(pads.NeedsLooks());
     }
-    EXPECT_EQ(record.heard, (std::vector<std::string>{"button 0 2 up", "stick 0 1", "gone 0"}))
-        << "a press without the focus was heard, or a change was lost";
+    EXPECT_EQ(record.heard, (std::vector<std::string>{"button 0 2 down", "button 0 2 up",
+                                                      "stick 0 1", "stick 0 0", "gone 0"}))
+        << "a change was lost";
     SDL_Quit();
 }
 
