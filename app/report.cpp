@@ -133,12 +133,10 @@ std::string SentenceFor(const std::exception& error, bool started) {
                    : CannotStart("it met an error while setting up");
 }
 
-std::string MessageBoxHint(const std::string& problem) {
-    std::string hint = "the message box could not be shown (" + problem + ")";
-    // SDL's X11 box says "Couldn't load font"; where it cannot draw, SDL runs zenity.
-    if (problem.find("font") != std::string::npos || problem.find("zenity") != std::string::npos) {
-        hint += "; it needs the X core fonts: install the package xfonts-base (on Debian: sudo "
-                "apt-get install xfonts-base), or zenity where there is no X11";
+std::string MessageBoxHint(const platform::MessageBoxProblem& problem) {
+    std::string hint = "the message box could not be shown (" + problem.detail + ")";
+    if (problem.kind == platform::MessageBoxProblem::Kind::kNoFonts) {
+        hint += "; it needs the fonts it draws with: " + problem.remedy;
     }
     return hint;
 }
@@ -166,8 +164,8 @@ void ReportFatal(platform::System* system, const std::string& sentence, const st
     system->ReleaseStopRequests();
     const std::string text =
         Wrapped(OneLine(sentence)) + "\n\n" + Wrapped("(" + OneLine(detail) + ")");
-    const std::string problem = system->ShowErrorReport(kAppTitle, text);
-    if (!problem.empty() && writeToStderr) {
+    const platform::MessageBoxProblem problem = system->ShowErrorReport(kAppTitle, text);
+    if (!problem.Shown() && writeToStderr) {
         std::fprintf(stderr, "%s: %s\n", kAppTitle, OneLine(MessageBoxHint(problem)).c_str());
     }
 }

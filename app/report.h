@@ -39,7 +39,7 @@ std::string Stopped(const std::string& what);
 // \xNN), so that it prints as one line.
 std::string OneLine(const std::string& text);
 
-// The line for a message box SDL could not show; when it failed for want of
-// the X core fonts its X11 box draws with, or of zenity, which it runs where
-// it cannot draw, the line says what to install.
-std::string MessageBoxHint(const std::string& problem);
+// The line for a message box the system could not show, in the host's words;
+// when it failed for want of the fonts it draws with, the line says what
+// installs them.
+std::string MessageBoxHint(const platform::MessageBoxProblem& problem);

@@ -49,9 +49,10 @@ void DirectXEvent8_DXCallback(DirectXObjects& dx, World& world, int32_t eventid,
     try {
         ReadKeys(dx, world);
     } catch (const std::exception&) {
-        const std::string problem = system.ShowMessageBox(window, title, kKeyboardFailure);
-        if (!problem.empty()) {
-            std::cerr << title << ": " << kKeyboardFailure << " (" << problem << ")\n";
+        const platform::MessageBoxProblem problem =
+            system.ShowMessageBox(window, title, kKeyboardFailure);
+        if (!problem.Shown()) {
+            std::cerr << title << ": " << kKeyboardFailure << " (" << problem.detail << ")\n";
         }
     }
 }

@@ -25,13 +25,13 @@ bool NullSystem::DesktopMode(const Window& /*window*/, DisplayMode& mode, std::s
 }
 
 // Records the box; it is "pressed" at once.
-std::string NullSystem::ShowMessageBox(Window* owner, const std::string& title,
-                                       const std::string& text) {
+MessageBoxProblem NullSystem::ShowMessageBox(Window* owner, const std::string& title,
+                                             const std::string& text) {
     ++messagesShown_;
     lastMessageOwner_ = owner;
     lastMessageTitle_ = title;
     lastMessageText_ = text;
-    return "";
+    return {};
 }
 
 void NullSystem::SetDesktopMode(DisplayMode mode, std::string error) {

@@ -38,8 +38,8 @@ class NullSystem final : public System {
     Clock& Time() override { return clock_; }
     std::string ProgramFolder() override { return programFolder_; }
     bool DesktopMode(const Window& window, DisplayMode& mode, std::string& error) override;
-    std::string ShowMessageBox(Window* owner, const std::string& title,
-                               const std::string& text) override;
+    MessageBoxProblem ShowMessageBox(Window* owner, const std::string& title,
+                                     const std::string& text) override;
     bool HasDisplay() const override { return false; }
     void ReleaseStopRequests() override { ++stopReleases_; }
 

@@ -5,13 +5,17 @@
 
 #include <string>
 
+#include "platform/system/system.h"
+
 struct SDL_Window;
 
 namespace platform {
 
 // Shows `text` under `title` with one OK button, over `owner` (may be null),
-// until the player presses OK. "" when shown, else why it could not be.
-std::string ShowSdlMessageBox(const std::string& title, const std::string& text,
-                              SDL_Window* owner = nullptr);
+// until the player presses OK. Says whether it was shown, and why not: on X11
+// the box draws with the X core fonts, and where there is no X11 SDL runs
+// zenity, so a box that failed for either is a box without its fonts.
+MessageBoxProblem ShowSdlMessageBox(const std::string& title, const std::string& text,
+                                    SDL_Window* owner = nullptr);
 
 } // namespace platform

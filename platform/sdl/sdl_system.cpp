@@ -82,8 +82,8 @@ bool SdlSystem::DesktopMode(const Window& window, DisplayMode& mode, std::string
 }
 
 // SDL's simple message box.
-std::string SdlSystem::ShowMessageBox(Window* owner, const std::string& title,
-                                      const std::string& text) {
+MessageBoxProblem SdlSystem::ShowMessageBox(Window* owner, const std::string& title,
+                                            const std::string& text) {
     return ShowSdlMessageBox(title, text, HandleOf(owner));
 }
 

@@ -78,6 +78,18 @@ struct DisplayMode {
     int32_t width = 0, height = 0, refreshRate = 0;
 };
 
+// Why a message box was not shown: the host has no fonts to draw it with
+// (and `remedy` says what installs them), or another reason; `detail` is the
+// host's own words. A value of kind kShown is a box the player saw.
+struct MessageBoxProblem {
+    enum class Kind { kShown, kNoFonts, kOther };
+    Kind kind = Kind::kShown;
+    std::string detail;
+    std::string remedy;
+
+    bool Shown() const { return kind == Kind::kShown; }
+};
+
 class System {
   public:
     virtual ~System() = default;
@@ -103,15 +115,15 @@ class System {
     // A modal message box with one OK button: shows `text` under `title`,
     // owned by `owner` (may be null), and blocks until the player presses OK.
     // Called on the main thread, e.g. by an event sink inside the message
-    // pump. Returns "" when shown, or the reason it could not be.
-    virtual std::string ShowMessageBox(Window* owner, const std::string& title,
-                                       const std::string& text) = 0;
+    // pump. Says whether it was shown, and why not.
+    virtual MessageBoxProblem ShowMessageBox(Window* owner, const std::string& title,
+                                             const std::string& text) = 0;
 
     // Called by the fatal report as the program ends: shows the report
-    // `text` under `title`. Returns "" when shown, or the reason it could not
-    // be. A desktop shows it as a message box and blocks until OK (this
-    // default); a page, which outlives the program, keeps it in view.
-    virtual std::string ShowErrorReport(const std::string& title, const std::string& text) {
+    // `text` under `title`. Says whether it was shown, and why not. A desktop
+    // shows it as a message box and blocks until OK (this default); a page,
+    // which outlives the program, keeps it in view.
+    virtual MessageBoxProblem ShowErrorReport(const std::string& title, const std::string& text) {
         return ShowMessageBox(nullptr, title, text);
     }
 

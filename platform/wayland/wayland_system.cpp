@@ -62,8 +62,8 @@ bool WaylandSystem::DesktopMode(const Window& /*window*/, DisplayMode& mode, std
 // Wayland draws no dialogs: the caller reports on stderr alone.
 // Wayland has no message box of its own: the X11 backend's needs no window
 // of its (zenity's where Wayland is alone, its own where X11 is reachable).
-std::string WaylandSystem::ShowMessageBox(Window* /*owner*/, const std::string& title,
-                                          const std::string& text) {
+MessageBoxProblem WaylandSystem::ShowMessageBox(Window* /*owner*/, const std::string& title,
+                                                const std::string& text) {
     return ShowSdlMessageBox(title, text);
 }
 

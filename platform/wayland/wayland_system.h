@@ -32,8 +32,8 @@ class WaylandSystem final : public System {
     Clock& Time() override { return clock_; }
     std::string ProgramFolder() override;
     bool DesktopMode(const Window& window, DisplayMode& mode, std::string& error) override;
-    std::string ShowMessageBox(Window* owner, const std::string& title,
-                               const std::string& text) override;
+    MessageBoxProblem ShowMessageBox(Window* owner, const std::string& title,
+                                     const std::string& text) override;
     bool HasDisplay() const override { return true; }
     void ReleaseStopRequests() override;
 

@@ -51,16 +51,16 @@ bool WebSystem::DesktopMode(const Window& /*window*/, DisplayMode& mode, std::st
     return true;
 }
 
-std::string WebSystem::ShowMessageBox(Window* /*owner*/, const std::string& title,
-                                      const std::string& text) {
+MessageBoxProblem WebSystem::ShowMessageBox(Window* /*owner*/, const std::string& title,
+                                            const std::string& text) {
     stickgame_web_message(title.c_str(), text.c_str());
-    return "";
+    return {};
 }
 
 // The report is broken into lines for a message box, at spaces only (its own
 // line breaks are escapes); the page's panel wraps it to its own width, so
 // each single break goes back to a space and the paragraphs stay.
-std::string WebSystem::ShowErrorReport(const std::string& title, const std::string& text) {
+MessageBoxProblem WebSystem::ShowErrorReport(const std::string& title, const std::string& text) {
     std::string unwrapped = text;
     for (size_t i = 0; i < unwrapped.size(); ++i) {
         const bool paragraph = (i + 1 < unwrapped.size() && unwrapped[i + 1] == '\n') ||
@@ -70,7 +70,7 @@ std::string WebSystem::ShowErrorReport(const std::string& title, const std::stri
         }
     }
     stickgame_web_report(title.c_str(), unwrapped.c_str());
-    return "";
+    return {};
 }
 
 } // namespace platform

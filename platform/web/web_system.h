@@ -28,12 +28,12 @@ class WebSystem final : public System {
     bool DesktopMode(const Window& window, DisplayMode& mode, std::string& error) override;
 
     // The page's panel with one OK; blocks until it is pressed.
-    std::string ShowMessageBox(Window* owner, const std::string& title,
-                               const std::string& text) override;
+    MessageBoxProblem ShowMessageBox(Window* owner, const std::string& title,
+                                     const std::string& text) override;
 
     // The page's error panel over the canvas, which stays until the page is
     // reloaded, and the console.
-    std::string ShowErrorReport(const std::string& title, const std::string& text) override;
+    MessageBoxProblem ShowErrorReport(const std::string& title, const std::string& text) override;
 
     bool HasDisplay() const override { return true; }
 

@@ -16,13 +16,13 @@ HWND HandleOf(const Window* window) {
 }
 
 // A modal box with one OK button; "" or why it could not be shown.
-std::string Box(HWND owner, const std::string& title, const std::string& text, UINT icon) {
+MessageBoxProblem Box(HWND owner, const std::string& title, const std::string& text, UINT icon) {
     const std::wstring wideTitle = Wide(title), wideText = Wide(text);
     if (::MessageBoxW(owner, wideText.c_str(), wideTitle.c_str(),
                       MB_OK | icon | MB_SETFOREGROUND) == 0) {
-        return CallFailed("MessageBoxW");
+        return {MessageBoxProblem::Kind::kOther, CallFailed("MessageBoxW"), ""};
     }
-    return "";
+    return {};
 }
 
 } // namespace
@@ -101,13 +101,13 @@ bool Win32System::DesktopMode(const Window& window, DisplayMode& mode, std::stri
 }
 
 // An information box owned by the window.
-std::string Win32System::ShowMessageBox(Window* owner, const std::string& title,
-                                        const std::string& text) {
+MessageBoxProblem Win32System::ShowMessageBox(Window* owner, const std::string& title,
+                                              const std::string& text) {
     return Box(HandleOf(owner), title, text, MB_ICONINFORMATION);
 }
 
 // An error box of its own: the window may be gone.
-std::string Win32System::ShowErrorReport(const std::string& title, const std::string& text) {
+MessageBoxProblem Win32System::ShowErrorReport(const std::string& title, const std::string& text) {
     return Box(nullptr, title, text, MB_ICONERROR);
 }
 

@@ -20,9 +20,9 @@ class Win32System final : public System {
     Clock& Time() override { return clock_; }
     std::string ProgramFolder() override;
     bool DesktopMode(const Window& window, DisplayMode& mode, std::string& error) override;
-    std::string ShowMessageBox(Window* owner, const std::string& title,
-                               const std::string& text) override;
-    std::string ShowErrorReport(const std::string& title, const std::string& text) override;
+    MessageBoxProblem ShowMessageBox(Window* owner, const std::string& title,
+                                     const std::string& text) override;
+    MessageBoxProblem ShowErrorReport(const std::string& title, const std::string& text) override;
     bool HasDisplay() const override { return true; }
     void ReleaseStopRequests() override;
 

@@ -80,15 +80,17 @@ TEST(Report, TheKindNotTheReasonDecidesTheSentence) {
               "stickgame stopped: its picture file is damaged: /games/stick.bmp");
 }
 
-TEST(Report, BoxHintNamesThePackagesOnlyWhenTheyAreWhatIsMissing) {
-    for (const char* problem : {"SDL_ShowSimpleMessageBox failed: Couldn't load font -*-*-medium",
-                                "SDL_ShowSimpleMessageBox failed: zenity reported error or failed "
-                                "to launch: 129"}) {
-        EXPECT_NE(MessageBoxHint(problem).find("xfonts-base"), std::string::npos) << problem;
-    }
-    const std::string other = MessageBoxHint("SDL_ShowSimpleMessageBox failed: pipe() failed");
-    EXPECT_EQ(other.find("xfonts-base"), std::string::npos);
-    EXPECT_NE(other.find("pipe() failed"), std::string::npos);
+TEST(Report, BoxHintSaysWhatInstallsTheFontsOnlyWhenTheyAreWhatIsMissing) {
+    using Kind = platform::MessageBoxProblem::Kind;
+    const std::string fonts = MessageBoxHint({Kind::kNoFonts, "no font here", "install fonts-x"});
+    EXPECT_NE(fonts.find("no font here"), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("install fonts-x"), std::string::npos) << fonts;
+    // The kind decides, not the words: a box that failed otherwise names no remedy,
+    // whatever its host's words say.
+    const std::string other =
+        MessageBoxHint({Kind::kOther, "font pipe() failed", "install fonts-x"});
+    EXPECT_NE(other.find("font pipe() failed"), std::string::npos) << other;
+    EXPECT_EQ(other.find("install fonts-x"), std::string::npos) << other;
 }
 
 } // namespace

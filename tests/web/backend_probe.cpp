@@ -88,8 +88,8 @@ int main() {
     Decode(folder, "see-through.png");
     Decode(folder, "garbled.png");
     Say("box shown");
-    Say("box closed, saying \"" + system->ShowMessageBox(window.get(), "Form1", "its happened") +
-        "\"");
+    Say("box closed, saying \"" +
+        system->ShowMessageBox(window.get(), "Form1", "its happened").detail + "\"");
     platform::Clock& clock = system->Time();
     const platform::Clock::TimePoint start = clock.Now();
     clock.SleepUntil(start + std::chrono::milliseconds(50));

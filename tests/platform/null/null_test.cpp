@@ -57,7 +57,7 @@ TEST(NullWindow, WantsFramesAsSet) {
 TEST(NullSystem, RecordsMessageBoxesAndReportsWhatItWasGiven) {
     NullSystem system;
     auto window = system.MakeWindow();
-    EXPECT_EQ(system.ShowMessageBox(window.get(), "Form1", "its happened"), "");
+    EXPECT_TRUE(system.ShowMessageBox(window.get(), "Form1", "its happened").Shown());
     EXPECT_EQ(system.MessagesShown(), 1);
     EXPECT_EQ(system.LastMessageTitle(), "Form1");
     EXPECT_EQ(system.LastMessageText(), "its happened");

@@ -183,7 +183,7 @@ TEST_F(WindowTest, AStopRequestComesBeforeABacklogAndEndsAWait) {
 // The dummy driver has no message boxes: the failure is reported, and the
 // system says it has no display.
 TEST_F(WindowTest, MessageBoxFailureIsReported) {
-    EXPECT_NE(system->ShowMessageBox(window.get(), "Form1", "its happened"), "");
+    EXPECT_FALSE(system->ShowMessageBox(window.get(), "Form1", "its happened").Shown());
     EXPECT_FALSE(system->HasDisplay());
 }
 
