@@ -11,9 +11,10 @@
 //       when OK is pressed (or Enter, Space or Escape while it shows); the
 //       canvas has the keyboard again afterwards
 //   stickgamePage.start(src)                loads the game's program from
-//       `src`; where it cannot run (the page opened from a file, a browser
-//       without WebAssembly) or its script does not load, the report says
-//       why in words. Returns whether it started loading.
+//       `src`, showing the touch controls at once on a touch screen; where
+//       it cannot run (the page opened from a file, a browser without
+//       WebAssembly) or its script does not load, the report says why in
+//       words. Returns whether it started loading.
 //   stickgamePage.shown()   the game has put its first picture (the backend
 //       calls it): every file it needs has come, so the page registers the
 //       service worker (sw.js) that keeps the site for offline play and
@@ -129,6 +130,7 @@
             showError("stickgame", why);
             return false;
         }
+        globalThis.stickgameTouch.showOnTouchScreen(); // laid out as it plays, from the start
         const script = document.createElement("script");
         script.src = src;
         script.addEventListener("error", () => {

@@ -15,9 +15,21 @@ browser are let go without a word, and nothing is logged per request. A path
 that names no plain file of the folder (a NUL or another control character,
 a "." or ".." part, a bad %-escape) is answered 400, a file outside the
 folder (through a symlink) 403, a missing one 404, each with a one-line body.
+
+A file with a compressed copy beside it (NAME.br, NAME.gz, as make_site.py
+writes them) is sent as its brotli copy to a client whose Accept-Encoding
+allows br, else as its gzip copy to one that allows gzip, with its
+Content-Encoding; a copy is not a file of its own while its original is
+there (404). Every file goes with
+Cache-Control: no-cache (the browser keeps it and asks again each time, as
+the service worker's install needs), Vary: Accept-Encoding, an ETag of the
+bytes sent and a Last-Modified, and a request that holds the copy it has
+(If-None-Match, else If-Modified-Since) is answered 304 with no body.
 """
 
+import email.utils
 import errno
+import hashlib
 import http.server
 import os
 import re
@@ -26,6 +38,7 @@ import socket
 import socketserver
 import stat
 import sys
+import threading
 import urllib.parse
 
 HOST = "127.0.0.1"
@@ -52,6 +65,12 @@ TYPES = {
     ".ico": "image/x-icon",
     ".svg": "image/svg+xml",
 }
+
+# The compressed copies a file may have beside it, the one preferred first:
+# the ending of the copy's name and its Content-Encoding.
+COPIES = [(".br", "br"), (".gz", "gzip")]
+# A q value of Accept-Encoding: 0 to 1, with at most three decimals.
+QVALUE = re.compile(r"0(\.[0-9]{0,3})?|1(\.0{0,3})?")
 
 USAGE = """usage: serve.py [--port N] FOLDER
        serve.py --check [--port N]
@@ -104,13 +123,110 @@ def file_for(root, target):
                       [("Location", path + "/")])
     if not stat.S_ISREG(mode):
         raise Refused(404, "%s is not a file" % path)
+    ending = copy_ending(file)
+    if ending:
+        raise Refused(404, "%s is a compressed copy: ask for %s itself" %
+                      (name, name[:-len(ending)]))
     return file
 
 
-def headers_for(file, size):
-    """The headers of a 200 answer carrying `size` bytes of `file`."""
+def copy_ending(file):
+    """The ending of `file`'s name when it is the compressed copy of a file
+    beside it, else None."""
+    for ending, _ in COPIES:
+        if file.endswith(ending) and is_plain_file(file[:-len(ending)]):
+            return ending
+    return None
+
+
+def is_plain_file(path):
+    """Whether `path` is a regular file itself (not a symlink, not a folder)."""
+    try:
+        return stat.S_ISREG(os.lstat(path).st_mode)
+    except OSError:
+        return False
+
+
+def codings(accept_encoding):
+    """The q value an Accept-Encoding header gives each coding it names
+    (lower-case; "*" stands for any other). A q that is not one counts as 0."""
+    qs = {}
+    for item in accept_encoding.split(","):
+        coding, *params = [part.strip() for part in item.split(";")]
+        q = 1.0
+        for param in params:
+            name, _, value = param.partition("=")
+            if name.strip().lower() == "q":
+                q = float(value.strip()) if QVALUE.fullmatch(value.strip()) else 0.0
+        if coding:
+            qs[coding.lower()] = q
+    return qs
+
+
+def variant_for(file, accept_encoding):
+    """(the file to send, its coding or None) for a client whose
+    Accept-Encoding is `accept_encoding`: the first of the copies of `file`
+    that it allows and that is there, else `file` itself."""
+    qs = codings(accept_encoding)
+    for ending, coding in COPIES:
+        if qs.get(coding, qs.get("*", 0.0)) > 0 and is_plain_file(file + ending):
+            return file + ending, coding
+    return file, None
+
+
+class Tags:
+    """The ETag of each file sent: a digest of its bytes and its coding,
+    worked out once and kept while the file's size and time are the same."""
+
+    def __init__(self):
+        self._known = {}  # path -> ((size, mtime in ns), tag)
+        self._lock = threading.Lock()
+
+    def of(self, path, opened, coding):
+        """The ETag of `path`, open as `opened` (read from its start)."""
+        info = os.fstat(opened.fileno())
+        stamp = (info.st_size, info.st_mtime_ns)
+        with self._lock:
+            known = self._known.get(path)
+        if known and known[0] == stamp:
+            return known[1]
+        digest = hashlib.sha256()
+        for offset in range(0, info.st_size, 1 << 20):
+            digest.update(os.pread(opened.fileno(), 1 << 20, offset))
+        tag = '"%s-%s"' % (digest.hexdigest()[:24], coding or "identity")
+        with self._lock:
+            self._known[path] = (stamp, tag)
+        return tag
+
+
+def not_modified(headers, tag, mtime):
+    """Whether a request with `headers` holds the copy whose ETag is `tag`
+    and time `mtime`: If-None-Match names it (or is "*"), or, without one,
+    If-Modified-Since is no earlier than its last whole second."""
+    match = headers.get("If-None-Match")
+    if match is not None:
+        named = [part.strip().removeprefix("W/") for part in match.split(",")]
+        return "*" in named or tag in named
+    since = email.utils.parsedate_tz(headers.get("If-Modified-Since") or "")
+    try:
+        return since is not None and int(mtime) <= email.utils.mktime_tz(since)
+    except (OverflowError, ValueError):
+        return False  # a date no clock holds: as if there were none
+
+
+def headers_for(file, size, coding, tag, mtime):
+    """The headers of an answer carrying `file` as `size` bytes in `coding`
+    (None: as it is), whose ETag is `tag` and time `mtime`; a 304 sends those
+    but Content-Type, Content-Encoding and Content-Length."""
     kind = TYPES.get(os.path.splitext(file)[1].lower(), "application/octet-stream")
-    return [("Content-Type", kind), ("Content-Length", str(size))]
+    return ([("Content-Type", kind)] + ([("Content-Encoding", coding)] if coding else []) +
+            [("Content-Length", str(size))] + validators(tag, mtime))
+
+
+def validators(tag, mtime):
+    """The headers a 304 shares with the 200 it stands for."""
+    return [("Cache-Control", "no-cache"), ("Vary", "Accept-Encoding"), ("ETag", tag),
+            ("Last-Modified", email.utils.formatdate(mtime, usegmt=True))]
 
 
 class SiteHandler(http.server.BaseHTTPRequestHandler):
@@ -139,7 +255,8 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
         """Sends the file the request names, or says why not."""
         try:
             file = file_for(self.server.root, self.path)
-            opened = open(file, "rb")
+            sent, coding = variant_for(file, self.headers.get("Accept-Encoding", ""))
+            opened = open(sent, "rb")
         except Refused as refusal:
             self.send_error(refusal.status, refusal.words, headers=refusal.headers)
             return
@@ -147,9 +264,17 @@ class SiteHandler(http.server.BaseHTTPRequestHandler):
             self.send_error(403, "%s cannot be read: %s" % (self.path, error.strerror))
             return
         with opened:
-            size = os.fstat(opened.fileno()).st_size
+            info = os.fstat(opened.fileno())
+            tag = self.server.tags.of(sent, opened, coding)
+            if not_modified(self.headers, tag, info.st_mtime):
+                self.send_response(304)
+                for name, value in validators(tag, info.st_mtime):
+                    self.send_header(name, value)
+                self.end_headers()
+                return
+            size = info.st_size
             self.send_response(200)
-            for name, value in headers_for(file, size):
+            for name, value in headers_for(file, size, coding, tag, info.st_mtime):
                 self.send_header(name, value)
             self.end_headers()
             if with_body and size and self.connection.sendfile(opened, 0, size) < size:
@@ -183,6 +308,7 @@ class SiteServer(socketserver.ThreadingTCPServer):
 
     def __init__(self, root, port, idle_seconds=IDLE_SECONDS):
         self.root = os.path.realpath(root)
+        self.tags = Tags()
         self.idle_seconds = idle_seconds
         super().__init__((HOST, port), SiteHandler)
 

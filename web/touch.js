@@ -17,6 +17,11 @@
 //       primary pointer is coarse, or from the first touch on; they stay
 //       hidden on a keyboard-and-mouse device. Returns a function that
 //       detaches.
+//   stickgameTouch.showOnTouchScreen()
+//       shows the controls, placed, on a device whose primary pointer is
+//       coarse, before the game attaches them: the page has the layout it
+//       plays with from its first picture on (a control pressed before the
+//       game attaches them does nothing)
 //   stickgameTouch.layout()   places the controls (and the picture) for the
 //                             viewport (done on every resize; the tests call
 //                             it after emulating a device)
@@ -117,16 +122,24 @@
         place(jump, width - kMargin - side, y, side);
     }
 
+    // Shows the controls, placed for the viewport.
+    function show() {
+        if (controls.hidden) {
+            controls.hidden = false;
+            layout();
+        }
+    }
+
+    // Shows the controls now on a touch screen.
+    function showOnTouchScreen() {
+        if (window.matchMedia("(pointer: coarse)").matches) {
+            show();
+        }
+    }
+
     // Listens on the controls and reports their presses and releases.
     function attach(sink) {
         const fingers = new Map(buttons.map((b) => [b, new Set()]));
-        // Shows the controls, placed for the viewport.
-        const show = () => {
-            if (controls.hidden) {
-                controls.hidden = false;
-                layout();
-            }
-        };
         // A finger down on a control, or slid onto it.
         const press = (event) => {
             if (event.pointerType === "mouse" && event.type === "pointerenter") {
@@ -208,6 +221,7 @@
         };
         coarse.addEventListener("change", onPointerKind);
         onPointerKind();
+        layout(); // the viewport may have changed since they were shown
         return () => {
             releaseAll();
             for (const button of buttons) {
@@ -223,5 +237,5 @@
         };
     }
 
-    globalThis.stickgameTouch = Object.freeze({ attach, layout });
+    globalThis.stickgameTouch = Object.freeze({ attach, layout, showOnTouchScreen });
 })();

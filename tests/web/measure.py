@@ -15,8 +15,14 @@ a test; timings on a shared machine are noisy):
     walking
   - page load -> first frame put on the canvas (ms after navigation start)
   - the size of stickgame.wasm and stickgame.js, gzip -9
+  - on web.sh's server (web/serve.py) and on Python's own (http.server, no
+    compression): Lighthouse's performance, largest contentful paint, time
+    to interactive, accessibility, best practices and SEO (its default
+    mobile emulation, the median of 3 runs, each a first visit), and the
+    bytes each server sends for a first visit and a later one (load.py)
 
-    measure.py SITE_FOLDER
+    measure.py SITE_FOLDER           all of it
+    measure.py --load SITE_FOLDER    only the last step
 """
 
 import gzip
@@ -29,8 +35,11 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from at_rest import wait_for_rest  # noqa: E402
 from chromium import Chromium, StaticServer  # noqa: E402
 from firefox import Firefox  # noqa: E402
+import load  # noqa: E402
 
-SITE = sys.argv[1] if len(sys.argv) > 1 else os.path.join("build-web", "site")
+ONLY_LOAD = sys.argv[1:2] == ["--load"]
+ARGS = sys.argv[2:] if ONLY_LOAD else sys.argv[1:]
+SITE = ARGS[0] if ARGS else os.path.join("build-web", "site")
 TICKS = os.sysconf("SC_CLK_TCK")
 
 PUTS = ("window.putTimes = [];"
@@ -162,7 +171,30 @@ def offline_and_firefox():
               "%.1f" % (lambda p: (p[2], p[0], p[1]))(passes_walking(page)))
 
 
+def load_figures(required):
+    """Lighthouse's figures and the bytes on the wire on each server. When
+    Lighthouse is missing, says how to install it: an error when `required`."""
+    command = load.find_lighthouse()
+    if command is None:
+        print(load.INSTALL, file=sys.stderr)
+        if required:
+            sys.exit(1)
+    for name in load.SERVERS:
+        with load.Server(SITE, name) as server:
+            if command is not None:
+                figures, short = load.lighthouse(command, server.url())
+                print("Lighthouse %s on %s (median of 3): " % (load.LIGHTHOUSE_VERSION, name) +
+                      ", ".join("%s %.2f" % item for item in figures.items()))
+                if short:
+                    print("  below 1.0 or warned: " + "; ".join(short))
+            first, later = load.wire_bytes(server.port)
+            print("%s sent %d bytes for a first visit, %d for a later one" % (name, first, later))
+
+
 def main():
+    if ONLY_LOAD:
+        load_figures(required=True)
+        return
     server = StaticServer(SITE)
     browser = Chromium(width=800, height=600)
 
@@ -237,6 +269,7 @@ def main():
         sizes[name] = (len(data), len(gzip.compress(data, 9)))
     print("sizes: " + ", ".join("%s %d bytes (%d gzip -9)" % (n, r, g) for n, (r, g) in sizes.items())
           + "; together %d bytes compressed" % sum(g for _, g in sizes.values()))
+    load_figures(required=False)
 
 
 if __name__ == "__main__":

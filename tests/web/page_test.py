@@ -341,6 +341,22 @@ class Page(unittest.TestCase):
         self.assertFalse(self.page.evaluate("document.getElementById('touch').hidden"))
         self.assertEqual(self.page.evaluate("got"), [])  # a touch on the picture presses nothing
 
+    def test_touch_controls_show_on_a_touch_screen_as_the_program_is_asked_for(self):
+        # Before the program has come (here a script that does nothing): the
+        # page is laid out as it plays from the start. A keyboard-and-mouse device waits
+        # for a touch.
+        for phone, shown in [(False, False), (True, True)]:
+            if phone:
+                self.page.emulate_phone(390, 844)
+            self.page.open(self.server.url("index.html"))
+            self.assertTrue(self.page.evaluate("document.getElementById('touch').hidden"))
+            self.assertEqual(self.page.evaluate(
+                "stickgamePage.start('data:text/javascript,') &&"
+                " [!touch.hidden, touch.dataset.where]"),
+                [shown, "below" if shown else None])
+            if shown:
+                self.assertEqual(len(self.controls()), 3)
+
     def test_touch_controls_sit_beside_or_below_the_picture_never_over_it(self):
         self.page.evaluate(TOUCHES)
         # Where a 4:3 tablet (1024 x 768) or a phone just short of room

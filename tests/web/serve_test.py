@@ -4,9 +4,12 @@ said in a sentence, files with their types over one kept-alive connection,
 requests for what is not a file of the folder refused (a NUL, a way out,
 a symlink out, a malformed line), a burst of connections with some dropped
 half-way all answered with nothing on stderr, a silent connection closed;
-and web.sh's own arguments, checked before it builds anything.
+compressed copies sent to clients that take them, with the validators that
+make a second visit a 304; and web.sh's own arguments, checked before it
+builds anything.
 """
 
+import gzip
 import http.client
 import os
 import shutil
@@ -54,15 +57,28 @@ def ask(port, raw):
     return status, answer
 
 
+def brotli(*args, data):
+    """What Debian's brotli tool makes of `data` with `args`."""
+    return subprocess.run(["brotli", *args, "--stdout"], input=data, capture_output=True,
+                          check=True).stdout
+
+
 def make_site(folder):
     """The site: a page, a program and its script, a manifest, a large file,
-    a subfolder, a symlink inside; beside it a secret, and symlinks to it."""
+    a subfolder, a symlink inside; beside it a secret, and symlinks to it.
+    The script has a gzip and a brotli copy, the program a gzip copy only,
+    and one gzip copy has no original."""
     site = os.path.join(folder, "site")
     os.makedirs(os.path.join(site, "sub"))
     os.makedirs(os.path.join(folder, "outside"))
     files = {"index.html": b"<!DOCTYPE html><title>t</title>", "game.wasm": b"\0asm\1\0\0\0",
              "page.js": b"let x = 1;\n", "app.webmanifest": b'{"name": "t"}',
              "big.bin": bytes(range(256)) * (BIG // 256), "sub/index.html": b"<p>sub</p>"}
+    script = files["page.js"] * 100
+    copies = {"page.js.gz": gzip.compress(script), "page.js.br": brotli("-9", data=script),
+              "game.wasm.gz": gzip.compress(files["game.wasm"]),
+              "lone.txt.gz": gzip.compress(b"no original")}
+    files.update({"page.js": script, **copies})
     for name, body in files.items():
         with open(os.path.join(site, name), "wb") as f:
             f.write(body)
@@ -205,6 +221,143 @@ class Server(unittest.TestCase):
         self.assertEqual(ask(self.served.port, b"GET / HTTP/1.1\r\nConnection: close\r\n\r\n")[0],
                          200)
         time.sleep(0.2)  # the threads of the dropped connections end
+
+
+def fetch(connection, method, path, **headers):
+    """(the answer, its body) of one request on `connection`."""
+    connection.request(method, path, headers=headers)
+    answer = connection.getresponse()
+    return answer, answer.read()
+
+
+def decoded(coding, body):
+    """`body` as it was before `coding` (None: as it is)."""
+    if coding == "gzip":
+        return gzip.decompress(body)
+    return brotli("-d", data=body) if coding == "br" else body
+
+
+class Compressed(unittest.TestCase):
+    """The copies and validators, on serve.SiteServer run in this process."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp(prefix="stickgame-serve-")
+        cls.site, cls.files = make_site(cls.folder)
+        cls.server = serve.SiteServer(cls.site, free_port())
+        threading.Thread(target=cls.server.serve_forever, daemon=True).start()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.shutdown()
+        cls.server.server_close()
+        shutil.rmtree(cls.folder, ignore_errors=True)
+
+    def setUp(self):
+        self.connection = http.client.HTTPConnection("127.0.0.1", self.server.server_address[1],
+                                                     timeout=10)
+        self.addCleanup(self.connection.close)
+
+    def test_sends_the_first_copy_the_client_takes(self):
+        cases = [("/page.js", "gzip, deflate, br", "br"),
+                 ("/page.js", "br;q=0.1, gzip", "br"),
+                 ("/page.js", "gzip", "gzip"),
+                 ("/page.js", "GZip;Q=0.5", "gzip"),
+                 ("/page.js", "br;q=0, gzip", "gzip"),
+                 ("/page.js", "br;q=0.000, gzip;q=1.0", "gzip"),
+                 ("/page.js", "br;q=2, gzip", "gzip"),
+                 ("/page.js", "*", "br"),
+                 ("/page.js", "*;q=0, gzip", "gzip"),
+                 ("/page.js", "gzip;q=0, br;q=0", None),
+                 ("/page.js", "identity", None),
+                 ("/page.js", "deflate", None),
+                 ("/page.js", None, None),
+                 ("/game.wasm", "br", None),
+                 ("/game.wasm", "br, gzip", "gzip"),
+                 ("/", "br, gzip", None)]
+        tags = {}
+        for path, accepts, coding in cases:
+            with self.subTest(path=path, accepts=accepts):
+                headers = {} if accepts is None else {"Accept-Encoding": accepts}
+                answer, body = fetch(self.connection, "GET", path, **headers)
+                name = path.lstrip("/") or "index.html"
+                self.assertEqual(answer.status, 200)
+                self.assertEqual(answer.getheader("Content-Encoding"), coding)
+                self.assertEqual(answer.getheader("Content-Length"), str(len(body)))
+                self.assertEqual(decoded(coding, body), self.files[name])
+                self.assertEqual(answer.getheader("Content-Type"),
+                                 fetch(self.connection, "GET", path)[0].getheader("Content-Type"))
+                self.assertEqual(answer.getheader("Vary"), "Accept-Encoding")
+                self.assertEqual(answer.getheader("Cache-Control"), "no-cache")
+                tags.setdefault((name, coding), set()).add(answer.getheader("ETag"))
+        self.assertTrue(all(len(tag) == 1 for tag in tags.values()), tags)
+        self.assertEqual(len(set.union(*tags.values())), len(tags), tags)
+
+    def test_a_copy_is_no_file_of_its_own_while_its_original_is_there(self):
+        cases = [("/page.js.gz", 404, None), ("/page.js.br", 404, None),
+                 ("/game.wasm.gz", 404, None), ("/lone.txt", 404, None),
+                 ("/lone.txt.gz", 200, self.files["lone.txt.gz"])]
+        for path, status, body in cases:
+            with self.subTest(path=path):
+                answer, got = fetch(self.connection, "GET", path, **{"Accept-Encoding": "gzip"})
+                self.assertEqual(answer.status, status)
+                self.assertIsNone(answer.getheader("Content-Encoding"))
+                if body is None:
+                    self.assertRegex(got, rb"^404 [^\n]{,100}\n$")
+                else:
+                    self.assertEqual((got, answer.getheader("Content-Type")),
+                                     (body, "application/octet-stream"))
+
+    def test_a_client_holding_the_copy_sent_is_answered_304(self):
+        for coding in ("br", "gzip", None):
+            with self.subTest(coding=coding):
+                accepts = {"Accept-Encoding": coding or "identity"}
+                first, _ = fetch(self.connection, "GET", "/page.js", **accepts)
+                tag, stamp = first.getheader("ETag"), first.getheader("Last-Modified")
+                others = {"br": "gzip", "gzip": "br", None: "br"}
+                other = fetch(self.connection, "GET", "/page.js",
+                              **{"Accept-Encoding": others[coding]})[0].getheader("ETag")
+                cases = [({"If-None-Match": tag}, 304),
+                          ({"If-None-Match": '"other", W/' + tag}, 304),
+                          ({"If-None-Match": "*"}, 304),
+                          ({"If-None-Match": other}, 200),
+                          ({"If-Modified-Since": stamp}, 304),
+                          ({"If-Modified-Since": "Sat, 01 Jan 2000 00:00:00 GMT"}, 200),
+                          ({"If-Modified-Since": "yesterday"}, 200),
+                          ({"If-None-Match": other, "If-Modified-Since": stamp}, 200)]
+                for method in ("GET", "HEAD"):
+                    for condition, status in cases:
+                        answer, body = fetch(self.connection, method, "/page.js",
+                                             **accepts, **condition)
+                        self.assertEqual(answer.status, status, (method, condition))
+                        if status == 304:
+                            self.assertEqual(body, b"")
+                            self.assertEqual([answer.getheader(h) for h in
+                                              ("ETag", "Vary", "Cache-Control")],
+                                             [tag, "Accept-Encoding", "no-cache"])
+
+    def test_head_has_the_headers_of_get(self):
+        for path, accepts in [("/page.js", "br"), ("/page.js", "gzip"), ("/game.wasm", ""),
+                              ("/", "gzip, br")]:
+            with self.subTest(path=path, accepts=accepts):
+                got = [fetch(self.connection, method, path, **{"Accept-Encoding": accepts})
+                       for method in ("GET", "HEAD")]
+                (get, _), (head, body) = got
+                self.assertEqual([(k, v) for k, v in get.getheaders() if k != "Date"],
+                                 [(k, v) for k, v in head.getheaders() if k != "Date"])
+                self.assertEqual(body, b"")
+
+    def test_a_changed_file_has_a_new_tag(self):
+        path = os.path.join(self.site, "changing.txt")
+        tags = []
+        for n, body in enumerate([b"first", b"other", b"first"]):
+            with open(path, "wb") as f:
+                f.write(body)
+            os.utime(path, ns=(n * 10**9, n * 10**9))
+            answer, got = fetch(self.connection, "GET", "/changing.txt")
+            self.assertEqual(got, body)
+            tags.append(answer.getheader("ETag"))
+        self.assertEqual((tags[0] != tags[1], tags[0] == tags[2]), (True, True))
 
 
 class Silent(unittest.TestCase):
