@@ -3,6 +3,7 @@
 #include "app/form1.h"
 #include "directx/check.h"
 #include "game/error.h"
+#include "platform/system/standard_streams.h"
 
 #include <cstdio>
 #include <new>
@@ -149,9 +150,7 @@ void ReportOnStderr(const std::string& sentence, const std::string& detail) {
     if (!writeToStderr) {
         return;
     }
-    const std::string lines = Lines(sentence, detail);
-    std::fputs(lines.c_str(), stderr);
-    std::fflush(stderr);
+    platform::WriteStandardError(Lines(sentence, detail));
 }
 
 void ReportFatal(platform::System* system, const std::string& sentence, const std::string& detail) {
@@ -166,6 +165,7 @@ void ReportFatal(platform::System* system, const std::string& sentence, const st
         Wrapped(OneLine(sentence)) + "\n\n" + Wrapped("(" + OneLine(detail) + ")");
     const platform::MessageBoxProblem problem = system->ShowErrorReport(kAppTitle, text);
     if (!problem.Shown() && writeToStderr) {
-        std::fprintf(stderr, "%s: %s\n", kAppTitle, OneLine(MessageBoxHint(problem)).c_str());
+        platform::WriteStandardError(std::string(kAppTitle) + ": " +
+                                     OneLine(MessageBoxHint(problem)) + "\n");
     }
 }

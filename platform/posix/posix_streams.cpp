@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -27,6 +28,12 @@ bool OpenClosedStandardStreams() {
         }
     }
     return true;
+}
+
+// A terminal shows UTF-8 as it is.
+void WriteStandardError(const std::string& text) {
+    std::fputs(text.c_str(), stderr);
+    std::fflush(stderr);
 }
 
 // Every stream is open once OpenClosedStandardStreams went through, if only

@@ -20,6 +20,12 @@ namespace platform {
 // this is still true: the program runs, and reports in its message box.
 bool OpenClosedStandardStreams();
 
+// Writes `text`, in UTF-8, to stderr as the player's terminal shows it: to a
+// Windows console as UTF-16 through the console itself, so that accented and
+// CJK letters in a path show as they are whatever the console's code page;
+// anywhere else the bytes as they are. Called by the report.
+void WriteStandardError(const std::string& text);
+
 // Whether stderr leads somewhere someone may read it: a terminal, a console,
 // a file or a pipe (POSIX's /dev/null counts). False only on Windows for a
 // program started with no streams and no console. Called by main after

@@ -8,6 +8,8 @@
 #include "platform/system/standard_streams.h"
 
 #include <cstdio>
+#include <io.h>
+#include <string>
 
 #include <windows.h>
 
@@ -40,6 +42,29 @@ bool OpenClosedStandardStreams() {
     const bool console = ::AttachConsole(ATTACH_PARENT_PROCESS) != 0;
     hasStandardError = hadError || (console && ToConsole(stderr));
     return true;
+}
+
+// A console shows what it is handed in its code page, which is seldom UTF-8:
+// it is handed UTF-16 instead. A file or a pipe gets the UTF-8 bytes.
+void WriteStandardError(const std::string& text) {
+    std::fflush(stderr);
+    const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(stderr)));
+    DWORD mode = 0;
+    if (handle != INVALID_HANDLE_VALUE && ::GetConsoleMode(handle, &mode) != 0) {
+        const int length = static_cast<int>(text.size());
+        const int wide = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0);
+        if (wide > 0) {
+            std::wstring converted(static_cast<size_t>(wide), L'\0');
+            ::MultiByteToWideChar(CP_UTF8, 0, text.data(), length, converted.data(), wide);
+            DWORD written = 0;
+            if (::WriteConsoleW(handle, converted.data(), static_cast<DWORD>(wide), &written,
+                                nullptr) != 0) {
+                return;
+            }
+        }
+    }
+    std::fputs(text.c_str(), stderr); // not a console, or one that refused: the bytes
+    std::fflush(stderr);
 }
 
 bool HasStandardError() {

@@ -9,12 +9,16 @@ missing or damaged stick.bmp shows the message box with the report (and the
 same lines on stderr) and exits 1; a folder named with a space, accented and
 CJK letters works. Started as Explorer starts a program (wine start /unix:
 no standard streams, no console) the game plays, and a missing stick.bmp
-shows the box, writes nothing and exits 1.
+shows the box, writes nothing and exits 1. On a console the report shows
+the folder's accented and CJK letters as they are.
 
     game_test.py BUILD_WINDOWS_FOLDER ASSETS_FOLDER
 """
 
 import os
+import pty
+import re
+import select
 import shutil
 import subprocess
 import sys
@@ -279,6 +283,38 @@ class Game(unittest.TestCase):
         path = windows_path(os.path.join(folder, "stick.bmp"))
         self.assertEqual(lines[0], "stickgame cannot start: %s: %s" % (sentence, path), lines)
         self.assertTrue(lines[1].startswith("(") and lines[1].endswith(")"), lines)
+
+    def test_a_report_on_a_console_shows_its_accented_and_cjk_letters(self):
+        # Wine makes a console of a terminal: the game's stderr is a pty here.
+        folder = os.path.join(self.work, UNICODE_FOLDER)
+        os.makedirs(folder)
+        shutil.copy(EXE, folder)
+        pid, terminal = pty.fork()
+        if pid == 0:
+            os.chdir(self.work)
+            os.execv(ww.WINE, [ww.WINE, os.path.join(folder, "stickgame.exe")])
+        self.addCleanup(os.close, terminal)
+        shown = b""
+        deadline = time.monotonic() + 30
+        while b"stick.bmp" not in shown and time.monotonic() < deadline:
+            if select.select([terminal], [], [], 0.5)[0]:
+                shown += os.read(terminal, 4096)
+        box = ww.wait_for_window("stickgame", 30)
+        ww.activate(box)
+        ww.key("key", "Return")
+        try:
+            while select.select([terminal], [], [], 2)[0]:
+                shown += os.read(terminal, 4096)
+        except OSError:
+            pass  # the game ended: the terminal is closed
+        self.assertEqual(os.waitstatus_to_exitcode(os.waitpid(pid, 0)[1]), 1)
+        # The console's drawing: cursor moves as spaces, its other escapes
+        # and its own line breaks (at 80 columns) left out.
+        text = shown.decode("utf-8", "replace")
+        text = re.sub(r"\x1b\[(\d*)C", lambda m: " " * int(m.group(1) or 1), text)
+        text = re.sub(r"\x1b\[[0-9;?]*[A-Za-z]", "", text).replace("\r", "").replace("\n", "")
+        self.assertIn("its picture file was not found: " +
+                      windows_path(os.path.join(folder, "stick.bmp")), text)
 
     def test_a_missing_atlas_is_reported_in_the_box_and_on_stderr(self):
         self.check_report(None, "its picture file was not found")
