@@ -13,6 +13,10 @@
 
 namespace platform {
 
+// The kind of a window call's failure: a frame or an icon the window cannot
+// read, a call on a window already closed, or the host refusing.
+enum class WindowProblem { kNone, kBadFrame, kBadIcon, kClosed, kHostRefused };
+
 class Window : public DeviceWindow, public KeySource {
   public:
     static constexpr int32_t kClientWidth = 640;
@@ -48,8 +52,9 @@ class Window : public DeviceWindow, public KeySource {
     // False once a close request has been handled.
     virtual bool IsOpen() const = 0;
 
-    // Why the last failing call failed.
+    // Why the last failing call failed, in words, and of what kind.
     virtual const std::string& LastError() const = 0;
+    virtual WindowProblem LastProblem() const = 0;
 
     // The client area the game draws for: always 640 x 480, however large
     // the window is on screen.

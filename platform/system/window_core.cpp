@@ -10,10 +10,10 @@ WindowCore::WindowCore(Clock& clock) : clock_(clock), frames_(kDefaultRefreshRat
 bool WindowCore::SetIcon(const uint32_t* argb, int32_t width, int32_t height) {
     const std::string problem = IconProblem(argb, width, height);
     if (!problem.empty()) {
-        return Fail(problem);
+        return Fail(WindowProblem::kBadIcon, problem);
     }
     if (!open_) {
-        return Fail("SetIcon: the window is closed");
+        return Fail(WindowProblem::kClosed, "SetIcon: the window is closed");
     }
     return PutIcon(argb, width, height);
 }
@@ -208,10 +208,10 @@ Clock::TimePoint WindowCore::NextFrameTime() const {
 bool WindowCore::ShowFrame(const FrameView& frame) {
     const std::string problem = FrameProblem(frame);
     if (!problem.empty()) {
-        return Fail(problem);
+        return Fail(WindowProblem::kBadFrame, problem);
     }
     if (!open_) {
-        return Fail("ShowFrame: the window is closed");
+        return Fail(WindowProblem::kClosed, "ShowFrame: the window is closed");
     }
     if (!pendingFailure_.empty()) {
         std::string failure;
@@ -295,7 +295,8 @@ std::optional<Clock::TimePoint> WindowCore::WaitDeadline(std::optional<Clock::Ti
     return deadline.has_value() ? std::min(*deadline, look) : look;
 }
 
-bool WindowCore::Fail(const std::string& what) {
+bool WindowCore::Fail(WindowProblem kind, const std::string& what) {
+    lastProblem_ = kind;
     lastError_ = what;
     return false;
 }

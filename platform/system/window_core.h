@@ -70,6 +70,7 @@ class WindowCore : public Window, protected ControllerSink {
     void PumpMessages() final;
     bool IsOpen() const final { return open_; }
     const std::string& LastError() const final { return lastError_; }
+    WindowProblem LastProblem() const final { return lastProblem_; }
     bool AddKeyListener(KeyListener* listener) final { return listeners_.Add(listener); }
     void RemoveKeyListener(KeyListener* listener) final { listeners_.Remove(listener); }
     bool WantsFrame() const final;
@@ -128,7 +129,9 @@ class WindowCore : public Window, protected ControllerSink {
     void SetFramePolicy(FrameSchedule::Policy policy) { frames_.SetPolicy(policy); }
     // For tests that compare a run with rests to one without.
     void AllowRests(bool allowed) { restsAllowed_ = allowed; }
-    bool Fail(const std::string& what);
+    // A failure of the host's (what a backend reports), or of a kind.
+    bool Fail(const std::string& what) { return Fail(WindowProblem::kHostRefused, what); }
+    bool Fail(WindowProblem kind, const std::string& what);
     // When a wait that ends at `deadline` (none: no limit) must end at the
     // latest: a game controller that cannot be waited on (`controllerLooks`)
     // is looked at once a display refresh.
@@ -179,6 +182,7 @@ class WindowCore : public Window, protected ControllerSink {
     FrameSchedule frames_;
     std::function<void()> closeHandler_;
     std::string lastError_;
+    WindowProblem lastProblem_ = WindowProblem::kNone;
     std::string pendingFailure_;
     bool open_ = true;
     bool focused_ = true; // until a focus loss: controllers are heard

@@ -162,8 +162,9 @@ void WebWindow::ReadHostKeys(HostKeys& down) {
 // Stages the rectangles handed on for the next animation frame.
 bool WebWindow::PutFrame(const FrameView& frame, const FramePut& put) {
     if (frame.width != kClientWidth || frame.height != kClientHeight) {
-        return Fail("ShowFrame: bad frame " + std::to_string(frame.width) + " x " +
-                    std::to_string(frame.height) + " for the 640 x 480 canvas");
+        return Fail(WindowProblem::kBadFrame,
+                    "ShowFrame: bad frame " + std::to_string(frame.width) + " x " +
+                        std::to_string(frame.height) + " for the 640 x 480 canvas");
     }
     for (const FrameRect& rect : put.Rects()) {
         Stage(frame, rect);

@@ -163,6 +163,7 @@ TYPED_TEST_P(WindowConformance, ACloseRequestRunsTheHandlerOnceInsideThePump) {
     EXPECT_TRUE(inside);
     EXPECT_FALSE(this->Window().IsOpen());
     EXPECT_FALSE(this->Window().ShowFrame(this->Frame(true)));
+    EXPECT_EQ(this->Window().LastProblem(), WindowProblem::kClosed) << this->Window().LastError();
     this->host.Close();
     this->host.Key(DIK_W, true);
     this->PumpAt(this->host.clock.Now() + this->kPass);
@@ -266,7 +267,7 @@ TYPED_TEST_P(WindowConformance, BadFramesAndIconsAreRefused) {
          {FrameView{nullptr, 1, 1, 1, true, {}}, FrameView{&pixel, 0, 1, 1, true, {}},
           FrameView{&pixel, 2, 1, 1, true, {}}}) {
         EXPECT_FALSE(this->Window().ShowFrame(bad));
-        EXPECT_NE(this->Window().LastError().find("bad frame"), std::string::npos)
+        EXPECT_EQ(this->Window().LastProblem(), WindowProblem::kBadFrame)
             << this->Window().LastError();
     }
     const std::vector<uint32_t> icon(16 * 16, 0xFF00FF00u);
@@ -274,7 +275,7 @@ TYPED_TEST_P(WindowConformance, BadFramesAndIconsAreRefused) {
     EXPECT_FALSE(this->Window().SetIcon(nullptr, 16, 16));
     EXPECT_FALSE(this->Window().SetIcon(icon.data(), 0, 16));
     EXPECT_FALSE(this->Window().SetIcon(icon.data(), 2048, 1));
-    EXPECT_NE(this->Window().LastError().find("1 to 1024"), std::string::npos);
+    EXPECT_EQ(this->Window().LastProblem(), WindowProblem::kBadIcon) << this->Window().LastError();
 }
 
 // A rest asked for in a pass that put its frame has no deadline: it ends
