@@ -10,7 +10,7 @@
 #   - std::this_thread::sleep_for below a millisecond returns at once: the
 #     backend waits on waitable timers, never on the standard library;
 #   - Wine's binary is /usr/lib/wine/wine64, and it keeps its state in
-#     WINEPREFIX (scripts/wine-env.sh sets both, and starts its server once).
+#     WINEPREFIX (scripts/wine-session.sh sets both, and starts its server once).
 if(NOT CMAKE_SYSTEM_NAME STREQUAL "Windows")
   message(FATAL_ERROR "The Windows build needs the mingw-w64 toolchain: use the windows preset")
 endif()

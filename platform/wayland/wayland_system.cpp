@@ -59,9 +59,8 @@ bool WaylandSystem::DesktopMode(const Window& /*window*/, DisplayMode& mode, std
     return true;
 }
 
-// Wayland draws no dialogs: the caller reports on stderr alone.
-// Wayland has no message box of its own: the X11 backend's needs no window
-// of its (zenity's where Wayland is alone, its own where X11 is reachable).
+// Wayland has no message box of its own: the desktop's box needs no window
+// of ours (zenity's where Wayland is alone, its own where X11 is reachable).
 MessageBoxProblem WaylandSystem::ShowMessageBox(Window* /*owner*/, const std::string& title,
                                                 const std::string& text) {
     return ShowSdlMessageBox(title, text);
