@@ -31,8 +31,9 @@ includes() {
 }
 
 # The include rules: game/ and platform/ include neither app/ nor directx/;
-# platform/ includes no game/; SDL only in the SDL backend, which alone in
-# platform/ names it at all; the Win32 API only in the Windows backend;
+# platform/ includes no game/; SDL only in the SDL backend and the desktop's
+# services beside it (controllers/, message_box/), which alone in platform/
+# name it at all; the Win32 API only in the Windows backend;
 # Wayland's and xkb's headers only in the Wayland backend; nothing above the
 # platform contract names a backend (the desktop's choice between its two,
 # platform/desktop/, is a backend of its own); and the program (directx/,
@@ -43,16 +44,18 @@ include_rules() {
     broken=$({
         includes 'app/|directx/' game platform
         includes 'game/' platform
-        includes 'SDL' game app directx platform | grep -vE '^platform/sdl/'
+        includes 'SDL' game app directx platform |
+            grep -vE '^platform/(sdl|controllers|message_box)/'
         includes '(windows|wincodec|objbase)\.h' game app directx platform |
             grep -vE '^platform/win32/'
         includes 'wayland-|xdg-|xkbcommon' game app directx platform |
             grep -vE '^platform/wayland/'
-        includes 'platform/(sdl|null|web|posix|win32|wayland|desktop)/' game app directx platform |
-            grep -vE '^platform/(sdl|null|web|posix|win32|wayland|desktop)/'
+        includes 'platform/(sdl|null|web|posix|win32|wayland|desktop|controllers|message_box)/' \
+            game app directx platform |
+            grep -vE '^platform/(sdl|null|web|posix|win32|wayland|desktop|controllers|message_box)/'
         includes 'platform/' directx app |
             grep -vE ':#include "platform/((d3d8|dinput8|directx8|events|system)/|types\.h")'
-        grep -rl 'SDL' platform | grep -vE '^platform/sdl/'
+        grep -rl 'SDL' platform | grep -vE '^platform/(sdl|controllers|message_box)/'
     })
     if [[ -n $broken ]]; then
         echo "$broken" >&2

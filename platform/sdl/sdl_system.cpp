@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "platform/desktop/stop_signals.h"
+#include "platform/message_box/sdl_message_box.h"
 #include "platform/sdl/display_lost.h"
-#include "platform/sdl/sdl_message_box.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/sdl/startup.h"
 

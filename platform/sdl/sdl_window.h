@@ -39,9 +39,9 @@
 #include <optional>
 #include <string>
 
+#include "platform/controllers/controller_watch.h"
+#include "platform/controllers/sdl_controllers.h"
 #include "platform/letterbox/letterbox_scaler.h"
-#include "platform/sdl/controller_watch.h"
-#include "platform/sdl/sdl_controllers.h"
 #include "platform/sdl/x11_queue.h"
 #include "platform/system/clock.h"
 #include "platform/system/window_core.h"

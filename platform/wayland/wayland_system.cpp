@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "platform/desktop/stop_signals.h"
+#include "platform/message_box/sdl_message_box.h"
 #include "platform/posix/executable_folder.h"
-#include "platform/sdl/sdl_message_box.h"
 #include "platform/wayland/wayland_window.h"
 
 namespace platform {

@@ -30,8 +30,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/controllers/sdl_pads.h"
 #include "platform/letterbox/letterbox_scaler.h"
-#include "platform/sdl/sdl_pads.h"
 #include "platform/system/clock.h"
 #include "platform/system/window_core.h"
 #include "platform/wayland/decorated_frame.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/sdl_pads.h"
+#include "platform/controllers/sdl_pads.h"
 #include "platform/system/key_codes.h"
 #include "tests/platform/sdl/sdl_test.h"
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/sdl_message_box.h"
+#include "platform/message_box/sdl_message_box.h"
 
 #include <SDL.h>
 

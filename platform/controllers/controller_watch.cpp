@@ -1,4 +1,4 @@
-#include "platform/sdl/controller_watch.h"
+#include "platform/controllers/controller_watch.h"
 
 #include <libudev.h>
 

@@ -1,10 +1,10 @@
-#include "platform/sdl/sdl_controllers.h"
+#include "platform/controllers/sdl_controllers.h"
 
 #include <SDL.h>
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/sdl/controller_watch.h"
+#include "platform/controllers/controller_watch.h"
 
 namespace platform {
 

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "platform/sdl/controller_watch.h"
-#include "platform/sdl/sdl_controllers.h"
+#include "platform/controllers/controller_watch.h"
+#include "platform/controllers/sdl_controllers.h"
 #include "platform/system/clock.h"
 #include "platform/system/controller_keys.h"
 

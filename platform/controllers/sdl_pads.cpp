@@ -1,4 +1,4 @@
-#include "platform/sdl/sdl_pads.h"
+#include "platform/controllers/sdl_pads.h"
 
 #include <SDL.h>
 #include <array>

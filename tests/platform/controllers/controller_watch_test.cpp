@@ -1,6 +1,6 @@
 // The controllers' watch on a folder of its own: files stand in for device
 // nodes coming and going, FIFOs for controllers' event devices.
-#include "platform/sdl/controller_watch.h"
+#include "platform/controllers/controller_watch.h"
 
 #include <gtest/gtest.h>
 
