@@ -23,6 +23,10 @@ a test; timings on a shared machine are noisy):
 
     measure.py SITE_FOLDER           all of it
     measure.py --load SITE_FOLDER    only the last step
+    measure.py --cost SITE_FOLDER [ROUNDS]
+        only the renderer walking beside the floor page, in ROUNDS rounds
+        (5 by default) of the one and the other by turns in one browser, and
+        the program's own time in each animation frame's callback
 """
 
 import gzip
@@ -38,7 +42,8 @@ from firefox import Firefox  # noqa: E402
 import load  # noqa: E402
 
 ONLY_LOAD = sys.argv[1:2] == ["--load"]
-ARGS = sys.argv[2:] if ONLY_LOAD else sys.argv[1:]
+ONLY_COST = sys.argv[1:2] == ["--cost"]
+ARGS = sys.argv[2:] if ONLY_LOAD or ONLY_COST else sys.argv[1:]
 SITE = ARGS[0] if ARGS else os.path.join("build-web", "site")
 TICKS = os.sysconf("SC_CLK_TCK")
 
@@ -82,6 +87,15 @@ TOUCH_FLOOR = ("data:text/html,<meta name=viewport content='width=device-width'>
 WALKS = ("['KeyD', 'KeyA'].map((k) => { const r = document.querySelector("
          "'#touch [data-key=' + k + ']').getBoundingClientRect();"
          " return [r.x + r.width / 2, r.y + r.height / 2]; })")
+
+
+# Times the backend's animation frame callback (the program's passes run in
+# it, and the put): its total and count, read as callbackTime.
+TIME_CALLBACKS = ("window.callbackTime = [0, 0];"
+                  "const timed = stickgameBackend.onAnimationFrame;"
+                  "stickgameBackend.onAnimationFrame = (t) => { const s = performance.now();"
+                  " try { timed(t); } finally {"
+                  " callbackTime[0] += performance.now() - s; callbackTime[1] += 1; } }; true")
 
 
 def cpu_seconds(pids):
@@ -191,20 +205,53 @@ def load_figures(required):
             print("%s sent %d bytes for a first visit, %d for a later one" % (name, first, later))
 
 
+def floor_share(browser):
+    """The floor page's renderer share over 10 s, in a tab of its own."""
+    floor = browser.page()
+    floor.open(FLOOR)
+    floor.pump(1.0)
+    share = renderer_shares(browser.renderer_pids(), lambda: floor.pump(10.0))[0]
+    floor.open("about:blank")
+    floor.close()
+    return share
+
+
+def cost_rounds(rounds):
+    """The floor and the game walking by turns, in one browser: each round's
+    shares and their ratio, and the program's time in a frame's callback."""
+    ratios, callbacks = [], []
+    with StaticServer(SITE) as server, Chromium(width=800, height=600) as browser:
+        for round_ in range(rounds):
+            floor = floor_share(browser)
+            page = browser.page()
+            page.open(server.url("index.html"))
+            wait_for_rest(page)
+            page.evaluate(TIME_CALLBACKS)
+            share = renderer_shares(browser.renderer_pids(), lambda: walk(page))[0]
+            spent, frames = page.evaluate("callbackTime")
+            page.open("about:blank")
+            page.close()
+            ratios.append(share / floor)
+            callbacks.append(spent / frames)
+            print("round %d: floor %.1f %%, walking %.1f %% of a core, walking / floor %.2f; "
+                  "a frame's callback %.3f ms (%d frames)" %
+                  (round_ + 1, floor, share, ratios[-1], callbacks[-1], frames))
+    print("walking / floor: median %.2f (%.2f to %.2f); a frame's callback: median %.3f ms; "
+          "load average %s" % (statistics.median(ratios), min(ratios), max(ratios),
+                               statistics.median(callbacks), os.getloadavg()[0]))
+
+
 def main():
     if ONLY_LOAD:
         load_figures(required=True)
         return
+    if ONLY_COST:
+        cost_rounds(int(ARGS[1]) if len(ARGS) > 1 else 5)
+        return
     server = StaticServer(SITE)
     browser = Chromium(width=800, height=600)
 
-    floor = browser.page()
-    floor.open(FLOOR)
-    floor.pump(1.0)
-    floor_pids = browser.renderer_pids()
-    floor_share = renderer_shares(floor_pids, lambda: floor.pump(10.0))[0]
-    floor.open("about:blank")
-    floor.close()
+    floor_cpu = floor_share(browser)
     page = browser.page()
 
     loads = []
@@ -232,7 +279,7 @@ def main():
     print("renderer CPU while walking: %.1f %% of a core in the game's renderer; all %d "
           "renderers %.1f %%" % (shares[0], len(shares), sum(shares)))
     print("the floor page (a 60 x 60 put each frame): %.1f %% of a core; walking / floor: "
-          "%.2f" % (floor_share, shares[0] / floor_share))
+          "%.2f" % (floor_cpu, shares[0] / floor_cpu))
 
     keys = ["KeyD", "KeyA"]
     latencies = press_latencies(page, lambda i: page.key_down(keys[i % 2]),
