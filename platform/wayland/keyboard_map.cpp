@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/system/key_codes.h"
-#include "platform/wayland/evdev_keys.h"
+#include "platform/desktop/evdev_keys.h"
 
 namespace platform {
 

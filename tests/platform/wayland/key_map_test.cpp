@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/system/key_codes.h"
-#include "platform/wayland/evdev_keys.h"
+#include "platform/desktop/evdev_keys.h"
 #include "platform/wayland/keyboard_map.h"
 
 namespace platform {
