@@ -17,6 +17,8 @@ namespace platform::testing {
 class SdlHarness {
   public:
     static constexpr bool kRestsOnEvents = false;
+    static constexpr bool kHoldsKeys = false; // SDL_GetKeyboardState never sees pushed keys
+    static constexpr bool kRaisesInRests = false;
 
     SdlHarness() {
         setenv("SDL_VIDEODRIVER", "dummy", 1);

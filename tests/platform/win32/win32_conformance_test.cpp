@@ -16,6 +16,8 @@ namespace platform::testing {
 class Win32Harness {
   public:
     static constexpr bool kRestsOnEvents = false;
+    static constexpr bool kHoldsKeys = false;
+    static constexpr bool kRaisesInRests = false;
 
     Win32Harness() {
         std::string error;
