@@ -369,11 +369,11 @@ TYPED_TEST_P(WindowConformance, ARestEndsOnAnExposeOrACloseRequest) {
             EXPECT_EQ(this->Window().Rests(), rests + 1);
             EXPECT_EQ(resumed, deadline);
             EXPECT_LT(took, std::chrono::seconds(3)) << "the rest outlasted what ended it";
-            EXPECT_TRUE(this->heard.events.empty()) << "a key ended the rest";
+            this->PumpAt(resumed);
+            EXPECT_TRUE(this->heard.events.empty()) << "a key or focus loss ended the rest";
             if (raise == HostRaise::kExpose) {
                 EXPECT_TRUE(this->Window().WantsFrame()) << "the exposed picture is not wanted";
             } else {
-                this->PumpAt(resumed);
                 EXPECT_FALSE(this->Window().IsOpen()) << "the close request was lost";
             }
         }

@@ -5,8 +5,9 @@
 // the host as the game's does (a wait's timer moves the test's clock to its
 // deadline); what comes during a wait comes from a thread of the harness a
 // moment after the wait began: a key or close request posted, an expose
-// raised by invalidating the window. Wine's key state does not follow posted
-// key messages, so the harness's keyboard holds nothing.
+// raised by invalidating the window. Wine's key state (GetKeyState,
+// GetAsyncKeyState) follows neither posted key messages nor SendInput's keys,
+// though SendInput's reach the window: the harness's keyboard holds nothing.
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
