@@ -9,6 +9,11 @@
 // from a thread of the harness, on a third connection, a moment after the
 // wait began; the window is only ever touched on the main thread.
 //
+// The harness's own connection hears the window's keys too: when time is
+// let pass after a key, the clock is lined up with the X server's on that
+// key's own time, so that the round trip of typing it (milliseconds, on a
+// loaded machine) does not count as time before it came.
+//
 // The window looks at its X connection at most once a millisecond of its
 // clock, which stands still in these tests unless a test moves it: after
 // each host event the harness wakes SDL's own queue with an event of no
@@ -108,6 +113,7 @@ class X11Harness {
             std::abort();
         }
         xwindow_ = info.info.x11.window;
+        XSelectInput(display_, xwindow_, KeyPressMask | KeyReleaseMask);
         XSetInputFocus(display_, xwindow_, RevertToPointerRoot, CurrentTime);
         XSync(display_, False);
         for (int i = 0; i < 2000 && !Focused(); ++i) {
@@ -192,7 +198,20 @@ class X11Harness {
         return pixel & 0x00FFFFFFu;
     }
     int64_t PixelsSent() { return window_->PixelsSent(); }
-    void Elapse(milliseconds time) { ElapseForReal(clock, time); }
+    void Elapse(milliseconds time) {
+        if (!keyTimed_ || clock.Now() != keyClock_) {
+            ElapseForReal(clock, time);
+            return;
+        }
+        std::this_thread::sleep_for(time);
+        // The key came within the millisecond its X time counts: the clock
+        // goes on from its middle.
+        const auto now = std::chrono::steady_clock::now();
+        const auto nowMs = std::chrono::floor<milliseconds>(now.time_since_epoch());
+        const uint32_t age = static_cast<uint32_t>(nowMs.count()) - keyTime_;
+        const auto came = nowMs - milliseconds(age) + microseconds(500);
+        clock.Advance(keyClock_ + (now.time_since_epoch() - came) - clock.Now());
+    }
 
     // From a thread on its own connection, a moment into the wait; a key
     // ends a rest that outlasts it by seconds.
@@ -236,9 +255,17 @@ class X11Harness {
         return (SDL_GetWindowFlags(window_->Handle()) & SDL_WINDOW_INPUT_FOCUS) != 0;
     }
 
-    // The X server has handled what was sent and sent the window its events.
+    // The X server has handled what was sent and sent the window its
+    // events; the last key's X time is kept, with the clock's time then.
     void Sent() {
         XSync(display_, False);
+        keyTimed_ = false;
+        XEvent event;
+        while (XCheckWindowEvent(display_, xwindow_, KeyPressMask | KeyReleaseMask, &event)) {
+            keyTimed_ = true;
+            keyTime_ = static_cast<uint32_t>(event.xkey.time);
+            keyClock_ = clock.Now();
+        }
         Nudge();
     }
 
@@ -254,7 +281,10 @@ class X11Harness {
     ::Window xwindow_ = 0;
     std::unique_ptr<System> system_;
     std::unique_ptr<SdlWindow> window_;
-    HostKeys held_; // what the harness pressed and has not let go, for the next test
+    HostKeys held_;               // what the harness pressed and has not let go, for the next test
+    bool keyTimed_ = false;       // the last thing sent was a key, whose
+    uint32_t keyTime_ = 0;        // ... X time this is,
+    Clock::TimePoint keyClock_{}; // ... sent when the clock said this
     std::thread keyAt_;
     std::thread raiser_;
     std::mutex mutex_;

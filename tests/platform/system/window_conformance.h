@@ -306,9 +306,9 @@ TYPED_TEST_P(WindowConformance, ARestLastsUntilAnEventAndReturnsItsStamp) {
         this->host.KeyAt(DIK_D, true, pressed);
         const Clock::TimePoint resumed = this->Window().WaitUntil(deadline + this->kPass);
         EXPECT_EQ(this->Window().Rests(), 1);
-        // A real host stamps the key itself, in its whole milliseconds.
+        // A real host stamps the key itself, a moment before the window woke.
         EXPECT_LE(resumed, pressed);
-        EXPECT_GE(resumed, pressed - milliseconds(5));
+        EXPECT_GE(resumed, pressed - milliseconds(50));
         this->PumpAt(resumed);
         EXPECT_EQ(this->heard.events, (std::vector<int32_t>{DIK_D}));
         EXPECT_EQ(this->heard.times, (std::vector<Clock::TimePoint>{resumed}));
