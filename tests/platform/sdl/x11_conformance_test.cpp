@@ -3,11 +3,12 @@
 // given the input focus (there is no window manager), and the harness plays
 // the host through the X server itself, on a connection of its own: keys
 // typed with XTest (autorepeat off, so that a key held is held, not pressed
-// again), the focus moved to the root window, a close request sent as a
+// again), the focus taken away (to none), a close request sent as a
 // window manager sends it, an expose raised by clearing the window, and the
 // server's own keyboard and pixels read back. What comes during a wait comes
-// from a thread of the harness, on a third connection, a moment after the
-// wait began; the window is only ever touched on the main thread.
+// from a thread of the harness, on a third connection (opened and closed on
+// the main thread: Xlib's own state is not for two threads), a moment after
+// the wait began; the window is only ever touched on the main thread.
 //
 // The harness's own connection hears the window's keys too: when time is
 // let pass after a key, the clock is lined up with the X server's on that
@@ -24,6 +25,8 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+
+#include <poll.h>
 
 #include "platform/desktop/evdev_keys.h"
 #include "platform/null/fake_clock.h"
@@ -53,9 +56,15 @@ unsigned KeycodeOf(uint8_t code) {
     return 0;
 }
 
-// A connection of the harness's own to the test's X server, or the end of the test.
+// A connection of the harness's own to the test's X server, or the end of
+// the test. A server beside others starting on a loaded machine may refuse
+// a connection for a moment: a second of tries.
 Display* OpenDisplay() {
     Display* display = XOpenDisplay(nullptr);
+    for (int i = 0; i < 20 && display == nullptr; ++i) {
+        std::this_thread::sleep_for(milliseconds(50));
+        display = XOpenDisplay(nullptr);
+    }
     if (display == nullptr) {
         ADD_FAILURE() << "cannot open the X display '" << (std::getenv("DISPLAY") ?: "")
                       << "' (the test runs under with_xvfb.sh)";
@@ -132,6 +141,7 @@ class X11Harness {
         if (keyAt_.joinable()) {
             keyAt_.join();
         }
+        CloseOther();
         for (size_t code = 1; code < held_.size(); ++code) {
             if (held_[code]) {
                 Type(display_, static_cast<uint8_t>(code), false); // for the next test
@@ -148,21 +158,22 @@ class X11Harness {
     void Key(uint8_t code, bool down) {
         Type(display_, code, down);
         held_[code] = down;
-        Sent();
+        Sent(1);
     }
     // The clock is moved to `time`, and the key comes a moment into the wait.
     void KeyAt(uint8_t code, bool down, Clock::TimePoint time) {
         clock.Advance(time - clock.Now());
         held_[code] = down;
-        keyAt_ = std::thread([code, down] {
-            Display* display = OpenDisplay();
+        other_ = OpenDisplay();
+        keyAt_ = std::thread([display = other_, code, down] {
             std::this_thread::sleep_for(kIntoTheWait);
             Type(display, code, down);
-            XCloseDisplay(display);
+            XSync(display, False);
         });
     }
     void LoseFocus() {
-        XSetInputFocus(display_, PointerRoot, RevertToPointerRoot, CurrentTime);
+        XSetInputFocus(display_, None, RevertToNone, CurrentTime);
+        focused_ = false;
         Sent();
     }
     // Once SDL destroyed the window there is none to ask.
@@ -177,7 +188,7 @@ class X11Harness {
             Type(display_, DIK_D, i % 2 == 0);
         }
         held_[DIK_D] = events % 2 == 1;
-        Sent();
+        Sent(events);
     }
     // The X server's own keyboard.
     bool Holds(uint8_t code) {
@@ -205,11 +216,12 @@ class X11Harness {
         }
         std::this_thread::sleep_for(time);
         // The key came within the millisecond its X time counts: the clock
-        // goes on from its middle.
+        // goes on from its start, which leaves the most room for the moment
+        // between this and the pump that reads the key.
         const auto now = std::chrono::steady_clock::now();
         const auto nowMs = std::chrono::floor<milliseconds>(now.time_since_epoch());
         const uint32_t age = static_cast<uint32_t>(nowMs.count()) - keyTime_;
-        const auto came = nowMs - milliseconds(age) + microseconds(500);
+        const auto came = nowMs - milliseconds(age);
         clock.Advance(keyClock_ + (now.time_since_epoch() - came) - clock.Now());
     }
 
@@ -217,8 +229,8 @@ class X11Harness {
     // ends a rest that outlasts it by seconds.
     void RaiseDuringWait(HostRaise raise) {
         over_ = false;
-        raiser_ = std::thread([this, raise, window = xwindow_] {
-            Display* display = OpenDisplay();
+        other_ = OpenDisplay();
+        raiser_ = std::thread([this, display = other_, raise, window = xwindow_] {
             std::this_thread::sleep_for(kIntoTheWait);
             if (raise == HostRaise::kExpose) {
                 XClearArea(display, window, 0, 0, 0, 0, True);
@@ -230,8 +242,8 @@ class X11Harness {
             if (!ended_.wait_for(lock, kRescue, [this] { return over_; })) {
                 Type(display, DIK_SPACE, true);
                 Type(display, DIK_SPACE, false);
+                XSync(display, False);
             }
-            XCloseDisplay(display);
         });
     }
     void EndRaise() {
@@ -243,6 +255,7 @@ class X11Harness {
         if (raiser_.joinable()) {
             raiser_.join();
         }
+        CloseOther();
     }
 
     FakeClock clock;
@@ -255,18 +268,42 @@ class X11Harness {
         return (SDL_GetWindowFlags(window_->Handle()) & SDL_WINDOW_INPUT_FOCUS) != 0;
     }
 
-    // The X server has handled what was sent and sent the window its
-    // events; the last key's X time is kept, with the clock's time then.
-    void Sent() {
+    // The X server has handled what was sent, and the window has the `keys`
+    // typed on it since the last call (the harness's own connection has them
+    // too: the X server may hand fake keys on after it answered the sync);
+    // the last key's X time is kept, with the clock's time then.
+    void Sent(int32_t keys = 0) {
         XSync(display_, False);
         keyTimed_ = false;
+        const bool delivered = focused_ && window_->IsOpen();
+        for (int32_t seen = 0; delivered && seen < keys;) {
+            XEvent event;
+            if (XCheckWindowEvent(display_, xwindow_, KeyPressMask | KeyReleaseMask, &event)) {
+                ++seen;
+                keyTimed_ = true;
+                keyTime_ = static_cast<uint32_t>(event.xkey.time);
+                keyClock_ = clock.Now();
+                continue;
+            }
+            pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+            if (poll(&connection, 1, 5000) <= 0) {
+                ADD_FAILURE() << "the X server never handed on " << keys - seen << " keys";
+                break;
+            }
+            XEventsQueued(display_, QueuedAfterReading);
+        }
+        // Whatever else it was sent (keys while the window had no focus).
         XEvent event;
         while (XCheckWindowEvent(display_, xwindow_, KeyPressMask | KeyReleaseMask, &event)) {
-            keyTimed_ = true;
-            keyTime_ = static_cast<uint32_t>(event.xkey.time);
-            keyClock_ = clock.Now();
         }
         Nudge();
+    }
+
+    void CloseOther() {
+        if (other_ != nullptr) {
+            XCloseDisplay(other_);
+            other_ = nullptr;
+        }
     }
 
     static void Nudge() {
@@ -278,6 +315,8 @@ class X11Harness {
     }
 
     Display* display_ = nullptr;
+    Display* other_ = nullptr; // a thread's own connection, opened and closed here
+    bool focused_ = true;      // the window has the input focus the harness gave it
     ::Window xwindow_ = 0;
     std::unique_ptr<System> system_;
     std::unique_ptr<SdlWindow> window_;
