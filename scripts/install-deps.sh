@@ -23,7 +23,8 @@ web_packages=(emscripten brotli python3)
 # To build the Windows version (./windows.sh, or --windows): mingw-w64's GCC
 # with POSIX threads and NSIS for the installer.
 windows_packages=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev nsis)
-# To test: unit tests and benchmarks, the real-window tests under Xvfb, the
+# To test: unit tests and benchmarks, the real-window tests under Xvfb (keys
+# typed with XTest, libxtst-dev), the
 # sanitizer and fuzzing builds with clang, the static checks, the Debian
 # package (dpkg-shlibdeps from dpkg-dev, lintian), and the browser version
 # with its unit tests under node and its page in headless Chromium and
@@ -36,7 +37,7 @@ windows_packages=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev nsis)
 # (the tests' window through libdecor), appstream for the metadata check.
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(libgtest-dev libgmock-dev googletest libbenchmark-dev
-               xvfb xdotool x11-utils imagemagick desktop-file-utils
+               xvfb libxtst-dev xdotool x11-utils imagemagick desktop-file-utils
                clang libclang-rt-14-dev clang-tidy clang-format cppcheck valgrind
                dpkg-dev file lintian git
                sway xkb-data grim wtype libdecor-0-plugin-1-cairo appstream

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <span>
 
 #include "platform/desktop/stop_signals.h"
@@ -86,11 +87,20 @@ void SdlWindow::Take(const SDL_Event& event, uint32_t ticks) {
             TakeWindowEvent(event, TimeOf(HostStamp{event.window.timestamp, ticks}));
         }
         break;
+    case SDL_SYSWMEVENT:
+        x11_.Saw(*event.syswm.msg);
+        break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
+        // The X server's time of the key when it came from there, else SDL's.
+        // On X11 a release that came from no X event is SDL letting go of
+        // every key as the focus goes, which the focus loss does itself.
+        const std::optional<HostStamp> came = x11_.TakeKeyStamp();
         const uint8_t code = KeyCodeOf(event.key.keysym.scancode);
-        if (event.key.windowID == windowId_ && event.key.repeat == 0 && code != 0) {
-            HoldKey(code, event.type == SDL_KEYDOWN, HostStamp{event.key.timestamp, ticks});
+        const bool madeUp = onX11_ && !came.has_value() && event.type == SDL_KEYUP;
+        if (event.key.windowID == windowId_ && event.key.repeat == 0 && code != 0 && !madeUp) {
+            HoldKey(code, event.type == SDL_KEYDOWN,
+                    came.value_or(HostStamp{event.key.timestamp, ticks}));
         }
         break;
     }
@@ -140,10 +150,13 @@ void SdlWindow::TakeWindowEvent(const SDL_Event& event, Clock::TimePoint stamp) 
 }
 
 // Keys were lost before SDL saw them: SDL's keyboard forgets every held key
-// (a key still held comes back with the keyboard's next repeat), and the core
-// reads the keyboard again.
+// and is told again of those the X server says are held, and the core reads
+// the keyboard again.
 void SdlWindow::LoseKeys() {
     SDL_ResetKeyboard();
+    if (!x11_.PutBackHeldKeys()) {
+        HostFailed("the X server did not say which keys are held after a backlog of keys");
+    }
     x11_.Touched();
     HostLostEvents();
 }
@@ -176,9 +189,11 @@ bool SdlWindow::WaitForHost(std::optional<Clock::TimePoint> deadline) {
     const bool look = watching_ ? watch_.NeedsLooks() : controllers_.Any();
     const std::optional<Clock::TimePoint> until = WaitDeadline(deadline, look);
     int timeout = -1;
+    bool whole = false; // the poll's timeout is the whole of the wait
     if (until.has_value()) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - Time().Now());
         timeout = static_cast<int>(std::clamp<int64_t>(left.count(), 0, 1000));
+        whole = left.count() <= 1000;
     }
     if (onX11_) {
         std::array<pollfd, 1 + ControllerWatch::kMaxFds> others{};
@@ -191,6 +206,8 @@ bool SdlWindow::WaitForHost(std::optional<Clock::TimePoint> deadline) {
         }
         if (event || pads || look) {
             TakeEvents();
+        } else if (whole && !StopPending()) {
+            Time().SleepUntil(*until); // the poll timed out: the clock is there too
         }
         return true;
     }

@@ -59,6 +59,10 @@ bool SdlWindow::Open(std::string& error) {
     SDL_StopTextInput();
     waitsForInput_ = HasDisplay();
     onX11_ = waitsForInput_ && x11_.Attach(window_);
+    // On X11 each X event comes with its own message first: its key times.
+    if (onX11_) {
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    }
     // On X11 the wait between passes waits on the controllers too.
     watching_ = onX11_ && controllers_.WatchWith(watch_);
     return true;

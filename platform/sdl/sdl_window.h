@@ -19,10 +19,12 @@
 // The host's side of the message pump (TakeHostEvents) is bounded however
 // long the backlog: one SDL_PumpEvents, and SDL's queue taken in batches with
 // SDL_PeepEvents. Key and focus events go to the window core stamped with
-// their SDL timestamp on the window's clock, with their set-1 codes; the
-// close button and SDL_QUIT are close requests; SIGINT and SIGTERM are the
-// stop requests the core checks first. When the core reads the keyboard
-// again after an overflow, it reads SDL's keyboard state.
+// their SDL timestamp on the window's clock (on X11 keys with the X server's
+// own time, x11_queue.h), with their set-1 codes; the close button and
+// SDL_QUIT are close requests; SIGINT and SIGTERM are the stop requests the
+// core checks first. When the core reads the keyboard again after an
+// overflow, it reads SDL's keyboard state, told again on X11 which keys the
+// X server holds.
 //
 // Between passes (WaitForHost) it sleeps until an event arrives, so that SDL
 // stamps it then. On X11 it waits on the connection itself (and on the stop

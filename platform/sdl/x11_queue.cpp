@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <algorithm>
 #include <array>
+#include <ctime>
 
 namespace platform {
 
@@ -26,6 +27,14 @@ Bool IsKey(Display* /*display*/, XEvent* event, XPointer /*arg*/) {
     return event->type == KeyPress || event->type == KeyRelease ? True : False;
 }
 
+// The X server's count now: milliseconds of the monotonic clock, in 32 bits.
+uint32_t ServerMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<uint32_t>(static_cast<uint64_t>(now.tv_sec) * 1000u +
+                                 static_cast<uint64_t>(now.tv_nsec) / 1000000u);
+}
+
 } // namespace
 
 // The display of an X11 window, from SDL's window manager info.
@@ -37,6 +46,7 @@ bool X11Queue::Attach(SDL_Window* window) {
         return false;
     }
     display_ = info.info.x11.display;
+    window_ = info.info.x11.window;
     return display_ != nullptr;
 }
 
@@ -98,6 +108,51 @@ bool X11Queue::DropKeyBacklog() {
         }
         ReadAll();
     }
+}
+
+void X11Queue::Saw(const SDL_SysWMmsg& message) {
+    if (message.subsystem != SDL_SYSWM_X11) {
+        return;
+    }
+    const XEvent& event = message.msg.x11.event;
+    keyTimeSet_ = event.type == KeyPress || event.type == KeyRelease;
+    if (keyTimeSet_) {
+        keyTime_ = static_cast<uint32_t>(event.xkey.time);
+    }
+}
+
+std::optional<HostStamp> X11Queue::TakeKeyStamp() {
+    if (!keyTimeSet_) {
+        return std::nullopt;
+    }
+    keyTimeSet_ = false;
+    return HostStamp{keyTime_, ServerMilliseconds()};
+}
+
+// XQueryKeymap's bits, one per X key code; each set one a press put back.
+bool X11Queue::PutBackHeldKeys() {
+    std::array<char, 32> keys{};
+    if (XQueryKeymap(Dpy(display_), keys.data()) == 0) {
+        return false;
+    }
+    Display* display = Dpy(display_);
+    for (int code = 8; code < 256; ++code) {
+        if ((static_cast<unsigned>(keys[static_cast<size_t>(code / 8)]) >> (code % 8) & 1u) == 0) {
+            continue;
+        }
+        XEvent press{};
+        press.xkey.type = KeyPress;
+        press.xkey.serial = LastKnownRequestProcessed(display);
+        press.xkey.display = display;
+        press.xkey.window = window_;
+        press.xkey.root = DefaultRootWindow(display);
+        press.xkey.time = CurrentTime;
+        press.xkey.same_screen = True;
+        press.xkey.keycode = static_cast<unsigned>(code);
+        XPutBackEvent(display, &press);
+    }
+    touched_ = true;
+    return true;
 }
 
 } // namespace platform

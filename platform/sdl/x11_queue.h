@@ -7,17 +7,31 @@
 // (poll, woken by any event or a signal), and before SDL reads the queue a
 // backlog of keys is taken out of it here, in one linear pass.
 //
+// It also gives SDL's keys the X server's own times. SDL stamps a key when
+// its pump reads it, however long it waited in the queue; the X event says
+// when it came. SDL queues each X event it reads as a window-system message
+// (SDL_SYSWMEVENT) just before what it makes of it, so a key press's message
+// is followed by that key's SDL event, which takes the press's time. X
+// servers count their milliseconds on the monotonic clock, as host_stamp.h
+// reads them. And after a backlog it tells SDL which keys the X server says
+// are held (SDL's own keyboard forgets them all), so that a key held through
+// the backlog is held for SDL too, and its release is heard.
+//
 // On any other window system (Wayland) Attach says no and the window uses
 // SDL's own wait.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include <poll.h>
 
+#include "platform/system/host_stamp.h"
+
 struct SDL_Window;
+struct SDL_SysWMmsg;
 
 namespace platform {
 
@@ -55,11 +69,29 @@ class X11Queue {
     // after the last event).
     bool DropKeyBacklog();
 
+    // Called for each window-system message SDL queues: a key press or
+    // release leaves its time for the key event SDL queued after it, any
+    // other event takes it away.
+    void Saw(const SDL_SysWMmsg& message);
+
+    // Called for each of SDL's key events: the stamp of the X event it came
+    // from, or none (a key SDL made up itself, as when it lets go of every
+    // key).
+    std::optional<HostStamp> TakeKeyStamp();
+
+    // Called after SDL forgot every key: each key the X server says is held
+    // now is put back at the head of the queue as a press, for SDL to hold.
+    // False when the X server could not be asked.
+    bool PutBackHeldKeys();
+
   private:
     int32_t ReadAll();
 
-    void* display_ = nullptr; // Xlib's Display, kept out of this header
+    void* display_ = nullptr;  // Xlib's Display, kept out of this header
+    unsigned long window_ = 0; // the SDL window's X window
     bool touched_ = true;
+    bool keyTimeSet_ = false;
+    uint32_t keyTime_ = 0; // the last key event's X server time
 };
 
 } // namespace platform

@@ -5,8 +5,8 @@
 #include <cctype>
 #include <string_view>
 
+#include "platform/desktop/evdev_keys.h"
 #include "platform/system/key_codes.h"
-#include "platform/wayland/evdev_keys.h"
 
 namespace platform {
 

@@ -2,7 +2,7 @@
 // the compositor sends. A keyboard whose keymap names its keys by position
 // (the evdev key names every real keyboard's keymap uses: <AC03> at 40 is
 // the key right of S) is mapped by position, evdev code to set-1 code
-// (evdev_keys.h), whatever the layout. A virtual keyboard's keymap (wtype's,
+// (platform/desktop/evdev_keys.h), whatever the layout. A virtual keyboard's keymap (wtype's,
 // say) numbers its keys as it likes and only says what each one types: each
 // key is then the key that types the same on a US keyboard.
 #pragma once

@@ -141,6 +141,9 @@ bool Win32Window::WaitForHost(std::optional<Clock::TimePoint> deadline) {
         HostFailed("the window's wait failed: " + CallFailed("MsgWaitForMultipleObjectsEx"));
         return true;
     }
+    if (woke == WAIT_OBJECT_0 + 1 && Time().Now() < *deadline) {
+        Time().SleepUntil(*deadline); // the timer rang: the clock is there too
+    }
     TakeHostEvents();
     if (pads_.AnyConnected()) {
         PadChanges changes;

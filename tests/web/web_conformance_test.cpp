@@ -21,6 +21,9 @@ namespace platform::testing {
 class WebHarness {
   public:
     static constexpr bool kRestsOnEvents = true;
+    // The stand-in page keeps no keyboard of its own, and raises nothing unasked.
+    static constexpr bool kHoldsKeys = false;
+    static constexpr bool kRaisesInRests = false;
 
     // A new window on the stand-in page, with nothing left queued before it.
     WebHarness() {

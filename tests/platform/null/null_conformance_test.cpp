@@ -7,6 +7,9 @@ namespace platform::testing {
 
 struct NullHarness {
     static constexpr bool kRestsOnEvents = true;
+    static constexpr bool kHoldsKeys = true;
+    // A rest with nothing set up ends at once: nothing to raise during one.
+    static constexpr bool kRaisesInRests = false;
 
     FakeClock clock;
     NullWindow window{clock};

@@ -1,6 +1,9 @@
 // The window rules on the SDL backend, under SDL's dummy video driver: the
 // harness plays the host by pushing SDL events, and reads the window surface.
-// Nothing arrives while the dummy driver waits, so no event can end a rest.
+// Nothing arrives while the dummy driver waits, so no event can end a rest,
+// and SDL's keyboard never holds a pushed key. This runs the window's
+// headless branch (waits on the clock, no X connection); the same rules on
+// a real X server are x11_conformance_test.cpp's.
 #include <SDL.h>
 #include <cstdlib>
 
@@ -17,6 +20,8 @@ namespace platform::testing {
 class SdlHarness {
   public:
     static constexpr bool kRestsOnEvents = false;
+    static constexpr bool kHoldsKeys = false; // SDL_GetKeyboardState never sees pushed keys
+    static constexpr bool kRaisesInRests = false;
 
     SdlHarness() {
         setenv("SDL_VIDEODRIVER", "dummy", 1);

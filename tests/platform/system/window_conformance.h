@@ -2,8 +2,9 @@
 // harness that plays its host: the key-time rule at the pass boundary, close
 // once, focus loss, an overflow that leaves no key held, one frame per
 // refresh, a skipped frame's changes shown with the next, the frame and icon
-// checks, and the rest that lasts until an event. A backend's test file
-// defines its harness and instantiates the suite with it:
+// checks, and the rest that lasts until an event, or an expose or close
+// request. A backend's test file defines its harness and instantiates the
+// suite with it:
 //
 //   struct MyHarness {
 //       FakeClock clock;                        // the window's clock
@@ -17,6 +18,11 @@
 //       void Elapse(milliseconds);              // time passes for host and clock alike
 //       static constexpr bool kRestsOnEvents;   // an event can end a rest here,
 //       void KeyAt(uint8_t, bool, TimePoint);   // ... and one can be set up to come then
+//       static constexpr bool kHoldsKeys;       // the host's keyboard holds what Key
+//                                               // pressed, and Holds reads it there
+//       static constexpr bool kRaisesInRests;   // the host can raise, a moment after
+//       void RaiseDuringWait(HostRaise);        // ... the next wait begins, an expose or
+//       void EndRaise();                        // ... close; EndRaise once it is over
 //   };
 //   INSTANTIATE_TYPED_TEST_SUITE_P(My, WindowConformance, MyHarness);
 #pragma once
@@ -36,6 +42,9 @@ namespace platform::testing {
 
 using std::chrono::microseconds;
 using std::chrono::milliseconds;
+
+// What a harness's host raises during a wait.
+enum class HostRaise { kExpose, kClose };
 
 // Lets `time` pass for a real host and for the window's fake clock alike:
 // the host's own clock runs on, and the fake one is moved by what really
@@ -297,9 +306,77 @@ TYPED_TEST_P(WindowConformance, ARestLastsUntilAnEventAndReturnsItsStamp) {
         this->host.KeyAt(DIK_D, true, pressed);
         const Clock::TimePoint resumed = this->Window().WaitUntil(deadline + this->kPass);
         EXPECT_EQ(this->Window().Rests(), 1);
-        EXPECT_EQ(resumed, pressed);
+        // A real host stamps the key itself, a moment before the window woke.
+        EXPECT_LE(resumed, pressed);
+        EXPECT_GE(resumed, pressed - milliseconds(50));
         this->PumpAt(resumed);
         EXPECT_EQ(this->heard.events, (std::vector<int32_t>{DIK_D}));
+        EXPECT_EQ(this->heard.times, (std::vector<Clock::TimePoint>{resumed}));
+    }
+}
+
+// After an overflow the keyboard is read from the host itself: a key pressed
+// through the host and held all along is held, one released meanwhile is
+// not, and the held one's release is heard (a backend whose ReadHostKeys read
+// nothing passed the test above on every host whose keyboard holds nothing).
+TYPED_TEST_P(WindowConformance, AfterAnOverflowAKeyTheHostHoldsIsHeld) {
+    if constexpr (!TypeParam::kHoldsKeys) {
+        GTEST_SKIP() << "this host's keyboard does not hold the keys pressed through it";
+    } else {
+        this->host.Key(DIK_W, true);
+        this->host.Key(DIK_A, true);
+        this->PumpAt(this->host.clock.Now() + this->kPass);
+        ASSERT_TRUE(this->heard.down[DIK_W] && this->heard.down[DIK_A]);
+        this->host.Flood(2 * HeldEvents::kCapacity); // D pressed and let go, each time
+        this->host.Key(DIK_W, false);
+        ASSERT_TRUE(this->host.Holds(DIK_A)) << "the host lets A go";
+        ASSERT_FALSE(this->host.Holds(DIK_W)) << "the host holds W";
+        this->PumpAt(this->host.clock.Now() + this->kPass);
+        EXPECT_EQ(this->Window().KeyResyncs(), 1);
+        EXPECT_TRUE(this->heard.down[DIK_A]) << "A, held all along, was let go";
+        EXPECT_FALSE(this->heard.down[DIK_W]) << "W was left held";
+        EXPECT_FALSE(this->heard.down[DIK_D]) << "D was left held";
+        this->heard.events.clear();
+        this->host.Key(DIK_A, false);
+        this->PumpAt(this->host.clock.Now() + this->kPass);
+        EXPECT_EQ(this->heard.events, (std::vector<int32_t>{-DIK_A})) << "A's release was lost";
+    }
+}
+
+// A rest ends at once when the host raises an expose (the whole picture is
+// wanted again) or a close request while it lasts: the wait goes on as an
+// ordinary one to its deadline, and the expose's frame is wanted, the close
+// acted on by the next pump. (A harness ends a rest that outlasts "at once"
+// by seconds with a key, so that this fails rather than hangs.)
+TYPED_TEST_P(WindowConformance, ARestEndsOnAnExposeOrACloseRequest) {
+    if constexpr (!TypeParam::kRaisesInRests) {
+        GTEST_SKIP() << "this harness's host cannot raise an expose or close during a wait";
+    } else {
+        for (const HostRaise raise : {HostRaise::kExpose, HostRaise::kClose}) {
+            SCOPED_TRACE(raise == HostRaise::kExpose ? "an expose" : "a close request");
+            this->host.clock.Advance(milliseconds(17));
+            ASSERT_TRUE(this->Window().WantsFrame());
+            ASSERT_TRUE(this->Window().ShowFrame(this->Frame(true))) << this->Window().LastError();
+            ASSERT_FALSE(this->Window().WantsFrame());
+            this->Window().RestUntilInput();
+            const int64_t rests = this->Window().Rests();
+            const Clock::TimePoint deadline = this->host.clock.Now() + this->kPass;
+            this->host.RaiseDuringWait(raise);
+            const auto began = std::chrono::steady_clock::now();
+            const Clock::TimePoint resumed = this->Window().WaitUntil(deadline);
+            const auto took = std::chrono::steady_clock::now() - began;
+            this->host.EndRaise();
+            EXPECT_EQ(this->Window().Rests(), rests + 1);
+            EXPECT_EQ(resumed, deadline);
+            EXPECT_LT(took, std::chrono::seconds(3)) << "the rest outlasted what ended it";
+            this->PumpAt(resumed);
+            EXPECT_TRUE(this->heard.events.empty()) << "a key or focus loss ended the rest";
+            if (raise == HostRaise::kExpose) {
+                EXPECT_TRUE(this->Window().WantsFrame()) << "the exposed picture is not wanted";
+            } else {
+                EXPECT_FALSE(this->Window().IsOpen()) << "the close request was lost";
+            }
+        }
     }
 }
 
@@ -308,6 +385,7 @@ REGISTER_TYPED_TEST_SUITE_P(
     EventsComeInOrderAndFocusLossReleasesKeys, ACloseRequestRunsTheHandlerOnceInsideThePump,
     AnOverflowLeavesNoKeyHeldThatIsUp, ASixtyHertzWindowPutsSixtyOfFourHundredFrames,
     ASkippedFramesChangesAreShownWithTheNext, APutSendsTheHostOnlyWhatChanged,
-    BadFramesAndIconsAreRefused, ARestLastsUntilAnEventAndReturnsItsStamp);
+    BadFramesAndIconsAreRefused, ARestLastsUntilAnEventAndReturnsItsStamp,
+    AfterAnOverflowAKeyTheHostHoldsIsHeld, ARestEndsOnAnExposeOrACloseRequest);
 
 } // namespace platform::testing

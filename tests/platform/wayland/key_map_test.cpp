@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
+#include "platform/desktop/evdev_keys.h"
 #include "platform/system/key_codes.h"
-#include "platform/wayland/evdev_keys.h"
 #include "platform/wayland/keyboard_map.h"
 
 namespace platform {

@@ -15,9 +15,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/desktop/evdev_keys.h"
 #include "platform/null/fake_clock.h"
 #include "platform/system/system.h"
-#include "platform/wayland/evdev_keys.h"
 #include "platform/wayland/wayland_connection.h"
 #include "platform/wayland/wayland_window.h"
 #include "tests/platform/system/window_conformance.h"
@@ -30,6 +30,8 @@ namespace platform::testing {
 template <bool kLibdecor> class WaylandHarness {
   public:
     static constexpr bool kRestsOnEvents = false;
+    static constexpr bool kHoldsKeys = true; // the compositor holds the virtual keyboard's keys
+    static constexpr bool kRaisesInRests = false;
 
     WaylandHarness() {
         Sway("workspace 1"); // where the window comes, whatever a test before did

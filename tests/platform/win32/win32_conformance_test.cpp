@@ -1,13 +1,23 @@
 // The window rules on the Win32 backend, on a real window under the host
 // (Wine in Xvfb in ./test.sh): the harness plays the host by posting key,
 // focus and close messages to the window, as the system queues them, and
-// reads the picture the window last sent. The window sleeps on the fake
-// clock, so nothing can come while it waits and no event can end a rest.
+// reads the picture the window last sent. The window is shown, and waits in
+// the host as the game's does (a wait's timer moves the test's clock to its
+// deadline); what comes during a wait comes from a thread of the harness a
+// moment after the wait began: a key or close request posted, an expose
+// raised by invalidating the window. Wine's key state (GetKeyState,
+// GetAsyncKeyState) follows neither posted key messages nor SendInput's keys,
+// though SendInput's reach the window: the harness's keyboard holds nothing.
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "platform/null/fake_clock.h"
 #include "platform/win32/key_map.h"
+#include "platform/win32/win32_stop.h"
 #include "platform/win32/win32_window.h"
 #include "tests/platform/system/window_conformance.h"
 
@@ -15,33 +25,55 @@ namespace platform::testing {
 
 class Win32Harness {
   public:
-    static constexpr bool kRestsOnEvents = false;
+    static constexpr bool kRestsOnEvents = true;
+    static constexpr bool kHoldsKeys = false;
+    static constexpr bool kRaisesInRests = true;
 
     Win32Harness() {
+        const std::string refused = CatchStopRequests(); // as the system's start does
+        if (!refused.empty()) {
+            ADD_FAILURE() << refused;
+            std::abort();
+        }
         std::string error;
-        window_ = Win32Window::Create(clock, Win32Window::Waits::kOnClock, error);
+        window_ = Win32Window::Create(clock, Win32Window::Waits::kInHost, error);
         if (window_ == nullptr) {
             ADD_FAILURE() << error;
             std::abort();
         }
-        window_->PumpMessages(); // whatever the system says about a new window
+        // Shown (a hidden window is never painted); what the system and the
+        // window manager say about it, its focus given and taken, is over
+        // within a moment.
+        window_->Show();
+        for (int i = 0; i < 30; ++i) {
+            window_->PumpMessages();
+            std::this_thread::sleep_for(milliseconds(10));
+        }
+        window_->PumpMessages();
+    }
+
+    ~Win32Harness() {
+        EndRaise();
+        if (keyAt_.joinable()) {
+            keyAt_.join();
+        }
     }
 
     WindowCore& Window() { return *window_; }
 
-    // A key message as the keyboard sends it: the scan code in bits 16 to
-    // 23, the extended bit 24, and on a release the transition bits.
     void Key(uint8_t code, bool down) {
-        const uint32_t scan = ScanCodeOf(code);
-        uint32_t bits = 1u | ((scan & 0xFFu) << 16) | ((scan & 0xE000u) != 0 ? 1u << 24 : 0u);
-        if (!down) {
-            bits |= 3u << 30;
-        }
-        Post(down ? WM_KEYDOWN : WM_KEYUP, 0, static_cast<LPARAM>(bits));
+        Post(window_->Handle(), down ? WM_KEYDOWN : WM_KEYUP, 0, Bits(code, down));
     }
-    void KeyAt(uint8_t, bool, Clock::TimePoint) {}
-    void LoseFocus() { Post(WM_KILLFOCUS, 0, 0); }
-    void Close() { Post(WM_CLOSE, 0, 0); }
+    // The clock is moved to `time`, and the key is posted a moment into the wait.
+    void KeyAt(uint8_t code, bool down, Clock::TimePoint time) {
+        clock.Advance(time - clock.Now());
+        keyAt_ = std::thread([code, down, hwnd = window_->Handle()] {
+            std::this_thread::sleep_for(kIntoTheWait);
+            Post(hwnd, down ? WM_KEYDOWN : WM_KEYUP, 0, Bits(code, down));
+        });
+    }
+    void LoseFocus() { Post(window_->Handle(), WM_KILLFOCUS, 0, 0); }
+    void Close() { Post(window_->Handle(), WM_CLOSE, 0, 0); }
     void Flood(int32_t events) {
         for (int32_t i = 0; i < events; ++i) {
             Key(DIK_D, i % 2 == 0);
@@ -56,16 +88,66 @@ class Win32Harness {
     int64_t PixelsSent() { return window_->PixelsSent(); }
     void Elapse(milliseconds time) { ElapseForReal(clock, time); }
 
+    // From a thread, a moment into the wait: the window invalidated (the
+    // system then paints it) or a close request posted; a key posted ends a
+    // rest that outlasts it by seconds.
+    void RaiseDuringWait(HostRaise raise) {
+        over_ = false;
+        raiser_ = std::thread([this, raise, hwnd = window_->Handle()] {
+            std::this_thread::sleep_for(kIntoTheWait);
+            if (raise == HostRaise::kExpose) {
+                if (::InvalidateRect(hwnd, nullptr, FALSE) == 0) {
+                    ADD_FAILURE() << "InvalidateRect failed: " << ::GetLastError();
+                }
+            } else {
+                Post(hwnd, WM_CLOSE, 0, 0);
+            }
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (!ended_.wait_for(lock, kRescue, [this] { return over_; })) {
+                Post(hwnd, WM_KEYDOWN, 0, Bits(DIK_SPACE, true));
+            }
+        });
+    }
+    void EndRaise() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            over_ = true;
+        }
+        ended_.notify_all();
+        if (raiser_.joinable()) {
+            raiser_.join();
+        }
+    }
+
     FakeClock clock;
 
   private:
-    void Post(UINT message, WPARAM wParam, LPARAM lParam) {
-        if (::PostMessageW(window_->Handle(), message, wParam, lParam) == 0) {
+    static constexpr milliseconds kIntoTheWait{100};
+    static constexpr std::chrono::seconds kRescue{5};
+
+    // A key message's lParam as the keyboard sends it: the scan code in bits
+    // 16 to 23, the extended bit 24, and on a release the transition bits.
+    static LPARAM Bits(uint8_t code, bool down) {
+        const uint32_t scan = ScanCodeOf(code);
+        uint32_t bits = 1u | ((scan & 0xFFu) << 16) | ((scan & 0xE000u) != 0 ? 1u << 24 : 0u);
+        if (!down) {
+            bits |= 3u << 30;
+        }
+        return static_cast<LPARAM>(bits);
+    }
+
+    static void Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (::PostMessageW(hwnd, message, wParam, lParam) == 0) {
             ADD_FAILURE() << "PostMessageW failed: " << ::GetLastError();
         }
     }
 
     std::unique_ptr<Win32Window> window_;
+    std::thread keyAt_;
+    std::thread raiser_;
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    bool over_ = false;
 };
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Win32, WindowConformance, Win32Harness);

@@ -1,5 +1,6 @@
-// The map from the Linux evdev key codes a Wayland keyboard reports to the
-// set-1 key codes of the platform contract (platform/system/key_codes.h).
+// The map from the Linux evdev key codes a Wayland keyboard reports (and an
+// X server's key codes less 8) to the set-1 key codes of the platform
+// contract (platform/system/key_codes.h).
 // Both number key positions, not characters, so the map holds on any layout:
 // evdev codes 1 to 88 are the set-1 codes themselves; the extended keys have
 // codes of their own.

@@ -1,4 +1,4 @@
-#include "platform/wayland/evdev_keys.h"
+#include "platform/desktop/evdev_keys.h"
 
 #include <array>
 
