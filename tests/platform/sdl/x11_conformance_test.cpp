@@ -20,10 +20,8 @@
 // each host event the harness wakes SDL's own queue with an event of no
 // meaning, as SDL's queue having anything would.
 #include <array>
-#include <condition_variable>
 #include <cstdlib>
 #include <memory>
-#include <mutex>
 #include <thread>
 
 #include <poll.h>
@@ -228,41 +226,31 @@ class X11Harness {
     // From a thread on its own connection, a moment into the wait; a key
     // ends a rest that outlasts it by seconds.
     void RaiseDuringWait(HostRaise raise) {
-        over_ = false;
         other_ = OpenDisplay();
-        raiser_ = std::thread([this, display = other_, raise, window = xwindow_] {
-            std::this_thread::sleep_for(kIntoTheWait);
-            if (raise == HostRaise::kExpose) {
-                XClearArea(display, window, 0, 0, 0, 0, True);
-            } else {
-                SendClose(display, window);
-            }
-            XSync(display, False);
-            std::unique_lock<std::mutex> lock(mutex_);
-            if (!ended_.wait_for(lock, kRescue, [this] { return over_; })) {
+        raiser_.Start(
+            [display = other_, raise, window = xwindow_] {
+                if (raise == HostRaise::kExpose) {
+                    XClearArea(display, window, 0, 0, 0, 0, True);
+                } else {
+                    SendClose(display, window);
+                }
+                XSync(display, False);
+            },
+            [display = other_] {
                 Type(display, DIK_SPACE, true);
                 Type(display, DIK_SPACE, false);
                 XSync(display, False);
-            }
-        });
+            });
     }
     void EndRaise() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            over_ = true;
-        }
-        ended_.notify_all();
-        if (raiser_.joinable()) {
-            raiser_.join();
-        }
+        raiser_.End();
         CloseOther();
     }
 
     FakeClock clock;
 
   private:
-    static constexpr milliseconds kIntoTheWait{100};
-    static constexpr std::chrono::seconds kRescue{5};
+    static constexpr milliseconds kIntoTheWait = RaiseIntoWait::kIntoTheWait;
 
     bool Focused() const {
         return (SDL_GetWindowFlags(window_->Handle()) & SDL_WINDOW_INPUT_FOCUS) != 0;
@@ -325,10 +313,7 @@ class X11Harness {
     uint32_t keyTime_ = 0;        // ... X time this is,
     Clock::TimePoint keyClock_{}; // ... sent when the clock said this
     std::thread keyAt_;
-    std::thread raiser_;
-    std::mutex mutex_;
-    std::condition_variable ended_;
-    bool over_ = false;
+    RaiseIntoWait raiser_;
 };
 
 INSTANTIATE_TYPED_TEST_SUITE_P(SdlX11, WindowConformance, X11Harness);

@@ -30,7 +30,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -54,6 +57,49 @@ inline void ElapseForReal(FakeClock& clock, milliseconds time) {
     std::this_thread::sleep_for(time);
     clock.Advance(std::chrono::steady_clock::now() - start);
 }
+
+// For a harness whose host can raise events during a wait: from a thread, a
+// moment into the wait, `raise` (an expose, a close request); and should the
+// wait outlast it by seconds, `rescue` (a key) ends it, so that a rest that
+// ignored what was raised fails its test instead of hanging it. End() (or the
+// destructor) stops the rescue and joins the thread.
+class RaiseIntoWait {
+  public:
+    static constexpr milliseconds kIntoTheWait{100};
+    static constexpr std::chrono::seconds kRescue{5};
+
+    ~RaiseIntoWait() { End(); }
+
+    void Start(std::function<void()> raise, std::function<void()> rescue) {
+        End();
+        over_ = false;
+        thread_ = std::thread([this, raise = std::move(raise), rescue = std::move(rescue)] {
+            std::this_thread::sleep_for(kIntoTheWait);
+            raise();
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (!ended_.wait_for(lock, kRescue, [this] { return over_; })) {
+                rescue();
+            }
+        });
+    }
+
+    void End() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            over_ = true;
+        }
+        ended_.notify_all();
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+    }
+
+  private:
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    bool over_ = false;
+};
 
 // What the listeners heard: each key's state, and the events in order.
 class KeyRecord final : public KeyListener {

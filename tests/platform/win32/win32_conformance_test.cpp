@@ -9,10 +9,8 @@
 // GetAsyncKeyState) follows neither posted key messages nor SendInput's keys,
 // though SendInput's reach the window: the harness's keyboard holds nothing.
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
 #include <memory>
-#include <mutex>
 #include <thread>
 
 #include "platform/null/fake_clock.h"
@@ -92,38 +90,25 @@ class Win32Harness {
     // system then paints it) or a close request posted; a key posted ends a
     // rest that outlasts it by seconds.
     void RaiseDuringWait(HostRaise raise) {
-        over_ = false;
-        raiser_ = std::thread([this, raise, hwnd = window_->Handle()] {
-            std::this_thread::sleep_for(kIntoTheWait);
-            if (raise == HostRaise::kExpose) {
-                if (::InvalidateRect(hwnd, nullptr, FALSE) == 0) {
-                    ADD_FAILURE() << "InvalidateRect failed: " << ::GetLastError();
+        const HWND hwnd = window_->Handle();
+        raiser_.Start(
+            [raise, hwnd] {
+                if (raise == HostRaise::kExpose) {
+                    if (::InvalidateRect(hwnd, nullptr, FALSE) == 0) {
+                        ADD_FAILURE() << "InvalidateRect failed: " << ::GetLastError();
+                    }
+                } else {
+                    Post(hwnd, WM_CLOSE, 0, 0);
                 }
-            } else {
-                Post(hwnd, WM_CLOSE, 0, 0);
-            }
-            std::unique_lock<std::mutex> lock(mutex_);
-            if (!ended_.wait_for(lock, kRescue, [this] { return over_; })) {
-                Post(hwnd, WM_KEYDOWN, 0, Bits(DIK_SPACE, true));
-            }
-        });
+            },
+            [hwnd] { Post(hwnd, WM_KEYDOWN, 0, Bits(DIK_SPACE, true)); });
     }
-    void EndRaise() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            over_ = true;
-        }
-        ended_.notify_all();
-        if (raiser_.joinable()) {
-            raiser_.join();
-        }
-    }
+    void EndRaise() { raiser_.End(); }
 
     FakeClock clock;
 
   private:
-    static constexpr milliseconds kIntoTheWait{100};
-    static constexpr std::chrono::seconds kRescue{5};
+    static constexpr milliseconds kIntoTheWait = RaiseIntoWait::kIntoTheWait;
 
     // A key message's lParam as the keyboard sends it: the scan code in bits
     // 16 to 23, the extended bit 24, and on a release the transition bits.
@@ -144,10 +129,7 @@ class Win32Harness {
 
     std::unique_ptr<Win32Window> window_;
     std::thread keyAt_;
-    std::thread raiser_;
-    std::mutex mutex_;
-    std::condition_variable ended_;
-    bool over_ = false;
+    RaiseIntoWait raiser_;
 };
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Win32, WindowConformance, Win32Harness);
