@@ -7,12 +7,12 @@
 #include <SDL.h>
 #include <cstdlib>
 
-#include "platform/null/fake_clock.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/sdl_system.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/system/system.h"
 #include "tests/platform/sdl/sdl_test.h"
+#include "tests/platform/system/hosted_clock.h"
 #include "tests/platform/system/window_conformance.h"
 
 namespace platform::testing {
@@ -65,7 +65,7 @@ class SdlHarness {
         return scancode < count && state[scancode] != 0;
     }
     int64_t PixelsSent() { return window_->PixelsSent(); }
-    void Elapse(milliseconds time) { ElapseForReal(clock, time); }
+    void Elapse(milliseconds time) { clock.ElapseForReal(time); }
     uint32_t Pixel(int32_t x, int32_t y) {
         SDL_Surface* surface = SDL_GetWindowSurface(window_->Handle());
         const auto* row = reinterpret_cast<const uint32_t*>(
@@ -73,7 +73,7 @@ class SdlHarness {
         return row[x] & 0x00FFFFFFu;
     }
 
-    FakeClock clock;
+    HostedClock clock;
 
   private:
     static int32_t ScancodeOf(uint8_t code) {

@@ -10,15 +10,16 @@
 // the main thread: Xlib's own state is not for two threads), a moment after
 // the wait began; the window is only ever touched on the main thread.
 //
-// The harness's own connection hears the window's keys too: when time is
-// let pass after a key, the clock is lined up with the X server's on that
-// key's own time, so that the round trip of typing it (milliseconds, on a
-// loaded machine) does not count as time before it came.
+// The harness's own connection hears the window's keys too: a key typed
+// while the clock stands still sets it running with the X server's from that
+// key's own time, until a test moves it, so that the round trip of typing it
+// and the moment before the pump reads it (milliseconds, on a loaded
+// machine) do not count as time before it came.
 //
 // The window looks at its X connection at most once a millisecond of its
-// clock, which stands still in these tests unless a test moves it: after
-// each host event the harness wakes SDL's own queue with an event of no
-// meaning, as SDL's queue having anything would.
+// clock, which may stand still: after each host event the harness wakes
+// SDL's own queue with an event of no meaning, as SDL's queue having
+// anything would.
 #include <array>
 #include <cstdlib>
 #include <memory>
@@ -27,10 +28,10 @@
 #include <poll.h>
 
 #include "platform/desktop/evdev_keys.h"
-#include "platform/null/fake_clock.h"
 #include "platform/sdl/sdl_system.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/system/system.h"
+#include "tests/platform/system/hosted_clock.h"
 #include "tests/platform/system/window_conformance.h"
 
 // Xlib's macros (None, Bool, Status) last, after gtest's names.
@@ -207,21 +208,7 @@ class X11Harness {
         return pixel & 0x00FFFFFFu;
     }
     int64_t PixelsSent() { return window_->PixelsSent(); }
-    void Elapse(milliseconds time) {
-        if (!keyTimed_ || clock.Now() != keyClock_) {
-            ElapseForReal(clock, time);
-            return;
-        }
-        std::this_thread::sleep_for(time);
-        // The key came within the millisecond its X time counts: the clock
-        // goes on from its start, which leaves the most room for the moment
-        // between this and the pump that reads the key.
-        const auto now = std::chrono::steady_clock::now();
-        const auto nowMs = std::chrono::floor<milliseconds>(now.time_since_epoch());
-        const uint32_t age = static_cast<uint32_t>(nowMs.count()) - keyTime_;
-        const auto came = nowMs - milliseconds(age);
-        clock.Advance(keyClock_ + (now.time_since_epoch() - came) - clock.Now());
-    }
+    void Elapse(milliseconds time) { clock.ElapseForReal(time); }
 
     // From a thread on its own connection, a moment into the wait; a key
     // ends a rest that outlasts it by seconds.
@@ -247,7 +234,7 @@ class X11Harness {
         CloseOther();
     }
 
-    FakeClock clock;
+    HostedClock clock;
 
   private:
     static constexpr milliseconds kIntoTheWait = RaiseIntoWait::kIntoTheWait;
@@ -258,19 +245,22 @@ class X11Harness {
 
     // The X server has handled what was sent, and the window has the `keys`
     // typed on it since the last call (the harness's own connection has them
-    // too: the X server may hand fake keys on after it answered the sync);
-    // the last key's X time is kept, with the clock's time then.
+    // too: the X server may hand fake keys on after it answered the sync).
+    // A key typed while the clock stood still sets it running with the X
+    // server's from that key's time; anything else stops it where it is, so
+    // that what the window stamps with its own now falls in the pass a test
+    // pumps next.
     void Sent(int32_t keys = 0) {
         XSync(display_, False);
-        keyTimed_ = false;
+        if (keys == 0) {
+            clock.Stop();
+        }
         const bool delivered = focused_ && window_->IsOpen();
         for (int32_t seen = 0; delivered && seen < keys;) {
             XEvent event;
             if (XCheckWindowEvent(display_, xwindow_, KeyPressMask | KeyReleaseMask, &event)) {
                 ++seen;
-                keyTimed_ = true;
-                keyTime_ = static_cast<uint32_t>(event.xkey.time);
-                keyClock_ = clock.Now();
+                RunFromKey(static_cast<uint32_t>(event.xkey.time));
                 continue;
             }
             pollfd connection{ConnectionNumber(display_), POLLIN, 0};
@@ -285,6 +275,21 @@ class X11Harness {
         while (XCheckWindowEvent(display_, xwindow_, KeyPressMask | KeyReleaseMask, &event)) {
         }
         Nudge();
+    }
+
+    // The key came within the millisecond its X time counts (the steady
+    // clock's milliseconds, in 32 bits): the clock, where it stood, runs on
+    // from that millisecond's middle. A clock already running goes on.
+    void RunFromKey(uint32_t keyTime) {
+        if (clock.Running()) {
+            return;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        const auto nowMs = std::chrono::floor<milliseconds>(now.time_since_epoch());
+        const uint32_t age = static_cast<uint32_t>(nowMs.count()) - keyTime;
+        const std::chrono::steady_clock::time_point came{nowMs - milliseconds(age) +
+                                                         microseconds(500)};
+        clock.RunFrom(clock.Now(), came);
     }
 
     void CloseOther() {
@@ -308,10 +313,7 @@ class X11Harness {
     ::Window xwindow_ = 0;
     std::unique_ptr<System> system_;
     std::unique_ptr<SdlWindow> window_;
-    HostKeys held_;               // what the harness pressed and has not let go, for the next test
-    bool keyTimed_ = false;       // the last thing sent was a key, whose
-    uint32_t keyTime_ = 0;        // ... X time this is,
-    Clock::TimePoint keyClock_{}; // ... sent when the clock said this
+    HostKeys held_; // what the harness pressed and has not let go, for the next test
     std::thread keyAt_;
     RaiseIntoWait raiser_;
 };

@@ -7,7 +7,8 @@
 // suite with it:
 //
 //   struct MyHarness {
-//       FakeClock clock;                        // the window's clock
+//       FakeClock clock;                        // the window's clock (a HostedClock
+//                                               // where the host keeps real time)
 //       WindowCore& Window();                   // made on `clock`
 //       void Key(uint8_t code, bool down);      // the host reports a key now
 //       void LoseFocus();  void Close();        // ... a focus loss, a close request
@@ -48,15 +49,6 @@ using std::chrono::milliseconds;
 
 // What a harness's host raises during a wait.
 enum class HostRaise { kExpose, kClose };
-
-// Lets `time` pass for a real host and for the window's fake clock alike:
-// the host's own clock runs on, and the fake one is moved by what really
-// passed, so that a host's stamp and the clock agree.
-inline void ElapseForReal(FakeClock& clock, milliseconds time) {
-    const auto start = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(time);
-    clock.Advance(std::chrono::steady_clock::now() - start);
-}
 
 // For a harness whose host can raise events during a wait: from a thread, a
 // moment into the wait, `raise` (an expose, a close request); and should the
@@ -160,7 +152,8 @@ TYPED_TEST_P(WindowConformance, AKeyReachesThePassItsStampFallsIn) {
     }
     ASSERT_EQ(this->heard.events, (std::vector<int32_t>{DIK_D}));
     const Clock::TimePoint stamp = this->heard.times[0];
-    EXPECT_LE(stamp, pressed) << "stamped later than it came";
+    // A host counting whole milliseconds places a key up to two after it came.
+    EXPECT_LE(stamp, pressed + milliseconds(2)) << "stamped later than it came";
     EXPECT_GE(stamp, pressed - milliseconds(50)) << "stamped long before it came";
     EXPECT_GE(game, stamp) << "handed to a pass before its stamp";
     EXPECT_LT(game - this->kPass, stamp) << "handed to a pass after the one it falls in";

@@ -16,10 +16,10 @@
 #include <string>
 
 #include "platform/desktop/evdev_keys.h"
-#include "platform/null/fake_clock.h"
 #include "platform/system/system.h"
 #include "platform/wayland/wayland_connection.h"
 #include "platform/wayland/wayland_window.h"
+#include "tests/platform/system/hosted_clock.h"
 #include "tests/platform/system/window_conformance.h"
 #include "tests/platform/wayland/virtual_keyboard.h"
 
@@ -113,7 +113,7 @@ template <bool kLibdecor> class WaylandHarness {
     }
     bool Holds(uint8_t code) { return held_[code]; }
     int64_t PixelsSent() { return window_->PixelsSent(); }
-    void Elapse(milliseconds time) { ElapseForReal(clock, time); }
+    void Elapse(milliseconds time) { clock.ElapseForReal(time); }
     uint32_t Pixel(int32_t x, int32_t y) {
         const ShmBuffers& buffers = window_->Buffers();
         EXPECT_EQ(buffers.Width(), 640);
@@ -121,7 +121,7 @@ template <bool kLibdecor> class WaylandHarness {
         return pixels != nullptr ? pixels[y * buffers.Width() + x] & 0x00FFFFFFu : 0xDEADu;
     }
 
-    FakeClock clock;
+    HostedClock clock;
 
   private:
     static constexpr int kTries = 200;

@@ -13,10 +13,10 @@
 #include <memory>
 #include <thread>
 
-#include "platform/null/fake_clock.h"
 #include "platform/win32/key_map.h"
 #include "platform/win32/win32_stop.h"
 #include "platform/win32/win32_window.h"
+#include "tests/platform/system/hosted_clock.h"
 #include "tests/platform/system/window_conformance.h"
 
 namespace platform::testing {
@@ -84,7 +84,7 @@ class Win32Harness {
     }
     uint32_t Pixel(int32_t x, int32_t y) { return window_->SentPixel(x, y); }
     int64_t PixelsSent() { return window_->PixelsSent(); }
-    void Elapse(milliseconds time) { ElapseForReal(clock, time); }
+    void Elapse(milliseconds time) { clock.ElapseForReal(time); }
 
     // From a thread, a moment into the wait: the window invalidated (the
     // system then paints it) or a close request posted; a key posted ends a
@@ -105,7 +105,7 @@ class Win32Harness {
     }
     void EndRaise() { raiser_.End(); }
 
-    FakeClock clock;
+    HostedClock clock;
 
   private:
     static constexpr milliseconds kIntoTheWait = RaiseIntoWait::kIntoTheWait;
