@@ -21,9 +21,17 @@ namespace {
 // controllers are looked at instead of waited on.)
 constexpr int kDescriptorsNeeded = 3;
 
-// The report when the display goes away mid-game; ends the process.
-void ReportDisplayLost(const char* detail) {
-    ReportOnStderr(Stopped("the display connection was lost"), detail);
+// The system running, for the report when the display fails mid-game.
+platform::System* runningSystem = nullptr;
+
+// The report when the display fails the game mid-game, with its message box
+// while the display still answers; ends the process.
+void ReportDisplayLost(const platform::DisplayLoss& loss) {
+    if (loss.DisplayAnswers()) {
+        ReportFatal(runningSystem, SentenceFor(loss), loss.detail);
+    } else {
+        ReportOnStderr(SentenceFor(loss), loss.detail);
+    }
     std::_Exit(1);
 }
 
@@ -97,7 +105,9 @@ int main() {
                            problem.detail);
         return 1;
     }
+    runningSystem = system.get();
     const int code = RunGame(*system);
+    runningSystem = nullptr;
     system.reset();
     return code;
 }

@@ -134,6 +134,19 @@ std::string SentenceFor(const std::exception& error, bool started) {
                    : CannotStart("it met an error while setting up");
 }
 
+std::string SentenceFor(const platform::DisplayLoss& loss) {
+    using Kind = platform::DisplayLoss::Kind;
+    switch (loss.kind) {
+    case Kind::kConnectionLost:
+        return Stopped("the display connection was lost");
+    case Kind::kWindowDestroyed:
+        return Stopped("its window was closed by another program");
+    case Kind::kRequestRefused:
+        return Stopped("the display refused to go on showing its window");
+    }
+    return Stopped("the display failed it");
+}
+
 std::string MessageBoxHint(const platform::MessageBoxProblem& problem) {
     std::string hint = "the message box could not be shown (" + problem.detail + ")";
     if (problem.kind == platform::MessageBoxProblem::Kind::kNoFonts) {

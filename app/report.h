@@ -31,6 +31,11 @@ void LeaveStderrOut();
 // was. `started` tells whether the game had got as far as showing its window.
 std::string SentenceFor(const std::exception& error, bool started);
 
+// The sentence a player reads when the display failed the game mid-run, by
+// the kind of failure: the connection lost, the window destroyed by another
+// program, a request refused.
+std::string SentenceFor(const platform::DisplayLoss& loss);
+
 // "stickgame cannot start: <what>" and "stickgame stopped: <what>".
 std::string CannotStart(const std::string& what);
 std::string Stopped(const std::string& what);

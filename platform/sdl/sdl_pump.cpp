@@ -10,6 +10,7 @@
 #include <span>
 
 #include "platform/desktop/stop_signals.h"
+#include "platform/sdl/display_lost.h"
 #include "platform/sdl/key_map.h"
 
 namespace platform {
@@ -53,7 +54,8 @@ bool SdlWindow::ConnectionMayHaveNews() {
     return x11_.Pending();
 }
 
-// One SDL_PumpEvents, then SDL's whole queue in batches.
+// One SDL_PumpEvents, then SDL's whole queue in batches. A request the X
+// server refused meanwhile, or the window destroyed, ends the program there.
 void SdlWindow::TakeEvents() {
     SDL_PumpEvents();
     x11_.Touched();
@@ -70,6 +72,7 @@ void SdlWindow::TakeEvents() {
             Take(batch[static_cast<size_t>(i)], ticks);
         }
         if (taken < kBatch) {
+            EndOnX11Refusal();
             return;
         }
     }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/sdl/display_lost.h"
 #include "platform/sdl/startup.h"
 
 namespace platform {
@@ -59,9 +60,11 @@ bool SdlWindow::Open(std::string& error) {
     SDL_StopTextInput();
     waitsForInput_ = HasDisplay();
     onX11_ = waitsForInput_ && x11_.Attach(window_);
-    // On X11 each X event comes with its own message first: its key times.
+    // On X11 each X event comes with its own message first: its key times,
+    // and the window's destruction by another program.
     if (onX11_) {
         SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+        WatchX11Window(x11_.Connection(), x11_.XWindow());
     }
     // On X11 the wait between passes waits on the controllers too.
     watching_ = onX11_ && controllers_.WatchWith(watch_);
@@ -104,6 +107,7 @@ void SdlWindow::Show() {
     if (window_ != nullptr) {
         SDL_ShowWindow(window_);
         x11_.Touched();
+        EndOnX11Refusal();
     }
 }
 
@@ -117,6 +121,7 @@ bool SdlWindow::PutIcon(const uint32_t* argb, int32_t width, int32_t height) {
     }
     SDL_SetWindowIcon(window_, icon);
     x11_.Touched();
+    EndOnX11Refusal();
     SDL_FreeSurface(icon);
     return true;
 }
@@ -167,6 +172,7 @@ bool SdlWindow::PutFrame(const FrameView& frame, const FramePut& put) {
     if (SDL_UpdateWindowSurfaceRects(window_, sent.data(), out.count) != 0) {
         return Fail(SdlFailure("SDL_UpdateWindowSurfaceRects"));
     }
+    EndOnX11Refusal();
     // Counted from what SDL was handed, so the tests see what the display got.
     rectsSent_ += out.count;
     for (size_t i = 0; i < out.Rects().size(); ++i) {

@@ -7,6 +7,8 @@
 #include <array>
 #include <ctime>
 
+#include "platform/sdl/display_lost.h"
+
 namespace platform {
 
 namespace {
@@ -115,6 +117,9 @@ void X11Queue::Saw(const SDL_SysWMmsg& message) {
         return;
     }
     const XEvent& event = message.msg.x11.event;
+    if (event.type == DestroyNotify) {
+        NoteX11Destroyed(event.xdestroywindow.window);
+    }
     keyTimeSet_ = event.type == KeyPress || event.type == KeyRelease;
     if (keyTimeSet_) {
         keyTime_ = static_cast<uint32_t>(event.xkey.time);

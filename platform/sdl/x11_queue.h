@@ -44,6 +44,10 @@ class X11Queue {
     // connection the other calls then use.
     bool Attach(SDL_Window* window);
 
+    // After Attach: Xlib's Display and the X window.
+    void* Connection() const { return display_; }
+    unsigned long XWindow() const { return window_; }
+
     // Whether an event waits, read or not; never blocks. The pump asks this
     // first, so that a pass with nothing new costs one poll, not a read.
     bool Pending();
@@ -71,7 +75,8 @@ class X11Queue {
 
     // Called for each window-system message SDL queues: a key press or
     // release leaves its time for the key event SDL queued after it, any
-    // other event takes it away.
+    // other event takes it away; the window's DestroyNotify is noted as
+    // another program destroying it (display_lost.h).
     void Saw(const SDL_SysWMmsg& message);
 
     // Called for each of SDL's key events: the stamp of the X event it came

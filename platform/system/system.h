@@ -137,10 +137,24 @@ class System {
     virtual void ReleaseStopRequests() = 0;
 };
 
-// What runs when the connection to the display is lost mid-run (the X
-// server died, say): it reports, and must not return; if it does, the
-// process ends with exit code 1. `detail` names the display and the cause.
-using DisplayLostHandler = void (*)(const char* detail);
+// How the display failed the program mid-run: the connection to it was lost
+// (the X server died, say), the program's window was destroyed by another
+// program, or the display refused one of the program's requests. `detail`
+// names the display and the cause, in the host's own words.
+struct DisplayLoss {
+    enum class Kind { kConnectionLost, kWindowDestroyed, kRequestRefused };
+    Kind kind = Kind::kConnectionLost;
+    const char* detail = "";
+
+    // Whether the display still answers, so that a message box can be shown.
+    bool DisplayAnswers() const { return kind != Kind::kConnectionLost; }
+};
+
+// What runs when the display fails the program mid-run: it reports, and
+// must not return; if it does, the process ends with exit code 1. A lost
+// connection is reported from inside the host call that noticed, where
+// nothing may be shown on the display; the other kinds between host calls.
+using DisplayLostHandler = void (*)(const DisplayLoss& loss);
 
 // Why StartSystem failed: what failed, in a sentence, and whether it was for
 // want of a display to show a window on.

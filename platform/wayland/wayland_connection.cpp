@@ -211,7 +211,7 @@ void WaylandConnection::Lost(const char* during) const {
                       error != 0 ? std::strerror(error) : "closed by the compositor");
     }
     if (onLost_ != nullptr) {
-        onLost_(detail);
+        onLost_(DisplayLoss{DisplayLoss::Kind::kConnectionLost, detail});
     }
     _exit(1);
 }

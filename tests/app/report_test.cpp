@@ -80,6 +80,29 @@ TEST(Report, TheKindNotTheReasonDecidesTheSentence) {
               "stickgame stopped: its picture file is damaged: /games/stick.bmp");
 }
 
+// Each way the display can fail the game mid-run has its sentence, chosen by
+// its kind whatever the host's words say; only a lost connection leaves no
+// display to show the box on.
+TEST(Report, EachKindOfDisplayFailureHasItsSentence) {
+    using Kind = platform::DisplayLoss::Kind;
+    const struct {
+        Kind kind;
+        const char* sentence;
+        bool answers;
+    } cases[] = {
+        {Kind::kConnectionLost, "stickgame stopped: the display connection was lost", false},
+        {Kind::kWindowDestroyed, "stickgame stopped: its window was closed by another program",
+         true},
+        {Kind::kRequestRefused,
+         "stickgame stopped: the display refused to go on showing its window", true},
+    };
+    for (const auto& c : cases) {
+        const platform::DisplayLoss loss{c.kind, "BadWindow (invalid Window parameter)"};
+        EXPECT_EQ(SentenceFor(loss), c.sentence);
+        EXPECT_EQ(loss.DisplayAnswers(), c.answers) << c.sentence;
+    }
+}
+
 TEST(Report, BoxHintSaysWhatInstallsTheFontsOnlyWhenTheyAreWhatIsMissing) {
     using Kind = platform::MessageBoxProblem::Kind;
     const std::string fonts = MessageBoxHint({Kind::kNoFonts, "no font here", "install fonts-x"});

@@ -6,7 +6,12 @@
 #            report's box and, once the box is closed, ends non-zero
 #   lost     the X server dies under the running game: it ends non-zero with
 #            its own report, "stickgame stopped: the display connection was
-#            lost", then the detail
+#            lost", then the detail, which says the server closed the
+#            connection (no error of a read that merely found nothing)
+#   destroyed  another program destroys the game's window (xdotool
+#            windowclose): it ends with exit code 1 and its own report,
+#            "stickgame stopped: its window was closed by another program",
+#            on stderr and in its message box
 #   files    with room for only one more open file (ulimit -n 4), it ends
 #            non-zero with "stickgame cannot start: too many files are open"
 source "$(dirname "$0")/lib.sh"
@@ -59,7 +64,26 @@ lost() {
     [[ $E2E_GAME_CODE -ne 0 && $E2E_GAME_CODE -lt 128 ]] ||
         e2e_fail "it ended with $E2E_GAME_CODE, not a plain non-zero exit"
     check_report "stickgame stopped: the display connection was lost"
+    [[ "$(sed -n 2p "$E2E_WORK/game.err")" == "(Xlib: the X server $DISPLAY closed the connection (it was shut down or killed))" ]] ||
+        e2e_fail "the detail does not say that the X server closed the connection"
     e2e_ok "exit code $E2E_GAME_CODE, stderr: $(cat "$E2E_WORK/game.err")"
+}
+
+# The game's window destroyed by another program.
+destroyed() {
+    e2e_need xdotool xwininfo
+    e2e_start_xvfb
+    e2e_start_game "$game"
+    local window box
+    window=$(e2e_find_window Form1 10)
+    timeout 5 xdotool windowclose "$window" || e2e_fail "xdotool could not destroy window $window"
+    box=$(e2e_find_toplevel stickgame 20)
+    check_report "stickgame stopped: its window was closed by another program"
+    e2e_request_close "$box"
+    e2e_wait_game 5
+    [[ $E2E_GAME_CODE -eq 1 ]] || e2e_fail "it ended with $E2E_GAME_CODE, not exit code 1"
+    ! grep -q "X Error of failed request" "$E2E_WORK/game.err" || e2e_fail "Xlib's own dump was printed"
+    e2e_ok "the report's box showed; exit code 1, stderr: $(cat "$E2E_WORK/game.err")"
 }
 
 # The game with no room for the files it opens.
@@ -80,6 +104,6 @@ files() {
 }
 
 case $case in
-closed | lost | files) "$case" ;;
+closed | lost | destroyed | files) "$case" ;;
 *) e2e_fail "unknown case '$case'" ;;
 esac
