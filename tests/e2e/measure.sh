@@ -17,12 +17,16 @@
 #   backlog                 80 000 key events queued while the game was
 #                           stopped, then SIGCONT and SIGTERM: time to exit;
 #                           and with A released last: whether it still walks
+#   flood                   50 000 key events typed while the game runs
+#                           (key_flood), SIGTERM once they are under way:
+#                           time to exit
 #   vlimit                  under ulimit -v 400000: does it play
 #
-# MEASURE="cpu start passes backlog vlimit" (any of them) picks the parts.
+# MEASURE="cpu start passes backlog flood vlimit" (any of them) picks the parts.
 #
-# The send_close and find_player helpers are looked for beside this build's
-# tests unless E2E_SEND_CLOSE and E2E_FIND_PLAYER name them.
+# The send_close, find_player and key_flood helpers are looked for beside
+# this build's tests unless E2E_SEND_CLOSE, E2E_FIND_PLAYER and E2E_KEY_FLOOD
+# name them.
 export E2E_SCREEN=8192x8192x24
 source "$(dirname "$0")/lib.sh"
 
@@ -31,6 +35,7 @@ runs=${2:-3}
 atlas="$(dirname "$game")/stick.bmp"
 : "${E2E_SEND_CLOSE:=$(dirname "$game")/tests/e2e/send_close}"
 : "${E2E_FIND_PLAYER:=$(dirname "$game")/tests/e2e/find_player}"
+: "${E2E_KEY_FLOOD:=$(dirname "$game")/tests/e2e/key_flood}"
 e2e_need xdotool perf awk
 [[ -x "$E2E_SEND_CLOSE" ]] || e2e_fail "no send_close at $E2E_SEND_CLOSE"
 
@@ -162,6 +167,25 @@ backlog_exit_run() {
     echo $(((t1 - t0) / 1000000))
 }
 
+# 50 000 key events typed while the game runs, SIGTERM once the first
+# thousand are in: milliseconds to exit.
+flood_run() {
+    start_sized 640 480
+    "$E2E_KEY_FLOOD" 50000 x >"$E2E_WORK/flood.out" 2>&1 &
+    local flood_pid=$! tries=100 t0 t1 watchdog
+    while ! grep -q flooding "$E2E_WORK/flood.out" && ((tries-- > 0)); do sleep 0.01; done
+    (sleep 60 && kill -KILL "$E2E_GAME_PID") 2>/dev/null &
+    watchdog=$!
+    t0=$(date +%s%N)
+    kill -TERM "$E2E_GAME_PID"
+    wait "$E2E_GAME_PID" || true
+    t1=$(date +%s%N)
+    E2E_GAME_PID=""
+    kill "$watchdog" 2>/dev/null || true
+    wait "$flood_pid" || e2e_fail "key_flood failed: $(cat "$E2E_WORK/flood.out")"
+    echo $(((t1 - t0) / 1000000))
+}
+
 # The figure's centre x in the game's window.
 player_x() {
     timeout 10 import -window "$window" "$E2E_WORK/shot.png" || e2e_fail "no screenshot"
@@ -234,6 +258,11 @@ if wanted backlog; then
     for ((i = 0; i < runs; i++)); do backlog_exit_run; done >"$E2E_WORK/backlog"
     echo "backlog   80 000 queued key events, SIGTERM: exit after $(median <"$E2E_WORK/backlog") ms (runs: $(tr '\n' ' ' <"$E2E_WORK/backlog"))"
     echo "backlog   A released behind 80 000 queued events: $(backlog_stuck_run)"
+fi
+if wanted flood; then
+    [[ -x "$E2E_KEY_FLOOD" ]] || e2e_fail "no key_flood at $E2E_KEY_FLOOD"
+    for ((i = 0; i < runs; i++)); do flood_run; done >"$E2E_WORK/flood"
+    echo "flood     50 000 key events while it runs, SIGTERM: exit after $(median <"$E2E_WORK/flood") ms (runs: $(tr '\n' ' ' <"$E2E_WORK/flood"))"
 fi
 if wanted vlimit; then
     echo "vlimit    ulimit -v 400000: $(vlimit_run)"
