@@ -16,10 +16,11 @@
 namespace {
 
 // The descriptors a run holds beyond the standard three at most: the display
-// connections SDL opens on X11 and the picture file while it is read. (The
+// connections SDL opens on X11, the one the window's keys come on there, and
+// the picture file while it is read. (The
 // game controllers' watch takes two more where it can; without them the
 // controllers are looked at instead of waited on.)
-constexpr int kDescriptorsNeeded = 3;
+constexpr int kDescriptorsNeeded = 4;
 
 // The system running, for the report when the display fails mid-game.
 platform::System* runningSystem = nullptr;

@@ -14,6 +14,7 @@ namespace {
 DisplayLostHandler lostHandler = nullptr;
 XErrorHandler previousHandler = nullptr;
 Display* watchedDisplay = nullptr;
+Display* keysDisplay = nullptr;
 unsigned long watchedWindow = 0;
 
 // The first refusal noted since the program started, kept for
@@ -76,7 +77,8 @@ extern "C" int OnX11ConnectionLost(Display* display) {
 // connection of another's in the process (a test's) keeps the handler it
 // had.
 extern "C" int OnX11Refusal(Display* display, XErrorEvent* error) {
-    if (watchedDisplay != nullptr && display != watchedDisplay && previousHandler != nullptr) {
+    if (watchedDisplay != nullptr && display != watchedDisplay && display != keysDisplay &&
+        previousHandler != nullptr) {
         return previousHandler(display, error);
     }
     if (refused) {
@@ -113,6 +115,10 @@ void WatchX11Connection() {
 void WatchX11Window(void* display, unsigned long window) {
     watchedDisplay = static_cast<Display*>(display);
     watchedWindow = window;
+}
+
+void WatchX11Keys(void* display) {
+    keysDisplay = static_cast<Display*>(display);
 }
 
 void NoteX11Destroyed(unsigned long window) {

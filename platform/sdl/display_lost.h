@@ -39,6 +39,10 @@ void WatchX11Connection();
 // or its DestroyNotify, says another program destroyed.
 void WatchX11Window(void* display, unsigned long window);
 
+// Called by the window's keys (x11_keys.h) once their connection is open:
+// its refusals are the program's too.
+void WatchX11Keys(void* display);
+
 // Called by the SDL window for the DestroyNotify of `window` that SDL read.
 void NoteX11Destroyed(unsigned long window);
 

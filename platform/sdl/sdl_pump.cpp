@@ -22,13 +22,13 @@ constexpr int kBatch = 64;
 
 } // namespace
 
-// SDL's queue, on X11 only when something waits there.
+// SDL's queue, on X11 only when something waits there, the keys first.
 void SdlWindow::TakeHostEvents() {
-    if (!onX11_ || ConnectionMayHaveNews() ||
-        SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) {
-        if (onX11_ && x11_.DropKeyBacklog()) {
-            LoseKeys();
-        }
+    if (!onX11_) {
+        TakeEvents();
+    } else if (ConnectionMayHaveNews() ||
+               SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) {
+        TakeKeys();
         TakeEvents();
     }
 }
@@ -51,7 +51,27 @@ bool SdlWindow::ConnectionMayHaveNews() {
         return false;
     }
     lastLook_ = now;
-    return x11_.Pending();
+    return x11_.Pending() || keys_.Pending();
+}
+
+// What the keys' connection holds, in order; after a backlog the core reads
+// the keyboard again.
+void SdlWindow::TakeKeys() {
+    std::array<X11KeyChange, X11Keys::kBacklog> changes;
+    bool lost = false;
+    const int32_t count = keys_.Take(changes, lost);
+    for (int32_t i = 0; i < count; ++i) {
+        const X11KeyChange& change = changes[static_cast<size_t>(i)];
+        if (change.focusLost) {
+            HoldFocusLoss(Time().Now());
+        } else {
+            HoldKey(change.code, change.down, change.stamp);
+        }
+    }
+    if (lost) {
+        HostLostEvents();
+    }
+    EndOnX11Refusal();
 }
 
 // One SDL_PumpEvents, then SDL's whole queue in batches. A request the X
@@ -95,15 +115,10 @@ void SdlWindow::Take(const SDL_Event& event, uint32_t ticks) {
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-        // The X server's time of the key when it came from there, else SDL's.
-        // On X11 a release that came from no X event is SDL letting go of
-        // every key as the focus goes, which the focus loss does itself.
-        const std::optional<HostStamp> came = x11_.TakeKeyStamp();
+        // On X11 SDL hears no keys: they come on their own connection.
         const uint8_t code = KeyCodeOf(event.key.keysym.scancode);
-        const bool madeUp = onX11_ && !came.has_value() && event.type == SDL_KEYUP;
-        if (event.key.windowID == windowId_ && event.key.repeat == 0 && code != 0 && !madeUp) {
-            HoldKey(code, event.type == SDL_KEYDOWN,
-                    came.value_or(HostStamp{event.key.timestamp, ticks}));
+        if (!onX11_ && event.key.windowID == windowId_ && event.key.repeat == 0 && code != 0) {
+            HoldKey(code, event.type == SDL_KEYDOWN, HostStamp{event.key.timestamp, ticks});
         }
         break;
     }
@@ -126,7 +141,9 @@ void SdlWindow::TakeWindowEvent(const SDL_Event& event, Clock::TimePoint stamp) 
         HostCloseRequest();
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-        HoldFocusLoss(stamp);
+        if (!onX11_) { // on X11 it comes in order with the keys (TakeKeys)
+            HoldFocusLoss(stamp);
+        }
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         HostFocusGained();
@@ -152,22 +169,16 @@ void SdlWindow::TakeWindowEvent(const SDL_Event& event, Clock::TimePoint stamp) 
     }
 }
 
-// Keys were lost before SDL saw them: SDL's keyboard forgets every held key
-// and is told again of those the X server says are held, and the core reads
-// the keyboard again.
-void SdlWindow::LoseKeys() {
-    SDL_ResetKeyboard();
-    if (!x11_.PutBackHeldKeys()) {
-        HostFailed("the X server did not say which keys are held after a backlog of keys");
-    }
-    x11_.Touched();
-    HostLostEvents();
-}
-
-// Every key the map knows, as SDL's keyboard state has it now (none without
-// the focus).
+// Every key the map knows as the host has it now (none without the focus):
+// on X11 the X server's keyboard, elsewhere SDL's.
 void SdlWindow::ReadHostKeys(HostKeys& down) {
     down.reset();
+    if (onX11_) {
+        if (!keys_.HeldKeys(down)) {
+            HostFailed("the X server did not say which keys are held");
+        }
+        return;
+    }
     if (window_ == nullptr || (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) == 0) {
         return;
     }
@@ -199,15 +210,15 @@ bool SdlWindow::WaitForHost(std::optional<Clock::TimePoint> deadline) {
         whole = left.count() <= 1000;
     }
     if (onX11_) {
-        std::array<pollfd, 1 + ControllerWatch::kMaxFds> others{};
+        std::array<pollfd, 2 + ControllerWatch::kMaxFds> others{};
         others[0] = pollfd{StopWakeFd(), POLLIN, 0};
-        const size_t count = 1 + watch_.AddTo(std::span(others).subspan(1));
+        others[1] = pollfd{keys_.Fd(), POLLIN, 0};
+        const size_t count = 2 + watch_.AddTo(std::span(others).subspan(2));
         const bool event = x11_.Wait(timeout, std::span(others.data(), count));
-        const bool pads = watch_.Take(std::span(others.data() + 1, count - 1));
-        if (event && x11_.DropKeyBacklog()) {
-            LoseKeys();
-        }
-        if (event || pads || look) {
+        const bool keys = (others[1].revents & POLLIN) != 0;
+        const bool pads = watch_.Take(std::span(others.data() + 2, count - 2));
+        if (event || keys || pads || look) {
+            TakeKeys();
             TakeEvents();
         } else if (whole && !StopPending()) {
             Time().SleepUntil(*until); // the poll timed out: the clock is there too

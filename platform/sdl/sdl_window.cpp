@@ -60,11 +60,15 @@ bool SdlWindow::Open(std::string& error) {
     SDL_StopTextInput();
     waitsForInput_ = HasDisplay();
     onX11_ = waitsForInput_ && x11_.Attach(window_);
-    // On X11 each X event comes with its own message first: its key times,
-    // and the window's destruction by another program.
+    // On X11 each X event comes with its own message first, which says when
+    // another program destroyed the window; the keys come on their own
+    // connection.
     if (onX11_) {
         SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
         WatchX11Window(x11_.Connection(), x11_.XWindow());
+        if (!keys_.Open(x11_.Connection(), x11_.XWindow(), error)) {
+            return false;
+        }
     }
     // On X11 the wait between passes waits on the controllers too.
     watching_ = onX11_ && controllers_.WatchWith(watch_);

@@ -19,21 +19,25 @@
 // The host's side of the message pump (TakeHostEvents) is bounded however
 // long the backlog: one SDL_PumpEvents, and SDL's queue taken in batches with
 // SDL_PeepEvents. Key and focus events go to the window core stamped with
-// their SDL timestamp on the window's clock (on X11 keys with the X server's
-// own time, x11_queue.h), with their set-1 codes; the close button and
-// SDL_QUIT are close requests; SIGINT and SIGTERM are the stop requests the
-// core checks first. When the core reads the keyboard again after an
-// overflow, it reads SDL's keyboard state, told again on X11 which keys the
-// X server holds.
+// their SDL timestamp on the window's clock, with their set-1 codes; the
+// close button and SDL_QUIT are close requests; SIGINT and SIGTERM are the
+// stop requests the core checks first. When the core reads the keyboard
+// again after an overflow, it reads SDL's keyboard state. On X11 the keys
+// and the focus leaving come instead on a connection of their own
+// (x11_keys.h), stamped with the X server's own time, a bounded read of it
+// before each SDL_PumpEvents, so that SDL's pump never sees a flood of keys;
+// the keyboard is then read from the X server.
 //
-// Between passes (WaitForHost) it sleeps until an event arrives, so that SDL
-// stamps it then. On X11 it waits on the connection itself (and on the stop
-// signals' pipe, so that a rest with no timeout still ends on a signal, and
-// on the game controllers' watch, controller_watch.h, pumping SDL when it has
-// news) and takes a backlog of keys out of the queue before SDL sees it
-// (x11_queue.h);
-// elsewhere it sleeps in SDL_WaitEventTimeout, a second at most. Under a
-// headless video driver nothing arrives, and it sleeps on the clock.
+// Between passes (WaitForHost) it sleeps until an event arrives, so that it
+// is stamped then. On X11 it waits on the connections itself (and on the
+// stop signals' pipe, so that a rest with no timeout still ends on a signal,
+// and on the game controllers' watch, controller_watch.h, pumping SDL when
+// it has news); elsewhere it sleeps in SDL_WaitEventTimeout, a second at
+// most. Under a headless video driver nothing arrives, and it sleeps on the
+// clock.
+//
+// On X11 a request the X server refused, or the window destroyed by another
+// program, ends the program between the window's X calls (display_lost.h).
 #pragma once
 
 #include <cstdint>
@@ -44,6 +48,7 @@
 #include "platform/controllers/controller_watch.h"
 #include "platform/controllers/sdl_controllers.h"
 #include "platform/letterbox/letterbox_scaler.h"
+#include "platform/sdl/x11_keys.h"
 #include "platform/sdl/x11_queue.h"
 #include "platform/system/clock.h"
 #include "platform/system/window_core.h"
@@ -83,9 +88,9 @@ class SdlWindow final : public WindowCore {
     bool ReadRefreshRate(std::string& error);
     bool ConnectionMayHaveNews();
     void TakeEvents();
+    void TakeKeys();
     void Take(const SDL_Event& event, uint32_t ticks);
     void TakeWindowEvent(const SDL_Event& event, Clock::TimePoint stamp);
-    void LoseKeys();
     void Destroy();
     SDL_Surface* Surface(const FrameView& frame, bool& resized);
 
@@ -106,6 +111,7 @@ class SdlWindow final : public WindowCore {
     bool onX11_ = false;
     bool watching_ = false; // the watch runs (on X11)
     X11Queue x11_;
+    X11Keys keys_;          // on X11, the window's keys
     ControllerWatch watch_; // before controllers_, which tell it what they close
     SdlControllers controllers_;
     Clock::TimePoint lastLook_{};

@@ -173,7 +173,7 @@ flood_run() {
     start_sized 640 480
     "$E2E_KEY_FLOOD" 50000 x >"$E2E_WORK/flood.out" 2>&1 &
     local flood_pid=$! tries=100 t0 t1 watchdog
-    while ! grep -q flooding "$E2E_WORK/flood.out" && ((tries-- > 0)); do sleep 0.01; done
+    while ! grep -qs flooding "$E2E_WORK/flood.out" && ((tries-- > 0)); do sleep 0.01; done
     (sleep 60 && kill -KILL "$E2E_GAME_PID") 2>/dev/null &
     watchdog=$!
     t0=$(date +%s%N)
