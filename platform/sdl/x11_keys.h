@@ -71,7 +71,7 @@ class X11Keys {
   private:
     int32_t ReadSome();
     int32_t ReadBurst(int32_t queued);
-    bool Repeat(const void* release);
+    bool Repeat(const void* event);
 
     void* display_ = nullptr; // Xlib's Display of our own, kept out of this header
     bool focused_ = false;
