@@ -91,10 +91,15 @@ void ReleaseStopSignals() {
     caught = false;
 }
 
-// Reads and clears the note.
+// Reads and clears the note; the pipe is read only when there is one, since
+// every pass asks (a stop taken ends the run, so a byte the handler writes
+// just after the drain wakes nothing that goes on waiting).
 bool TakeStopSignal() {
+    if (!stopSignalled.exchange(false)) {
+        return false;
+    }
     DrainWakePipe();
-    return stopSignalled.exchange(false);
+    return true;
 }
 
 int StopWakeFd() {

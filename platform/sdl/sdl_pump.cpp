@@ -22,13 +22,24 @@ constexpr int kBatch = 64;
 
 } // namespace
 
-// SDL's queue, on X11 only when something waits there, the keys first.
+// SDL's queue, on X11 only when something waits there, and the keys first
+// when they have news.
 void SdlWindow::TakeHostEvents() {
     if (!onX11_) {
         TakeEvents();
-    } else if (ConnectionMayHaveNews() ||
-               SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) {
+        return;
+    }
+    const bool queued = SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
+    if (!LookDue() && !queued) {
+        return;
+    }
+    // One poll looks at both connections.
+    pollfd keys{keys_.Fd(), POLLIN, 0};
+    const bool news = x11_.Wait(0, std::span(&keys, 1));
+    if ((keys.revents & POLLIN) != 0) {
         TakeKeys();
+    }
+    if (news || queued) {
         TakeEvents();
     }
 }
@@ -41,17 +52,17 @@ bool SdlWindow::TakeStop() {
     return TakeStopSignal();
 }
 
-// Whether the X connection is worth a look: it has something, and was last
-// looked at a millisecond ago or more. The passes due at one wake run back
-// to back within a millisecond and share one look; whatever arrives while
-// they run wakes the next wait at once.
-bool SdlWindow::ConnectionMayHaveNews() {
+// Whether the X connections are worth a look: they were last looked at a
+// millisecond ago or more. The passes due at one wake run back to back
+// within a millisecond and share one look; whatever arrives while they run
+// wakes the next wait at once.
+bool SdlWindow::LookDue() {
     const Clock::TimePoint now = Time().Now();
     if (now - lastLook_ < std::chrono::milliseconds(1)) {
         return false;
     }
     lastLook_ = now;
-    return x11_.Pending() || keys_.Pending();
+    return true;
 }
 
 // What the keys' connection holds, in order; after a backlog the core reads
@@ -217,10 +228,12 @@ bool SdlWindow::WaitForHost(std::optional<Clock::TimePoint> deadline) {
         const bool event = x11_.Wait(timeout, std::span(others.data(), count));
         const bool keys = (others[1].revents & POLLIN) != 0;
         const bool pads = watch_.Take(std::span(others.data() + 2, count - 2));
-        if (event || keys || pads || look) {
+        if (keys) {
             TakeKeys();
+        }
+        if (event || pads || look) {
             TakeEvents();
-        } else if (whole && !StopPending()) {
+        } else if (!keys && whole && !StopPending()) {
             Time().SleepUntil(*until); // the poll timed out: the clock is there too
         }
         return true;

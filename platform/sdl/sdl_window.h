@@ -86,7 +86,7 @@ class SdlWindow final : public WindowCore {
     explicit SdlWindow(Clock& clock);
     bool Open(std::string& error);
     bool ReadRefreshRate(std::string& error);
-    bool ConnectionMayHaveNews();
+    bool LookDue();
     void TakeEvents();
     void TakeKeys();
     void Take(const SDL_Event& event, uint32_t ticks);

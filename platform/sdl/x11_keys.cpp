@@ -15,6 +15,9 @@ namespace {
 // The most reads one ReadSome makes (Xlib reads what the socket holds, up to
 // a few kilobytes, at a time): a bound while keys keep coming.
 constexpr int32_t kMaxReads = 64;
+// The events of a read that may have left more behind: Xlib reads 4 KB, 128
+// events, at a time.
+constexpr int32_t kFullRead = 64;
 // A read of more events than this is a burst (no one types 64 keys between
 // two passes), which the X server may still be sending: one round trip then
 // reads every event it made before it answered, so that the burst is seen
@@ -80,27 +83,18 @@ int X11Keys::Fd() const {
     return display_ != nullptr ? ConnectionNumber(Dpy(display_)) : -1;
 }
 
-bool X11Keys::Pending() const {
-    if (display_ == nullptr) {
-        return false;
-    }
-    if (XEventsQueued(Dpy(display_), QueuedAlready) > 0) {
-        return true;
-    }
-    pollfd connection{Fd(), POLLIN, 0};
-    return poll(&connection, 1, 0) > 0;
-}
-
-// Reads the socket until it has nothing more, kMaxReads times at most, and
-// returns the queue's length.
+// Reads the socket while a read brings a full load (kFullRead: more may be
+// waiting), kMaxReads times at most, and returns the queue's length. A read
+// that brought less took all there was: no second read to find nothing.
 int32_t X11Keys::ReadSome() {
     int32_t queued = XEventsQueued(Dpy(display_), QueuedAlready);
     for (int32_t reads = 0; reads < kMaxReads; ++reads) {
         const int32_t more = XEventsQueued(Dpy(display_), QueuedAfterReading);
-        if (more == queued) {
+        const bool full = more - queued >= kFullRead;
+        queued = more;
+        if (!full) {
             break;
         }
-        queued = more;
     }
     return queued;
 }

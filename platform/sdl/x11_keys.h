@@ -52,11 +52,10 @@ class X11Keys {
     // with `error` saying what failed.
     bool Open(void* display, unsigned long window, std::string& error);
 
-    // The connection's descriptor, for the window's wait (-1 before Open).
+    // The connection's descriptor, for the window's polls (-1 before Open):
+    // outside Take, Xlib holds none of its events, so that the descriptor
+    // alone says whether keys wait.
     int Fd() const;
-
-    // Whether an event waits on the connection; never blocks.
-    bool Pending() const;
 
     // Reads what the connection holds (a bounded number of reads) and puts
     // each change in `changes` in order; returns how many. `lost` is set when

@@ -32,18 +32,18 @@ bool X11Queue::Attach(SDL_Window* window) {
     return display_ != nullptr;
 }
 
-bool X11Queue::Pending() {
-    return Wait(0);
-}
-
-// Events Xlib has read count at once; else poll the connection.
+// Events Xlib has read count at once (the others are still looked at);
+// else poll the connection.
 bool X11Queue::Wait(int32_t timeoutMs, std::span<pollfd> others) {
+    bool queued = false;
     if (touched_) {
-        if (XEventsQueued(Dpy(display_), QueuedAlready) > 0) {
-            return true;
+        queued = XEventsQueued(Dpy(display_), QueuedAlready) > 0;
+        if (queued) {
+            timeoutMs = 0;
+        } else {
+            XFlush(Dpy(display_));
+            touched_ = false;
         }
-        XFlush(Dpy(display_));
-        touched_ = false;
     }
     std::array<pollfd, 1 + kMaxOthers> fds{};
     fds[0] = pollfd{ConnectionNumber(Dpy(display_)), POLLIN, 0};
@@ -51,7 +51,7 @@ bool X11Queue::Wait(int32_t timeoutMs, std::span<pollfd> others) {
     std::copy_n(others.begin(), count, fds.begin() + 1);
     const int ready = poll(fds.data(), 1 + count, timeoutMs);
     std::copy_n(fds.begin() + 1, count, others.begin());
-    return ready > 0 && (fds[0].revents & POLLIN) != 0;
+    return queued || (ready > 0 && (fds[0].revents & POLLIN) != 0);
 }
 
 void X11Queue::Saw(const SDL_SysWMmsg& message) {

@@ -29,20 +29,17 @@ class X11Queue {
     void* Connection() const { return display_; }
     unsigned long XWindow() const { return window_; }
 
-    // Whether an event waits, read or not; never blocks. The pump asks this
-    // first, so that a pass with nothing new costs one poll, not a read.
-    bool Pending();
-
     // Called after SDL talked to the X server (pumped, sent a frame, mapped
     // the window): Xlib may then hold events already read, or requests not
-    // yet sent, which the next Pending or Wait looks for. Otherwise those only
+    // yet sent, which the next Wait looks for. Otherwise those only
     // poll the connection: asking Xlib costs two reads of the socket.
     void Touched() { touched_ = true; }
 
-    // Blocks up to `timeoutMs` (-1: no limit) until an event is waiting
+    // Blocks up to `timeoutMs` (-1: no limit; 0: the pump's look, one poll
+    // and no read when nothing is new) until an event is waiting
     // (already read from the connection, or on it), a signal comes, or one of
     // `others` (at most kMaxOthers; negative fds are skipped) is ready, whose
-    // revents it sets. True when an event waits.
+    // revents it always sets. True when an event waits.
     bool Wait(int32_t timeoutMs, std::span<pollfd> others = {});
     static constexpr size_t kMaxOthers = 31;
 
