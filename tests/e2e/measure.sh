@@ -20,13 +20,19 @@
 #   flood                   50 000 key events typed while the game runs
 #                           (key_flood), SIGTERM once they are under way:
 #                           time to exit
+#   cost                    the game walking beside the floor program
+#                           (floor: an SDL window moving a 64 x 64 patch
+#                           each refresh), 10 s of each by turns for RUNS
+#                           rounds: each one's share of a core, the ratio of
+#                           each round and their median
 #   vlimit                  under ulimit -v 400000: does it play
 #
-# MEASURE="cpu start passes backlog flood vlimit" (any of them) picks the parts.
+# MEASURE="cpu start passes backlog flood cost vlimit" (any of them) picks
+# the parts.
 #
-# The send_close, find_player and key_flood helpers are looked for beside
-# this build's tests unless E2E_SEND_CLOSE, E2E_FIND_PLAYER and E2E_KEY_FLOOD
-# name them.
+# The send_close, find_player, key_flood and floor helpers are looked for
+# beside this build's tests unless E2E_SEND_CLOSE, E2E_FIND_PLAYER,
+# E2E_KEY_FLOOD and E2E_FLOOR name them.
 export E2E_SCREEN=8192x8192x24
 source "$(dirname "$0")/lib.sh"
 
@@ -36,6 +42,7 @@ atlas="$(dirname "$game")/stick.bmp"
 : "${E2E_SEND_CLOSE:=$(dirname "$game")/tests/e2e/send_close}"
 : "${E2E_FIND_PLAYER:=$(dirname "$game")/tests/e2e/find_player}"
 : "${E2E_KEY_FLOOD:=$(dirname "$game")/tests/e2e/key_flood}"
+: "${E2E_FLOOR:=$(dirname "$game")/tests/e2e/floor}"
 e2e_need xdotool perf awk
 [[ -x "$E2E_SEND_CLOSE" ]] || e2e_fail "no send_close at $E2E_SEND_CLOSE"
 
@@ -186,6 +193,38 @@ flood_run() {
     echo $(((t1 - t0) / 1000000))
 }
 
+# The share of a core process $1 takes over 10 s, in %, while the game walks
+# (D and A in turn, as cpu_run) or the floor program moves its patch.
+share_over_walk() {
+    local g0 g1 t0 t1
+    g0=$(cpu_ns_of "$1") t0=$(date +%s%N)
+    for _ in 1 2 3 4 5; do
+        xdotool keydown d && sleep 1 && xdotool keyup d
+        xdotool keydown a && sleep 1 && xdotool keyup a
+    done
+    g1=$(cpu_ns_of "$1") t1=$(date +%s%N)
+    awk -v g=$((g1 - g0)) -v ns=$((t1 - t0)) 'BEGIN { printf "%.3f", 100 * g / ns }'
+}
+
+# One round of the cost part: the floor program, then the game walking, each
+# in a 640 x 480 window for 10 s. Prints the floor's share, the game's, and
+# their ratio.
+cost_round() {
+    "$E2E_FLOOR" >"$E2E_WORK/floor.out" 2>&1 &
+    E2E_GAME_PID=$!
+    window=$(e2e_find_window floor 10)
+    timeout 5 xdotool windowfocus --sync "$window" || e2e_fail "could not focus window $window"
+    sleep 2
+    local floor walk
+    floor=$(share_over_walk "$E2E_GAME_PID")
+    stop_game
+    [[ $E2E_GAME_CODE -eq 0 ]] || e2e_fail "the floor program ended with $E2E_GAME_CODE: $(cat "$E2E_WORK/floor.out")"
+    start_sized 640 480
+    walk=$(share_over_walk "$E2E_GAME_PID")
+    stop_game
+    awk -v f="$floor" -v w="$walk" 'BEGIN { printf "%s %s %.2f\n", f, w, w / f }'
+}
+
 # The figure's centre x in the game's window.
 player_x() {
     timeout 10 import -window "$window" "$E2E_WORK/shot.png" || e2e_fail "no screenshot"
@@ -263,6 +302,13 @@ if wanted flood; then
     [[ -x "$E2E_KEY_FLOOD" ]] || e2e_fail "no key_flood at $E2E_KEY_FLOOD"
     for ((i = 0; i < runs; i++)); do flood_run; done >"$E2E_WORK/flood"
     echo "flood     50 000 key events while it runs, SIGTERM: exit after $(median <"$E2E_WORK/flood") ms (runs: $(tr '\n' ' ' <"$E2E_WORK/flood"))"
+fi
+if wanted cost; then
+    [[ -x "$E2E_FLOOR" ]] || e2e_fail "no floor program at $E2E_FLOOR"
+    for ((i = 1; i <= runs; i++)); do
+        cost_round | tee -a "$E2E_WORK/cost" | awk -v r="$i" '{ printf "cost      round %d: floor %.2f %%, walking %.2f %%, walking / floor %.2f\n", r, $1, $2, $3 }'
+    done
+    echo "cost      walking / floor: median $(awk '{ print $3 }' "$E2E_WORK/cost" | median) (rounds: $(awk '{ printf "%s ", $3 }' "$E2E_WORK/cost"))"
 fi
 if wanted vlimit; then
     echo "vlimit    ulimit -v 400000: $(vlimit_run)"
