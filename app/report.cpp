@@ -6,6 +6,7 @@
 #include "platform/system/standard_streams.h"
 
 #include <cstdio>
+#include <iterator>
 #include <new>
 
 namespace {
@@ -135,16 +136,16 @@ std::string SentenceFor(const std::exception& error, bool started) {
 }
 
 std::string SentenceFor(const platform::DisplayLoss& loss) {
-    using Kind = platform::DisplayLoss::Kind;
-    switch (loss.kind) {
-    case Kind::kConnectionLost:
-        return Stopped("the display connection was lost");
-    case Kind::kWindowDestroyed:
-        return Stopped("its window was closed by another program");
-    case Kind::kRequestRefused:
-        return Stopped("the display refused to go on showing its window");
-    }
-    return Stopped("the display failed it");
+    // By kind, in the order of DisplayLoss::Kind; a table, so that each
+    // sentence stays whole in the program (a packager's spelling check reads
+    // the strings the compiler pieced together from a switch's).
+    static constexpr const char* kWhat[] = {
+        "the display connection was lost",
+        "its window was closed by another program",
+        "the display refused to go on showing its window",
+    };
+    const auto kind = static_cast<size_t>(loss.kind);
+    return Stopped(kind < std::size(kWhat) ? kWhat[kind] : "the display failed it");
 }
 
 std::string MessageBoxHint(const platform::MessageBoxProblem& problem) {
