@@ -71,7 +71,8 @@ bool DriverDraws(std::string& error) {
     }
     const bool draws = SDL_GetWindowSurface(probe) != nullptr;
     if (!draws) {
-        error = std::string("SDL_GetWindowSurface failed: ") + SDL_GetError();
+        const std::string why = SDL_GetError();
+        error = "SDL_GetWindowSurface gave none" + (why.empty() ? "" : ": " + why);
     }
     SDL_DestroyWindow(probe);
     return draws;
@@ -128,6 +129,12 @@ bool StartPlatform(const std::string& driver, StartProblem& problem) {
     if (SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0") == SDL_FALSE) {
         problem.detail =
             std::string("Cannot ask SDL to keep the window composited: ") + SDL_GetError();
+        return false;
+    }
+    // The window surface is the system's own framebuffer, not a GL texture.
+    if (SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0") == SDL_FALSE) {
+        problem.detail =
+            std::string("Cannot ask SDL for the system's own framebuffer: ") + SDL_GetError();
         return false;
     }
     if (!StartVideo(driver, problem)) {
