@@ -90,9 +90,8 @@ const xdg_wm_base_listener kWmBaseListener = {OnPing};
 constexpr int kAnswerMilliseconds = 5000;
 
 // A sync's answer: the round trip is done.
-void OnSyncDone(void* data, wl_callback* callback, uint32_t /*serial*/) {
+void OnSyncDone(void* data, wl_callback* /*callback*/, uint32_t /*serial*/) {
     *static_cast<bool*>(data) = true;
-    wl_callback_destroy(callback);
 }
 
 const wl_callback_listener kSyncListener = {OnSyncDone};
@@ -141,19 +140,15 @@ Answer RoundTrip(wl_display* display, std::chrono::steady_clock::time_point dead
     if (sync == nullptr || wl_callback_add_listener(sync, &kSyncListener, &done) != 0) {
         return Answer::kBroken;
     }
-    while (!done) {
-        const Answer answer = ReadUntil(display, deadline);
+    Answer answer = Answer::kAnswered;
+    while (!done && answer == Answer::kAnswered) {
+        answer = ReadUntil(display, deadline);
         if (answer == Answer::kSilent && std::chrono::steady_clock::now() < deadline) {
-            continue; // a signal broke the wait
-        }
-        if (answer != Answer::kAnswered) {
-            if (!done) {
-                wl_callback_destroy(sync);
-            }
-            return answer;
+            answer = Answer::kAnswered; // a signal broke the wait
         }
     }
-    return Answer::kAnswered;
+    wl_callback_destroy(sync);
+    return answer;
 }
 
 // The socket the connection goes to, for messages.
