@@ -338,7 +338,9 @@ class ListedDrivers(unittest.TestCase):
                     self.assertEqual(sway.windows(), [])
                 self.assertIsNone(game.poll())
                 err.seek(0)
-                self.assertTrue(err.read().decode().startswith(line))
+                said = err.read().decode(errors="replace")
+                self.assertEqual(said.splitlines(), [said.splitlines()[0]] if line else [])
+                self.assertTrue(said.startswith(line), said)
                 game.kill()
                 game.wait()
 
