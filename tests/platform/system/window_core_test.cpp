@@ -18,23 +18,29 @@ namespace {
 using std::chrono::microseconds;
 using std::chrono::milliseconds;
 
-// A window core with a host that has nothing: only the core's rules run.
+// A host that has nothing: only the core's rules run.
+class BareDriver final : public HostDriver {
+  public:
+    void TakeHostEvents() override {}
+    WaitEnd WaitForHost(const HostWait& /*wait*/) override { return WaitEnd::kNothingComes; }
+    HostPut PutFrame(const FrameView& /*frame*/, const FramePut& /*put*/) override {
+        return std::nullopt;
+    }
+    HostPut PutIcon(const uint32_t* /*argb*/, int32_t /*width*/, int32_t /*height*/) override {
+        return std::nullopt;
+    }
+    void ReadHostKeys(HostKeys& down) override { down.reset(); }
+};
+
 class BareWindow final : public WindowCore {
   public:
-    explicit BareWindow(Clock& clock) : WindowCore(clock) {}
+    explicit BareWindow(Clock& clock) : WindowCore(clock, driver_) {}
     void Show() override {}
-    using WindowCore::HostFrameShown;
-    using WindowCore::HostRefreshRate;
+    using WindowCore::Sink;
     using WindowCore::WaitDeadline;
 
   private:
-    void TakeHostEvents() override {}
-    bool WaitForHost(std::optional<Clock::TimePoint> /*deadline*/) override { return false; }
-    bool PutFrame(const FrameView& /*frame*/, const FramePut& /*put*/) override { return true; }
-    bool PutIcon(const uint32_t* /*argb*/, int32_t /*width*/, int32_t /*height*/) override {
-        return true;
-    }
-    void ReadHostKeys(HostKeys& down) override { down.reset(); }
+    BareDriver driver_;
 };
 
 } // namespace
@@ -60,7 +66,7 @@ TEST(WindowCore, AControllerThatCannotBeWaitedOnIsLookedAtOnceARefresh) {
         {144, std::nullopt, true, now + microseconds(6944)},
     };
     for (const Case& c : cases) {
-        window.HostRefreshRate(c.hertz);
+        window.Sink().HostRefreshRate(c.hertz);
         const std::optional<Clock::TimePoint> until = window.WaitDeadline(c.deadline, c.looks);
         ASSERT_EQ(until.has_value(), c.expected.has_value()) << c.hertz << " Hz";
         if (until.has_value()) {
@@ -74,7 +80,7 @@ TEST(WindowCore, TheNextRefreshIsAPeriodAfterTheFrameTheDisplayShowed) {
     BareWindow window(clock);
     const std::vector<uint32_t> pixels(640 * 480, 0);
     ASSERT_TRUE(window.ShowFrame(FrameView{pixels.data(), 640, 480, 640, true, {}}));
-    window.HostFrameShown(clock.Now() + milliseconds(3));
+    window.Sink().HostFrameShown(clock.Now() + milliseconds(3));
     const auto next = window.NextFrameTime() - clock.Now();
     EXPECT_LE(std::chrono::abs(next - microseconds(3000 + 16666)), microseconds(1));
 }
