@@ -41,7 +41,7 @@
 //   frame, so that the picture on screen is the still world's.
 //
 // Everything runs on the main thread; nothing here allocates after the window
-// is made, and nothing here calls a host.
+// is made, and nothing here calls a host but through its driver.
 #pragma once
 
 #include <array>

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <optional>
+#include <vector>
 
 #include "platform/null/fake_clock.h"
 #include "platform/system/host_stamp.h"
@@ -18,11 +19,16 @@ namespace {
 using std::chrono::microseconds;
 using std::chrono::milliseconds;
 
-// A host that has nothing: only the core's rules run.
+// A host that has nothing: only the core's rules run. Its waits end as
+// `end` says, and are kept; its controllers need looks when `looks`.
 class BareDriver final : public HostDriver {
   public:
     void TakeHostEvents() override {}
-    WaitEnd WaitForHost(const HostWait& /*wait*/) override { return WaitEnd::kNothingComes; }
+    WaitEnd WaitForHost(const HostWait& wait) override {
+        waits.push_back(wait);
+        return end;
+    }
+    bool ControllersNeedLooks() const override { return looks; }
     HostPut PutFrame(const FrameView& /*frame*/, const FramePut& /*put*/) override {
         return std::nullopt;
     }
@@ -30,6 +36,10 @@ class BareDriver final : public HostDriver {
         return std::nullopt;
     }
     void ReadHostKeys(HostKeys& down) override { down.reset(); }
+
+    WaitEnd end = WaitEnd::kNothingComes;
+    bool looks = false;
+    std::vector<HostWait> waits;
 };
 
 class BareWindow final : public WindowCore {
@@ -39,7 +49,6 @@ class BareWindow final : public WindowCore {
     using WindowCore::Sink;
     using WindowCore::WaitDeadline;
 
-  private:
     BareDriver driver_;
 };
 
@@ -73,6 +82,43 @@ TEST(WindowCore, AControllerThatCannotBeWaitedOnIsLookedAtOnceARefresh) {
             EXPECT_LE(std::chrono::abs(*until - *c.expected), microseconds(1)) << c.hertz << " Hz";
         }
     }
+}
+
+// A driver is told what its wait needs as values: when it ends and how long
+// that is, whether to look at the controllers, and the next refresh unless a
+// frame is wanted now. A wait its host's timer ended has the window's clock at
+// its end (a clock that stands still has not moved); with a controller that
+// cannot be waited on, each wait ends a refresh later at the latest.
+TEST(WindowCore, AWaitIsToldItsEndAndTheNextRefreshAndEndsWithTheClockThere) {
+    FakeClock clock;
+    BareWindow window(clock);
+    window.driver_.end = WaitEnd::kTimedOut;
+    const std::vector<uint32_t> pixels(640 * 480, 0);
+    ASSERT_TRUE(window.ShowFrame(FrameView{pixels.data(), 640, 480, 640, true, {}}));
+    const Clock::TimePoint start = clock.Now();
+    const Clock::TimePoint refresh = window.NextFrameTime();
+    EXPECT_EQ(window.WaitUntil(start + milliseconds(5)), start + milliseconds(5));
+    ASSERT_EQ(window.driver_.waits.size(), 1u);
+    const HostWait& timed = window.driver_.waits[0];
+    EXPECT_EQ(timed.until, start + milliseconds(5));
+    EXPECT_EQ(timed.left, milliseconds(5));
+    EXPECT_FALSE(timed.lookAtControllers);
+    EXPECT_EQ(timed.nextFrame, refresh);
+    EXPECT_EQ(clock.Now(), start + milliseconds(5)) << "the clock stayed where the wait began";
+
+    window.driver_.waits.clear();
+    window.driver_.looks = true;
+    clock.Advance(milliseconds(20));
+    ASSERT_TRUE(window.WantsFrame());
+    const Clock::TimePoint from = clock.Now();
+    EXPECT_EQ(window.WaitUntil(from + milliseconds(100)), from + milliseconds(100));
+    EXPECT_EQ(clock.Now(), from + milliseconds(100));
+    ASSERT_EQ(window.driver_.waits.size(), 7u) << "a look once a refresh in 100 ms";
+    const HostWait& looking = window.driver_.waits[0];
+    ASSERT_TRUE(looking.until.has_value());
+    EXPECT_LE(std::chrono::abs(*looking.until - (from + microseconds(16666))), microseconds(1));
+    EXPECT_TRUE(looking.lookAtControllers);
+    EXPECT_FALSE(looking.nextFrame.has_value()) << "a frame is wanted now";
 }
 
 TEST(WindowCore, TheNextRefreshIsAPeriodAfterTheFrameTheDisplayShowed) {
