@@ -50,6 +50,8 @@ class HostSink : public ControllerSink {
     // refresh; the display showed the last frame at `stamp` (a frame
     // callback's time), so it refreshes next a period later.
     virtual void HostRefreshRate(int32_t hertz) = 0;
+    // The same in thousandths of a hertz, as a Wayland output says it.
+    virtual void HostRefreshMilliHertz(int32_t milliHertz) = 0;
     virtual void HostRefreshAt(Clock::TimePoint next) = 0;
     virtual void HostFrameShown(Clock::TimePoint stamp) = 0;
     // A failure of the host's that the next ShowFrame reports.

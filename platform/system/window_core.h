@@ -131,6 +131,9 @@ class WindowCore : public Window {
         void HostLostEvents() override { core_.overflowed_ = true; }
         void HostExposed() override { core_.frames_.RedrawAll(); }
         void HostRefreshRate(int32_t hertz) override { core_.SetRefreshRate(hertz); }
+        void HostRefreshMilliHertz(int32_t milliHertz) override {
+            core_.SetRefreshRate((milliHertz + 500) / 1000);
+        }
         void HostRefreshAt(Clock::TimePoint next) override { core_.frames_.Align(next); }
         void HostFrameShown(Clock::TimePoint stamp) override {
             core_.frames_.Align(stamp + core_.frames_.Period());

@@ -203,7 +203,7 @@ void WaylandDriver::OnSurfaceConfigure(uint32_t serial) {
 // frame is put).
 void WaylandDriver::OutputChanged(const OutputState& output) {
     scale_ = output.scale;
-    sink_.HostRefreshRate((output.refreshMilliHertz + 500) / 1000);
+    sink_.HostRefreshMilliHertz(output.refreshMilliHertz);
 }
 
 // The frame callback: the display's next refresh is a period after it.

@@ -121,6 +121,30 @@ TEST(WindowCore, AWaitIsToldItsEndAndTheNextRefreshAndEndsWithTheClockThere) {
     EXPECT_FALSE(looking.nextFrame.has_value()) << "a frame is wanted now";
 }
 
+// A rate in thousandths of a hertz (a Wayland output's) is taken to the
+// nearest hertz; none said is the default 60.
+TEST(WindowCore, ARateInMilliHertzIsTakenToTheNearestHertz) {
+    FakeClock clock;
+    BareWindow window(clock);
+    struct Case {
+        int32_t milliHertz;
+        std::chrono::nanoseconds period;
+    };
+    const Case cases[] = {
+        {59940, std::chrono::nanoseconds(1000000000 / 60)},
+        {143856, std::chrono::nanoseconds(1000000000 / 144)},
+        {30000, std::chrono::nanoseconds(1000000000 / 30)},
+        {0, std::chrono::nanoseconds(1000000000 / 60)},
+    };
+    for (const Case& c : cases) {
+        window.Sink().HostRefreshMilliHertz(c.milliHertz);
+        const std::optional<Clock::TimePoint> look = window.WaitDeadline(std::nullopt, true);
+        ASSERT_TRUE(look.has_value());
+        EXPECT_LE(std::chrono::abs(*look - clock.Now() - c.period), microseconds(1))
+            << c.milliHertz << " mHz";
+    }
+}
+
 TEST(WindowCore, TheNextRefreshIsAPeriodAfterTheFrameTheDisplayShowed) {
     FakeClock clock;
     BareWindow window(clock);
