@@ -35,11 +35,8 @@ SdlDriver::SdlDriver(HostSink& sink, Clock& clock) : sink_(sink), clock_(clock) 
 
 // Creates the hidden SDL window; its surface comes with the first frame.
 bool SdlDriver::Open(std::string& error) {
-    // The window surface is the system's own framebuffer, not a GL texture.
-    if (SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0") == SDL_FALSE) {
-        error = SdlFailure("SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION)");
-        return false;
-    }
+    // The window surface is the system's own framebuffer, not a GL texture
+    // (StartPlatform says so to SDL, and refuses a driver that has none).
     const uint32_t flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     window_ = SDL_CreateWindow(Window::kCaption, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                Window::kClientWidth, Window::kClientHeight, flags);

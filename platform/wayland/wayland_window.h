@@ -4,8 +4,9 @@
 // the frame is then scaled to fit with its aspect kept (black bars), by our
 // own nearest-texel letterbox scale (letterbox_scaler.h), at the output's
 // integer scale so that it stays crisp on a HiDPI output. Decorations are
-// the compositor's where it offers them (xdg-decoration); elsewhere (GNOME)
-// libdecor makes the toplevel and draws them (decorated_frame.h).
+// the compositor's where it offers them (xdg-decoration); where it offers
+// none (GNOME), or leaves them to the window (sway's `border csd`), libdecor
+// makes the toplevel and draws them (decorated_frame.h).
 //
 // Presenting. Frames go into three wl_shm buffers (shm_buffers.h): only the
 // changed rectangles are scaled in, only they are damaged
@@ -79,6 +80,7 @@ class WaylandDriver final : public HostDriver,
     void OnToplevelConfigure(int32_t width, int32_t height);
     void OnSurfaceConfigure(uint32_t serial);
     void OnClose() { sink_.HostCloseRequest(); }
+    void OnDecorationMode(bool clientSide);
     void KeyboardPresent(bool present) override;
     void OutputChanged(const OutputState& output) override;
     void Configured(int32_t& width, int32_t& height) override;
@@ -112,6 +114,9 @@ class WaylandDriver final : public HostDriver,
 
     bool ListenToSeat(std::string& error);
     void AfterDispatch();
+    void ReadEvents();
+    void Decorate();
+    void DecorateAfterAll();
     void Destroy();
     Look Dispatch(const HostWait* wait);
     void Flush();
@@ -128,6 +133,7 @@ class WaylandDriver final : public HostDriver,
     zxdg_toplevel_decoration_v1* decoration_ = nullptr;
     std::unique_ptr<DecoratedFrame> decorated_; // the toplevel, when libdecor's
     bool libdecor_ = false;
+    bool decorateOwed_ = false; // the compositor said the window draws them
     wl_keyboard* keyboard_ = nullptr;
     wl_callback* frameCallback_ = nullptr;
     ShmBuffers buffers_;
