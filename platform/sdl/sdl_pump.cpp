@@ -1,12 +1,12 @@
 // The SDL window's side of the message pump and its sleep between passes:
-// SDL's queue taken in batches and fed to the window core, the stop
-// signals, and SDL's keyboard read again after a backlog (sdl_window.h).
+// SDL's queue taken in batches and fed to the window core, on X11 the keys'
+// own connection, the stop signals, and the keyboard read again after a
+// backlog (sdl_window.h).
 #include "platform/sdl/sdl_window.h"
 
 #include <SDL.h>
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <span>
 
 #include "platform/desktop/stop_signals.h"
@@ -24,7 +24,7 @@ constexpr int kBatch = 64;
 
 // SDL's queue, on X11 only when something waits there, and the keys first
 // when they have news.
-void SdlWindow::TakeHostEvents() {
+void SdlDriver::TakeHostEvents() {
     if (!onX11_) {
         TakeEvents();
         return;
@@ -44,11 +44,11 @@ void SdlWindow::TakeHostEvents() {
     }
 }
 
-bool SdlWindow::StopPending() const {
+bool SdlDriver::StopPending() const {
     return StopSignalPending();
 }
 
-bool SdlWindow::TakeStop() {
+bool SdlDriver::TakeStop() {
     return TakeStopSignal();
 }
 
@@ -56,8 +56,8 @@ bool SdlWindow::TakeStop() {
 // millisecond ago or more. The passes due at one wake run back to back
 // within a millisecond and share one look; whatever arrives while they run
 // wakes the next wait at once.
-bool SdlWindow::LookDue() {
-    const Clock::TimePoint now = Time().Now();
+bool SdlDriver::LookDue() {
+    const Clock::TimePoint now = clock_.Now();
     if (now - lastLook_ < std::chrono::milliseconds(1)) {
         return false;
     }
@@ -67,27 +67,27 @@ bool SdlWindow::LookDue() {
 
 // What the keys' connection holds, in order; after a backlog the core reads
 // the keyboard again.
-void SdlWindow::TakeKeys() {
+void SdlDriver::TakeKeys() {
     std::array<X11KeyChange, X11Keys::kBacklog> changes;
     bool lost = false;
     const int32_t count = keys_.Take(changes, lost);
     for (int32_t i = 0; i < count; ++i) {
         const X11KeyChange& change = changes[static_cast<size_t>(i)];
         if (change.focusLost) {
-            HoldFocusLoss(Time().Now());
+            sink_.HoldFocusLoss(clock_.Now());
         } else {
-            HoldKey(change.code, change.down, change.stamp);
+            sink_.HoldKey(change.code, change.down, change.stamp);
         }
     }
     if (lost) {
-        HostLostEvents();
+        sink_.HostLostEvents();
     }
     EndOnX11Refusal();
 }
 
 // One SDL_PumpEvents, then SDL's whole queue in batches. A request the X
 // server refused meanwhile, or the window destroyed, ends the program there.
-void SdlWindow::TakeEvents() {
+void SdlDriver::TakeEvents() {
     SDL_PumpEvents();
     x11_.Touched();
     std::array<SDL_Event, kBatch> batch;
@@ -95,7 +95,7 @@ void SdlWindow::TakeEvents() {
         const int taken =
             SDL_PeepEvents(batch.data(), kBatch, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
         if (taken < 0) {
-            HostFailed("SDL_PeepEvents failed: " + std::string(SDL_GetError()));
+            sink_.HostFailed("SDL_PeepEvents failed: " + std::string(SDL_GetError()));
             return;
         }
         const uint32_t ticks = SDL_GetTicks();
@@ -111,14 +111,14 @@ void SdlWindow::TakeEvents() {
 
 // Routes one event: quit, this window's own events, its keys.
 // `ticks` is SDL's count when the batch was read.
-void SdlWindow::Take(const SDL_Event& event, uint32_t ticks) {
+void SdlDriver::Take(const SDL_Event& event, uint32_t ticks) {
     switch (event.type) {
     case SDL_QUIT:
-        HostCloseRequest();
+        sink_.HostCloseRequest();
         break;
     case SDL_WINDOWEVENT:
         if (event.window.windowID == windowId_) {
-            TakeWindowEvent(event, TimeOf(HostStamp{event.window.timestamp, ticks}));
+            TakeWindowEvent(event, sink_.TimeOf(HostStamp{event.window.timestamp, ticks}));
         }
         break;
     case SDL_SYSWMEVENT:
@@ -129,7 +129,7 @@ void SdlWindow::Take(const SDL_Event& event, uint32_t ticks) {
         // On X11 SDL hears no keys: they come on their own connection.
         const uint8_t code = KeyCodeOf(event.key.keysym.scancode);
         if (!onX11_ && event.key.windowID == windowId_ && event.key.repeat == 0 && code != 0) {
-            HoldKey(code, event.type == SDL_KEYDOWN, HostStamp{event.key.timestamp, ticks});
+            sink_.HoldKey(code, event.type == SDL_KEYDOWN, HostStamp{event.key.timestamp, ticks});
         }
         break;
     }
@@ -138,7 +138,7 @@ void SdlWindow::Take(const SDL_Event& event, uint32_t ticks) {
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
     case SDL_CONTROLLERAXISMOTION:
-        controllers_.Take(event, TimeOf(HostStamp{event.common.timestamp, ticks}), *this);
+        controllers_.Take(event, sink_.TimeOf(HostStamp{event.common.timestamp, ticks}), sink_);
         break;
     default:
         break;
@@ -146,32 +146,32 @@ void SdlWindow::Take(const SDL_Event& event, uint32_t ticks) {
 }
 
 // Close button, the focus lost and back, and what needs the frame drawn again.
-void SdlWindow::TakeWindowEvent(const SDL_Event& event, Clock::TimePoint stamp) {
+void SdlDriver::TakeWindowEvent(const SDL_Event& event, Clock::TimePoint stamp) {
     switch (event.window.event) {
     case SDL_WINDOWEVENT_CLOSE:
-        HostCloseRequest();
+        sink_.HostCloseRequest();
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         if (!onX11_) { // on X11 it comes in order with the keys (TakeKeys)
-            HoldFocusLoss(stamp);
+            sink_.HoldFocusLoss(stamp);
         }
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-        HostFocusGained();
+        sink_.HostFocusGained();
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         surface_ = nullptr; // SDL makes a new one at the new size
-        HostExposed();
+        sink_.HostExposed();
         break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESTORED:
-        HostExposed();
+        sink_.HostExposed();
         break;
     case SDL_WINDOWEVENT_DISPLAY_CHANGED: {
         std::string error;
         if (window_ != nullptr && !ReadRefreshRate(error)) {
-            HostFailed(error); // reported by the next ShowFrame
+            sink_.HostFailed(error); // reported by the next ShowFrame
         }
         break;
     }
@@ -182,11 +182,11 @@ void SdlWindow::TakeWindowEvent(const SDL_Event& event, Clock::TimePoint stamp) 
 
 // Every key the map knows as the host has it now (none without the focus):
 // on X11 the X server's keyboard, elsewhere SDL's.
-void SdlWindow::ReadHostKeys(HostKeys& down) {
+void SdlDriver::ReadHostKeys(HostKeys& down) {
     down.reset();
     if (onX11_) {
         if (!keys_.HeldKeys(down)) {
-            HostFailed("the X server did not say which keys are held");
+            sink_.HostFailed("the X server did not say which keys are held");
         }
         return;
     }
@@ -200,50 +200,52 @@ void SdlWindow::ReadHostKeys(HostKeys& down) {
     }
 }
 
-// Sleeps until the deadline (none: until an event), waking for each event
-// SDL brings meanwhile so that it is stamped when it came; a stop request
-// ends the sleep. Under a headless driver nothing comes: a rest ends at once.
-bool SdlWindow::WaitForHost(std::optional<Clock::TimePoint> deadline) {
-    if (!waitsForInput_) {
-        if (!deadline.has_value()) {
-            return false;
-        }
-        Time().SleepUntil(*deadline);
-        return true;
+bool SdlDriver::ControllersNeedLooks() const {
+    return hasDisplay_ && (watching_ ? watch_.NeedsLooks() : controllers_.Any());
+}
+
+// Sleeps as the core says (none: until an event), waking for each event SDL
+// brings meanwhile so that it is stamped when it came; a stop request ends
+// the sleep. With no display nothing can arrive: there is nothing to wait for.
+WaitEnd SdlDriver::WaitForHost(const HostWait& wait) {
+    if (!hasDisplay_) {
+        return WaitEnd::kNothingComes;
     }
-    const bool look = watching_ ? watch_.NeedsLooks() : controllers_.Any();
-    const std::optional<Clock::TimePoint> until = WaitDeadline(deadline, look);
     int timeout = -1;
-    bool whole = false; // the poll's timeout is the whole of the wait
-    if (until.has_value()) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - Time().Now());
+    bool whole = false; // the wait's timeout is the whole of it
+    if (wait.until.has_value()) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(wait.left);
         timeout = static_cast<int>(std::clamp<int64_t>(left.count(), 0, 1000));
         whole = left.count() <= 1000;
     }
     if (onX11_) {
-        std::array<pollfd, 2 + ControllerWatch::kMaxFds> others{};
-        others[0] = pollfd{StopWakeFd(), POLLIN, 0};
-        others[1] = pollfd{keys_.Fd(), POLLIN, 0};
-        const size_t count = 2 + watch_.AddTo(std::span(others).subspan(2));
-        const bool event = x11_.Wait(timeout, std::span(others.data(), count));
-        const bool keys = (others[1].revents & POLLIN) != 0;
-        const bool pads = watch_.Take(std::span(others.data() + 2, count - 2));
-        if (keys) {
-            TakeKeys();
-        }
-        if (event || pads || look) {
-            TakeEvents();
-        } else if (!keys && whole && !StopPending()) {
-            Time().SleepUntil(*until); // the poll timed out: the clock is there too
-        }
-        return true;
+        return WaitOnX11(wait, timeout, whole);
     }
     if (SDL_WaitEventTimeout(nullptr, timeout < 0 ? 1000 : timeout) == 1) {
         TakeEvents();
-    } else if (deadline.has_value() && Time().Now() < *deadline) {
-        Time().SleepUntil(*deadline); // SDL woke early without an event
+        return WaitEnd::kWoken;
     }
-    return true;
+    return whole ? WaitEnd::kTimedOut : WaitEnd::kWoken;
+}
+
+// The wait on the X connections, the stop signals' pipe and the
+// controllers' watch, `timeout` milliseconds at most (-1: no limit).
+WaitEnd SdlDriver::WaitOnX11(const HostWait& wait, int timeout, bool whole) {
+    std::array<pollfd, 2 + ControllerWatch::kMaxFds> others{};
+    others[0] = pollfd{StopWakeFd(), POLLIN, 0};
+    others[1] = pollfd{keys_.Fd(), POLLIN, 0};
+    const size_t count = 2 + watch_.AddTo(std::span(others).subspan(2));
+    const bool event = x11_.Wait(timeout, std::span(others.data(), count));
+    const bool keys = (others[1].revents & POLLIN) != 0;
+    const bool pads = watch_.Take(std::span(others.data() + 2, count - 2));
+    if (keys) {
+        TakeKeys();
+    }
+    if (event || pads || wait.lookAtControllers) {
+        TakeEvents();
+        return WaitEnd::kWoken;
+    }
+    return !keys && whole && !StopPending() ? WaitEnd::kTimedOut : WaitEnd::kWoken;
 }
 
 } // namespace platform
