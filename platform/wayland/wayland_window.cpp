@@ -67,17 +67,16 @@ std::unique_ptr<WaylandWindow> WaylandWindow::Create(Clock& clock, WaylandConnec
 WaylandWindow::WaylandWindow(Clock& clock, WaylandConnection& connection)
     : WindowCore(clock), connection_(connection) {}
 
-// The surface, the keyboard, and the output's rate and scale.
+// The surface, the outputs it is on, and the keyboard.
 bool WaylandWindow::Open(std::string& error) {
     surface_ = wl_compositor_create_surface(connection_.Compositor());
     if (surface_ == nullptr) {
         error = "wl_compositor_create_surface failed";
         return false;
     }
-    const OutputState& output = connection_.Output();
-    scale_ = output.scale;
-    const int32_t hertz = (output.refreshMilliHertz + 500) / 1000;
-    HostRefreshRate(hertz);
+    if (!FollowScale(error)) {
+        return false;
+    }
     if (!ListenToSeat(error)) {
         return false;
     }
@@ -101,6 +100,7 @@ void WaylandWindow::Destroy() {
         frameCallback_ = nullptr;
     }
     connection_.WatchSeat(nullptr);
+    DropScale();
     if (keyboard_ != nullptr) {
         wl_keyboard_destroy(keyboard_);
         keyboard_ = nullptr;
@@ -207,26 +207,6 @@ void WaylandWindow::OnFrameDone(uint32_t time) {
         frameCallback_ = nullptr;
     }
     HostFrameShown(StampOf(time));
-}
-
-// The buffers at the window's size in pixels, made again when it changed.
-bool WaylandWindow::Prepare(const FrameView& frame, bool& resized) {
-    resized = false;
-    scale_ = connection_.Output().scale; // as the output last said
-    const int32_t width = width_ * scale_, height = height_ * scale_;
-    if (!buffers_.Fits(width, height)) {
-        std::string error;
-        if (!buffers_.Resize(connection_.Shm(), width, height, error)) {
-            return Fail("ShowFrame: " + error);
-        }
-        wl_surface_set_buffer_scale(surface_, scale_);
-        resized = true;
-    }
-    if (!scaler_.Fits(width, height, frame.width, frame.height)) {
-        scaler_.Resize(width, height, frame.width, frame.height);
-        resized = true;
-    }
-    return true;
 }
 
 // Scales what the core hands on (everything after a resize) into a free

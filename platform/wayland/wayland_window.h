@@ -2,8 +2,13 @@
 // with app id "stickgame" (the desktop file's name, whence the compositor
 // takes its icon), 640 x 480 unless the compositor asks for another size;
 // the frame is then scaled to fit with its aspect kept (black bars), by our
-// own nearest-texel letterbox scale (letterbox_scaler.h), at the output's
-// integer scale so that it stays crisp on a HiDPI output. Decorations are
+// own nearest-texel letterbox scale (letterbox_scaler.h), into buffers at
+// the outputs' scale so that it stays crisp on a HiDPI output: the exact
+// fractional scale the compositor prefers where it offers one (through a
+// viewport at the window's size), else the largest integer scale of the
+// outputs the window is on (surface_outputs.h, wayland_scale.cpp); a new
+// scale redraws the frame whole at the new size. The refresh rate is that
+// of the output the window is on, followed as it moves. Decorations are
 // the compositor's where it offers them (xdg-decoration); elsewhere (GNOME)
 // libdecor makes the toplevel and draws them (decorated_frame.h).
 //
@@ -37,6 +42,7 @@
 #include "platform/wayland/decorated_frame.h"
 #include "platform/wayland/keyboard_map.h"
 #include "platform/wayland/shm_buffers.h"
+#include "platform/wayland/surface_outputs.h"
 #include "platform/wayland/wayland_connection.h"
 
 struct wl_surface;
@@ -45,10 +51,16 @@ struct wl_callback;
 struct xdg_surface;
 struct xdg_toplevel;
 struct zxdg_toplevel_decoration_v1;
+struct wl_output;
+struct wp_viewport;
+struct wp_fractional_scale_v1;
 
 namespace platform {
 
-class WaylandWindow final : public WindowCore, public SeatWatcher, public FrameListener {
+class WaylandWindow final : public WindowCore,
+                            public SeatWatcher,
+                            public OutputWatcher,
+                            public FrameListener {
   public:
     // Called by WaylandSystem::CreateMainWindow (tests call it with a fake
     // clock). The hidden window, or null with `error`. The clock and the
@@ -77,6 +89,13 @@ class WaylandWindow final : public WindowCore, public SeatWatcher, public FrameL
     int64_t RectsSent() const { return rectsSent_; }
     int64_t PixelsSent() const { return pixelsSent_; }
 
+    // The output the window is on (the one it entered last; 0 and null
+    // before it is on any), by its registry name and as its object.
+    uint32_t OutputName() const { return placement_.output; }
+    wl_output* OutputOn() const;
+    // The scale its buffers are drawn at, in 120ths (180: 1.5).
+    int32_t Scale120() const;
+
     // Called by the listeners (wayland_pump.cpp, wayland_window.cpp).
     void OnToplevelConfigure(int32_t width, int32_t height);
     void OnSurfaceConfigure(uint32_t serial);
@@ -93,6 +112,11 @@ class WaylandWindow final : public WindowCore, public SeatWatcher, public FrameL
     void OnKey(uint32_t time, uint32_t evdev, bool down);
     void OnLeave();
     void OnFrameDone(uint32_t time);
+    void OnSurfaceEnter(wl_output* output);
+    void OnSurfaceLeave(wl_output* output);
+    void OnPreferredScale(uint32_t scale120);
+    void OutputChanged(uint32_t name) override;
+    void OutputGone(uint32_t name) override;
 
   private:
     WaylandWindow(Clock& clock, WaylandConnection& connection);
@@ -105,6 +129,9 @@ class WaylandWindow final : public WindowCore, public SeatWatcher, public FrameL
     void Damage(const PixelRect& rect);
     Clock::TimePoint StampOf(uint32_t time) const;
     bool Prepare(const FrameView& frame, bool& resized);
+    bool FollowScale(std::string& error);
+    void DropScale();
+    void Place();
 
     void TakeHostEvents() override;
     bool WaitForHost(std::optional<Clock::TimePoint> deadline) override;
@@ -124,6 +151,8 @@ class WaylandWindow final : public WindowCore, public SeatWatcher, public FrameL
     bool libdecor_ = false;
     wl_keyboard* keyboard_ = nullptr;
     wl_callback* frameCallback_ = nullptr;
+    wp_viewport* viewport_ = nullptr;
+    wp_fractional_scale_v1* fractional_ = nullptr;
     ShmBuffers buffers_;
     LetterboxScaler scaler_;
     KeyboardMap keys_;
@@ -133,7 +162,11 @@ class WaylandWindow final : public WindowCore, public SeatWatcher, public FrameL
     SdlPads pads_;      // game controllers, read by the X11 backend's controller code
     bool owed_ = false; // a frame could not be sent: the next goes whole
     int32_t width_ = kClientWidth, height_ = kClientHeight; // surface size
-    int32_t scale_ = 1;
+    SurfaceOutputs on_;                                     // the outputs the surface is on
+    Placement placement_;                                   // where it is, as last worked out
+    uint32_t preferred120_ = 0;              // the compositor's fractional scale (0: none said)
+    int32_t bufferScale_ = 1;                // the buffer scale set on the surface
+    int32_t viewWidth_ = 0, viewHeight_ = 0; // the viewport's size (0: none set)
     int64_t commits_ = 0;
     int64_t rectsSent_ = 0;
     int64_t pixelsSent_ = 0;
