@@ -289,12 +289,14 @@ class Outputs(unittest.TestCase):
         cls.doubled = doubled(cls.standing)
 
     def start(self, config, second, on_second=False):
-        """sway with `config`, HEADLESS-2 made and set to `second`, and the
-        game on HEADLESS-1 (on HEADLESS-2 when `on_second`)."""
+        """sway with `config`, HEADLESS-2 made and set to `second` (None:
+        not made), and the game on HEADLESS-1 (on HEADLESS-2 when
+        `on_second`)."""
         self.sway = Sway(config)
         self.addCleanup(self.sway.stop)
-        self.sway.run("swaymsg", "create_output")
-        self.sway.run("swaymsg", "output HEADLESS-2 " + second)
+        if second is not None:
+            self.sway.run("swaymsg", "create_output")
+            self.sway.run("swaymsg", "output HEADLESS-2 " + second)
         if on_second:
             self.sway.run("swaymsg", "focus output HEADLESS-2")
         self.log = tempfile.NamedTemporaryFile(prefix="stickgame-wayland.", suffix=".log")
@@ -324,6 +326,10 @@ class Outputs(unittest.TestCase):
     def move(self, where):
         self.sway.run("swaymsg", "[pid=%d] %s" % (self.game.pid, where))
 
+    def command(self, command):
+        """A sway command; "{game}" in it the game's window."""
+        self.sway.run("swaymsg", command.replace("{game}", "[pid=%d]" % self.game.pid))
+
     def expect(self, buffer, picture, scale):
         """The buffers come to `buffer` within 10 s (the move, then a frame)
         and the window's picture read at `scale` to `picture` (None: not
@@ -346,29 +352,37 @@ class Outputs(unittest.TestCase):
         self.assertEqual(least_differing(count), 0, "rows unlike the null backend's frame")
 
     def test_moved_between_outputs_it_draws_at_the_scale_of_the_one_it_is_on(self):
-        # (the second output, where the game starts, the moves and what each
-        # leaves: the buffers' size and scale, and the picture at that scale)
+        # (sway's configuration, the second output (None: none at start),
+        # whether the game starts on it, and the steps: sway's commands and
+        # what each leaves, the buffers' size and scale, and the picture at
+        # that scale)
         small, large = (WIDTH, HEIGHT, 1), (2 * WIDTH, 2 * HEIGHT, 2)
         beside = "resolution 1280x1024 position %d 0 scale %s"
+        onto = "{game} move container to output HEADLESS-%d"
         cases = (
             ("from scale 1 onto scale 2, across both and back", "", beside % (1280, 2), False,
-             (("", small, 1), ("move container to output HEADLESS-2", large, 2),
-              ("move absolute position 1000 100", large, None),
-              ("move container to output HEADLESS-1", small, 1))),
+             (((), small, 1), ((onto % 2,), large, 2),
+              (("{game} move absolute position 1000 100",), large, None),
+              ((onto % 1,), small, 1))),
             ("the scale-2 output announced first, the window on the scale-1 one",
              "output HEADLESS-1 scale 2\n", beside % (640, 1), True,
-             (("", small, 1), ("move container to output HEADLESS-1", large, 2))),
+             (((), small, 1), ((onto % 1,), large, 2))),
+            # (sway 1.7 cannot unplug a headless output: "disable" leaves it on.)
+            ("a scale-2 output plugged in as the game runs", "", None, False,
+             (((), small, 1),
+              (("create_output", "output HEADLESS-2 " + beside % (1280, 2), onto % 2), large, 2),
+              ((onto % 1,), small, 1))),
             # sway 1.7 offers no fractional scale: it says 2 for 1.5 and
             # scales the buffers down; no viewport is set.
             ("an output at 1.5", "output HEADLESS-1 scale 1.5\n", beside % (854, 1), False,
-             (("", large, None), ("move container to output HEADLESS-2", small, 1))),
+             (((), large, None), ((onto % 2,), small, 1))),
         )
         for name, config, second, on_second, steps in cases:
             with self.subTest(name):
                 self.start(config, second, on_second)
-                for move, buffer, scale in steps:
-                    if move:
-                        self.move(move)
+                for commands, buffer, scale in steps:
+                    for command in commands:
+                        self.command(command)
                     picture = {1: self.standing, 2: self.doubled}.get(scale)
                     self.expect(buffer, picture, scale or 1)
                 self.assertIsNone(VIEWPORT.search(self.sent()))
