@@ -96,7 +96,8 @@ class WaylandWindow final : public WindowCore,
     // The scale its buffers are drawn at, in 120ths (180: 1.5).
     int32_t Scale120() const;
 
-    // Called by the listeners (wayland_pump.cpp, wayland_window.cpp).
+    // Called by the listeners (wayland_pump.cpp, wayland_window.cpp,
+    // wayland_scale.cpp).
     void OnToplevelConfigure(int32_t width, int32_t height);
     void OnSurfaceConfigure(uint32_t serial);
     void OnClose() { HostCloseRequest(); }
