@@ -70,9 +70,12 @@ bool WaylandWindow::FollowScale(std::string& error) {
     return true;
 }
 
-// Lets the scale's objects go, before the surface.
+// Lets the scale's objects go, before the surface, and forgets what the
+// compositor said of it: a new surface is on no output yet.
 void WaylandWindow::DropScale() {
     connection_.Outputs().Watch(nullptr);
+    on_ = SurfaceOutputs();
+    preferred120_ = 0;
     if (fractional_ != nullptr) {
         wp_fractional_scale_v1_destroy(fractional_);
         fractional_ = nullptr;

@@ -9,8 +9,9 @@
 // outputs the window is on (surface_outputs.h, wayland_scale.cpp); a new
 // scale redraws the frame whole at the new size. The refresh rate is that
 // of the output the window is on, followed as it moves. Decorations are
-// the compositor's where it offers them (xdg-decoration); elsewhere (GNOME)
-// libdecor makes the toplevel and draws them (decorated_frame.h).
+// the compositor's where it offers them (xdg-decoration); where it offers
+// none (GNOME), or leaves them to the window (sway's `border csd`), libdecor
+// makes the toplevel and draws them (decorated_frame.h).
 //
 // Presenting. Frames go into three wl_shm buffers (shm_buffers.h): only the
 // changed rectangles are scaled in, only they are damaged
@@ -101,6 +102,7 @@ class WaylandWindow final : public WindowCore,
     void OnToplevelConfigure(int32_t width, int32_t height);
     void OnSurfaceConfigure(uint32_t serial);
     void OnClose() { HostCloseRequest(); }
+    void OnDecorationMode(bool clientSide);
     void KeyboardPresent(bool present) override;
     void Configured(int32_t& width, int32_t& height) override;
     void CloseRequested() override { HostCloseRequest(); }
@@ -124,6 +126,9 @@ class WaylandWindow final : public WindowCore,
     bool Open(std::string& error);
     bool ListenToSeat(std::string& error);
     void AfterDispatch();
+    void ReadEvents();
+    void Decorate();
+    void DecorateAfterAll();
     void Destroy();
     bool Dispatch(std::optional<Clock::TimePoint> deadline, bool wait);
     void Flush();
@@ -150,6 +155,7 @@ class WaylandWindow final : public WindowCore,
     zxdg_toplevel_decoration_v1* decoration_ = nullptr;
     std::unique_ptr<DecoratedFrame> decorated_; // the toplevel, when libdecor's
     bool libdecor_ = false;
+    bool decorateOwed_ = false; // the compositor said the window draws them
     wl_keyboard* keyboard_ = nullptr;
     wl_callback* frameCallback_ = nullptr;
     wp_viewport* viewport_ = nullptr;
