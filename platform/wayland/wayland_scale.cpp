@@ -19,25 +19,20 @@ constexpr int32_t kWhole = 120;
 
 // The surface came onto an output, or left one.
 void OnEnter(void* data, wl_surface* /*surface*/, wl_output* output) {
-    static_cast<WaylandWindow*>(data)->OnSurfaceEnter(output);
+    static_cast<WaylandDriver*>(data)->OnSurfaceEnter(output);
 }
 void OnLeave(void* data, wl_surface* /*surface*/, wl_output* output) {
-    static_cast<WaylandWindow*>(data)->OnSurfaceLeave(output);
+    static_cast<WaylandDriver*>(data)->OnSurfaceLeave(output);
 }
 
 const wl_surface_listener kSurfaceListener = {OnEnter, OnLeave};
 
 // The scale, in 120ths, the compositor would have the surface drawn at.
 void OnPreferredScale(void* data, wp_fractional_scale_v1* /*scale*/, uint32_t scale120) {
-    static_cast<WaylandWindow*>(data)->OnPreferredScale(scale120);
+    static_cast<WaylandDriver*>(data)->OnPreferredScale(scale120);
 }
 
 const wp_fractional_scale_v1_listener kFractionalListener = {OnPreferredScale};
-
-// A rate in millihertz in whole hertz (0: unknown).
-int32_t Hertz(int32_t milliHertz) {
-    return (milliHertz + 500) / 1000;
-}
 
 // `length` logical pixels at `scale120`, rounded half away from zero as
 // the fractional scale protocol asks.
@@ -49,7 +44,7 @@ int32_t Scaled(int32_t length, int32_t scale120) {
 
 // Listens to the surface's outputs and to every output's changes; asks for
 // the fractional scale where the compositor offers it with a viewport.
-bool WaylandWindow::FollowScale(std::string& error) {
+bool WaylandDriver::FollowScale(std::string& error) {
     if (wl_surface_add_listener(surface_, &kSurfaceListener, this) != 0) {
         error = "the Wayland surface already has a listener";
         return false;
@@ -66,13 +61,13 @@ bool WaylandWindow::FollowScale(std::string& error) {
         wp_fractional_scale_v1_add_listener(fractional_, &kFractionalListener, this);
     }
     Place();
-    HostRefreshRate(Hertz(placement_.refreshMilliHertz));
+    sink_.HostRefreshMilliHertz(placement_.refreshMilliHertz);
     return true;
 }
 
 // Lets the scale's objects go, before the surface, and forgets what the
 // compositor said of it: a new surface is on no output yet.
-void WaylandWindow::DropScale() {
+void WaylandDriver::DropScale() {
     connection_.Outputs().Watch(nullptr);
     on_ = SurfaceOutputs();
     preferred120_ = 0;
@@ -88,16 +83,16 @@ void WaylandWindow::DropScale() {
     viewWidth_ = viewHeight_ = 0;
 }
 
-wl_output* WaylandWindow::OutputOn() const {
+wl_output* WaylandDriver::OutputOn() const {
     return connection_.Outputs().ObjectOf(placement_.output);
 }
 
 // The compositor's fractional scale once it said one, else the integer one.
-int32_t WaylandWindow::Scale120() const {
+int32_t WaylandDriver::Scale120() const {
     return preferred120_ > 0 ? static_cast<int32_t>(preferred120_) : placement_.scale * kWhole;
 }
 
-void WaylandWindow::OnSurfaceEnter(wl_output* output) {
+void WaylandDriver::OnSurfaceEnter(wl_output* output) {
     const uint32_t name = connection_.Outputs().NameOf(output);
     if (name != 0) {
         on_.Enter(name);
@@ -105,7 +100,7 @@ void WaylandWindow::OnSurfaceEnter(wl_output* output) {
     }
 }
 
-void WaylandWindow::OnSurfaceLeave(wl_output* output) {
+void WaylandDriver::OnSurfaceLeave(wl_output* output) {
     const uint32_t name = connection_.Outputs().NameOf(output);
     if (name != 0) {
         on_.Leave(name);
@@ -114,27 +109,27 @@ void WaylandWindow::OnSurfaceLeave(wl_output* output) {
 }
 
 // A new fractional scale draws the frame whole at its size.
-void WaylandWindow::OnPreferredScale(uint32_t scale120) {
+void WaylandDriver::OnPreferredScale(uint32_t scale120) {
     if (scale120 == 0 || scale120 == preferred120_) {
         return;
     }
     preferred120_ = scale120;
-    HostExposed();
+    sink_.HostExposed();
 }
 
-void WaylandWindow::OutputChanged(uint32_t /*name*/) {
+void WaylandDriver::OutputChanged(uint32_t /*name*/) {
     Place();
 }
 
 // An output unplugged: the surface is on it no more.
-void WaylandWindow::OutputGone(uint32_t name) {
+void WaylandDriver::OutputGone(uint32_t name) {
     on_.Leave(name);
     Place();
 }
 
 // Works out where the window is: a new scale draws the frame whole at the
 // new size; a new rate goes to the window core.
-void WaylandWindow::Place() {
+void WaylandDriver::Place() {
     const WaylandOutputs& outputs = connection_.Outputs();
     std::vector<OutputFacts> known;
     for (const uint32_t name : outputs.Ready()) {
@@ -143,10 +138,10 @@ void WaylandWindow::Place() {
     }
     const Placement placement = on_.Place(known);
     if (placement.scale != placement_.scale && preferred120_ == 0) {
-        HostExposed();
+        sink_.HostExposed();
     }
-    if (Hertz(placement.refreshMilliHertz) != Hertz(placement_.refreshMilliHertz)) {
-        HostRefreshRate(Hertz(placement.refreshMilliHertz));
+    if (placement.refreshMilliHertz != placement_.refreshMilliHertz) {
+        sink_.HostRefreshMilliHertz(placement.refreshMilliHertz);
     }
     placement_ = placement;
 }
@@ -154,14 +149,15 @@ void WaylandWindow::Place() {
 // The buffers at the window's size in pixels (its size at the scale), made
 // again when it changed; the surface told their scale, or the viewport
 // their size in the layout.
-bool WaylandWindow::Prepare(const FrameView& frame, bool& resized) {
+bool WaylandDriver::Prepare(const FrameView& frame, bool& resized, std::string& error) {
     resized = false;
     const int32_t scale120 = Scale120();
     const int32_t width = Scaled(width_, scale120), height = Scaled(height_, scale120);
     if (!buffers_.Fits(width, height)) {
-        std::string error;
-        if (!buffers_.Resize(connection_.Shm(), width, height, error)) {
-            return Fail("ShowFrame: " + error);
+        std::string why;
+        if (!buffers_.Resize(connection_.Shm(), width, height, why)) {
+            error = "ShowFrame: " + why;
+            return false;
         }
         resized = true;
     }
