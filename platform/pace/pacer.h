@@ -52,9 +52,14 @@ class Pacer {
     // The deadline of the pass that the next Wait() takes.
     Clock::TimePoint NextDeadline() const { return grid_.NextDeadline(); }
 
+    // The passes that rests have passed over so far: each was the still
+    // world's pass again, so a count of the passes played adds them.
+    int64_t PassesSkipped() const { return skipped_; }
+
   private:
     Clock& clock_;
     FixedRateGrid grid_;
+    int64_t skipped_ = 0;
 };
 
 } // namespace platform
