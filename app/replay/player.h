@@ -25,7 +25,8 @@ class Player final : public PassWatch {
     game::TickSource& Ticks() { return ticks_; }
 
     bool AllowsRests() const override { return false; }
-    void BeforePump(int64_t, const game::World&, std::span<const uint32_t>) override {}
+    void BeforePump(int64_t /*pass*/, const game::World& /*world*/,
+                    std::span<const uint32_t> /*picture*/) override {}
     bool AfterPump(int64_t pass, const game::World& world,
                    std::span<const uint32_t> picture) override;
 

@@ -180,7 +180,7 @@ bool Reader::Pass(std::string_view word, int64_t& pass) {
 // key PASS down|up KEY
 bool Reader::Key(const std::vector<std::string_view>& words) {
     if (words.size() != 4 || (words[2] != "down" && words[2] != "up")) {
-        return Fail("a key change is \"key PASS down KEY\" or \"key PASS up KEY\"");
+        return Fail(R"(a key change is "key PASS down KEY" or "key PASS up KEY")");
     }
     int64_t pass = 0;
     if (!Pass(words[1], pass)) {

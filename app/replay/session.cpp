@@ -105,11 +105,17 @@ platform::PlatformOptions Session::Options() const {
 }
 
 PassWatch& Session::Watch() {
-    return recorder_ ? static_cast<PassWatch&>(*recorder_) : *player_;
+    if (recorder_) {
+        return *recorder_;
+    }
+    return *player_;
 }
 
 game::TickSource& Session::Ticks() {
-    return recorder_ ? recorder_->Ticks() : player_->Ticks();
+    if (recorder_) {
+        return recorder_->Ticks();
+    }
+    return player_->Ticks();
 }
 
 int Session::End(const game::World& world, std::span<const uint32_t> picture,

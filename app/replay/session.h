@@ -8,6 +8,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "app/command_line.h"
 #include "app/pass_watch.h"
@@ -49,7 +50,8 @@ class Session {
             std::string& note);
 
   private:
-    Session(const CommandLine& line, std::string atlas) : line_(line), atlas_(std::move(atlas)) {}
+    Session(CommandLine line, std::string atlas)
+        : line_(std::move(line)), atlas_(std::move(atlas)) {}
 
     CommandLine line_;
     std::string atlas_; // the SHA-256 of the atlas played with
