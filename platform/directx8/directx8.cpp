@@ -26,8 +26,11 @@ HRESULT DirectX8::Direct3DCreate(std::unique_ptr<Direct3D8>& out) {
 }
 
 HRESULT DirectX8::DirectInputCreate(std::unique_ptr<DirectInput8>& out) {
-    KeySource& keys = options_.keys != nullptr ? *options_.keys : window_;
-    out = std::make_unique<DirectInput8>(window_, keys, events_);
+    KeySource* keys = options_.keys;
+    if (keys == nullptr) {
+        keys = &window_;
+    }
+    out = std::make_unique<DirectInput8>(window_, *keys, events_);
     return DI_OK;
 }
 
