@@ -15,7 +15,7 @@ int64_t Passes(Clock::TimePoint::duration span, int64_t period) {
 } // namespace
 
 Pacer::Pacer(int32_t passesPerSecond, Clock& clock)
-    : clock_(clock), grid_(passesPerSecond, kLatePassesBeforeResync) {}
+    : clock_(clock), grid_(passesPerSecond, LatePassesBeforeResync(passesPerSecond)) {}
 
 // The next pass's deadline has come (never before the first pass).
 bool Pacer::Behind() const {
