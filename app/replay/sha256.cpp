@@ -92,7 +92,7 @@ void Sha256::Block(const uint8_t* block) {
         const uint32_t t2 = s0 + majority;
         v = {t1 + t2, v[0], v[1], v[2], v[3] + t1, v[4], v[5], v[6]};
     }
-    for (int i = 0; i < 8; ++i) {
+    for (size_t i = 0; i < 8; ++i) {
         state_[i] += v[i];
     }
 }
