@@ -65,6 +65,7 @@ class Reader {
   private:
     bool NextLine();
     bool Fail(const std::string& what);
+    bool Ended(const std::string& what);
     bool Header();
     bool Named(std::string_view name, std::string_view& value);
     bool Pass(std::string_view word, int64_t& pass);
@@ -84,6 +85,16 @@ bool Reader::Fail(const std::string& what) {
     problem_.line = lineNumber_;
     problem_.what = what;
     return false;
+}
+
+// After NextLine found no line: `what`, at the line after the last, unless
+// NextLine refused a line.
+bool Reader::Ended(const std::string& what) {
+    if (problem_.line != 0) {
+        return false;
+    }
+    ++lineNumber_;
+    return Fail(what);
 }
 
 // The next line into line_; false at the end of the text or at a line that
@@ -114,9 +125,7 @@ bool Reader::NextLine() {
 // "name value" as the next line, its value in `value`.
 bool Reader::Named(std::string_view name, std::string_view& value) {
     if (!NextLine()) {
-        return problem_.line != 0
-                   ? false
-                   : Fail("the file ends where its \"" + std::string(name) + "\" line should be");
+        return Ended("the file ends where its \"" + std::string(name) + "\" line should be");
     }
     const std::vector<std::string_view> words = Words(line_);
     if (words.size() != 2 || words[0] != name || words[1].empty()) {
@@ -128,7 +137,7 @@ bool Reader::Named(std::string_view name, std::string_view& value) {
 
 bool Reader::Header() {
     if (!NextLine()) {
-        return problem_.line != 0 ? false : Fail("the file is empty");
+        return Ended("the file is empty");
     }
     const std::vector<std::string_view> words = Words(line_);
     if (words.size() != 3 || words[0] != "stickgame" || words[1] != "replay") {
@@ -259,11 +268,7 @@ bool Reader::Read() {
             return false;
         }
     }
-    if (problem_.line != 0) {
-        return false;
-    }
-    ++lineNumber_;
-    return Fail("the file ends before its \"end\" line: it was cut short");
+    return Ended("the file ends before its \"end\" line: it was cut short");
 }
 
 } // namespace

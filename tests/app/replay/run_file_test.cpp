@@ -75,6 +75,9 @@ TEST(RunFile, RefusesPartsOutOfPlaceNamingTheLine) {
          "must be 1 to"},
         {"an unknown line", head + "jump 5\n", 5, "\"jump\" begins no line"},
         {"another kind of file", "P6\n640 480\n", 1, "not a stickgame replay"},
+        {"no text at all", "", 1, "the file is empty"},
+        {"the header cut short", "stickgame replay 1\ngame 1.0\n", 3,
+         "ends where its \"atlas\" line should be"},
     };
     for (const Fault& fault : faults) {
         replay::Run run;
