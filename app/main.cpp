@@ -134,6 +134,23 @@ int RunGame(platform::System& system, const CommandLine& line) {
     }
 }
 
+// Says why the command line is refused, with the usage: on stderr, or where
+// nobody reads stderr (a Windows program started from a shortcut), in a
+// message box.
+void RefuseCommandLine(const std::string& refusal) {
+    const std::string text = std::string(kAppTitle) + ": " + refusal + "\n" + Usage();
+    if (platform::HasStandardError()) {
+        platform::WriteStandardError(text);
+        return;
+    }
+    platform::StartProblem problem;
+    std::unique_ptr<platform::System> system = platform::StartSystem(ReportDisplayLost, problem);
+    // With neither stderr nor a box to show it in, there is nowhere left to say it.
+    if (system && !system->ShowMessageBox(nullptr, kAppTitle, text).Shown()) {
+        return;
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -148,11 +165,15 @@ int main(int argc, char** argv) {
         ReportOnStderr(CannotStart("too many files are open"), shortage);
         return 1;
     }
-    CommandLine line;
+    std::vector<std::string> arguments;
     std::string refusal;
-    if (!ReadCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc), line,
-                         refusal)) {
-        platform::WriteStandardError(std::string(kAppTitle) + ": " + refusal + "\n" + Usage());
+    if (!platform::ProgramArguments(argc, argv, arguments, refusal)) {
+        ReportOnStderr(CannotStart("it cannot read its command line"), refusal);
+        return 1;
+    }
+    CommandLine line;
+    if (!ReadCommandLine(arguments, line, refusal)) {
+        RefuseCommandLine(refusal);
         return 2;
     }
     if (line.mode == CommandLine::Mode::kHelp) {
