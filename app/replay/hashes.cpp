@@ -2,7 +2,7 @@
 
 #include "app/replay/sha256.h"
 
-#include <bit>
+#include <cstring>
 #include <vector>
 
 namespace replay {
@@ -17,7 +17,11 @@ class Bytes {
             bytes_.push_back(static_cast<uint8_t>(value >> shift));
         }
     }
-    void Float(float value) { Word(std::bit_cast<uint32_t>(value)); }
+    void Float(float value) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        Word(bits);
+    }
     void Int(int32_t value) { Word(static_cast<uint32_t>(value)); }
     void Flag(bool value) { bytes_.push_back(value ? 1 : 0); }
     const std::vector<uint8_t>& All() const { return bytes_; }

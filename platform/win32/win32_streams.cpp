@@ -7,15 +7,13 @@
 // the message box.
 #include "platform/system/standard_streams.h"
 
+#include "platform/win32/wide.h"
+
 #include <cstdio>
 #include <io.h>
 #include <string>
 
-#include <windows.h>
-
 #include <shellapi.h>
-
-#include "platform/win32/wide.h"
 
 namespace platform {
 
