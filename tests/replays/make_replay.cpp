@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <exception>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -76,6 +77,27 @@ bool ReadScript(const std::string& path, Script& script) {
     return true;
 }
 
+// Whether the run written to `out` holds a key change for every step of the
+// script: a key lost on the way would make a run that tests less than its
+// script says.
+bool HoldsEveryStep(const std::string& out, const Script& script) {
+    std::ifstream in(out, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    replay::Run run;
+    replay::RunProblem problem;
+    if (!replay::ReadRun(text, run, problem)) {
+        std::fprintf(stderr, "make_replay: %s, line %lld: %s\n", out.c_str(),
+                     static_cast<long long>(problem.line), problem.what.c_str());
+        return false;
+    }
+    if (run.keys.size() != script.steps.size()) {
+        std::fprintf(stderr, "make_replay: the run holds %zu key changes, the script %zu steps\n",
+                     run.keys.size(), script.steps.size());
+        return false;
+    }
+    return true;
+}
+
 // Plays the script through a recording session; the exit code.
 int Record(const std::string& folder, const Script& script, const std::string& out) {
     platform::NullSystem system;
@@ -98,9 +120,10 @@ int Record(const std::string& folder, const Script& script, const std::string& o
     size_t next = 0;
     form.SetPassHook([&](int64_t) {
         const int64_t pass = form.Objects().D3DDevice->Passes();
-        // The next pass's steps are set up once those before them have
-        // come, to come in that pass's time.
-        if (next < script.steps.size()) {
+        // The next pass's steps are set up once the pass of those before
+        // them has come (one pass's at a time, as a player presses them),
+        // to come in that pass's time.
+        if (next < script.steps.size() && (next == 0 || script.steps[next - 1].pass <= pass)) {
             const int64_t due = script.steps[next].pass;
             const int64_t wait = due > pass ? 2500 * (due - pass - 1) : 0;
             const auto at = system.Time().Now() + std::chrono::microseconds(wait);
@@ -118,8 +141,9 @@ int Record(const std::string& folder, const Script& script, const std::string& o
         session->End(form.GameWorld(), form.Objects().D3DDevice->Picture(), problem, note);
     if (code != 0) {
         std::fprintf(stderr, "make_replay: %s\n", problem.sentence.c_str());
+        return code;
     }
-    return code;
+    return HoldsEveryStep(out, script) ? 0 : 1;
 }
 
 } // namespace
