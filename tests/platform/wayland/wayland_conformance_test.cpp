@@ -84,12 +84,23 @@ template <bool kLibdecor> class WaylandHarness {
             return;
         }
         // The compositor has handled it once the keyboard's own round trip is
-        // done; the window reads it from its connection at the next pump.
+        // done; the window reads it from its connection at the next pump. The
+        // key is stamped with the monotonic clock's millisecond as it is sent:
+        // a clock that stood still runs on from that millisecond's middle, so
+        // that the round trip (milliseconds on a loaded machine) does not
+        // count as time before it came.
+        const auto sent = std::chrono::floor<milliseconds>(std::chrono::steady_clock::now());
         keyboard_->Key(EvdevOf(code), down);
         held_[code] = down;
+        if (!clock.Running()) {
+            clock.RunFrom(clock.Now(), sent + microseconds(500));
+        }
     }
     void KeyAt(uint8_t, bool, Clock::TimePoint) {}
+    // What the window stamps with its own now falls in the pass a test
+    // pumps next: the clock stands still.
     void LoseFocus() {
+        clock.Stop();
         Sway("workspace 2");
         held_.reset();
         for (int i = 0; i < kTries && window_->HasKeyboardFocus(); ++i) {
@@ -97,6 +108,7 @@ template <bool kLibdecor> class WaylandHarness {
         }
     }
     void Close() {
+        clock.Stop();
         Sway("[app_id=stickgame] kill"); // fails once the window is gone, as it should
         Roundtrip();
     }
