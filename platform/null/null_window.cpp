@@ -62,6 +62,10 @@ void NullWindow::UnplugController(int32_t slot) {
     Queue({Kind::kUnplug, KeyEvent{0, false, Time().Now()}, slot});
 }
 
+void NullWindow::PressScreenKey(uint8_t code, bool down) {
+    Queue({Kind::kScreenKey, KeyEvent{code, down, Time().Now()}});
+}
+
 void NullWindow::LoseEvents() {
     HostLostEvents();
 }
@@ -97,6 +101,9 @@ void NullWindow::TakeHostEvents() {
         switch (event.kind) {
         case Kind::kKey:
             HoldKey(event.key.code, event.key.down, event.key.time);
+            break;
+        case Kind::kScreenKey:
+            HoldScreenKey(event.key.code, event.key.down, event.key.time);
             break;
         case Kind::kFocusLost:
             HoldFocusLoss(event.key.time);

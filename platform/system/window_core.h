@@ -17,7 +17,9 @@
 //   turns them into the keys they stand for (ControllerKeys), held in the
 //   same ring with the controller as their source. A key is down while any
 //   source holds it (the keyboard, any controller) and goes up when the last
-//   lets it go; a controller unplugged lets go of what it held. Without the
+//   lets it go; a controller unplugged lets go of what it held. A host's own
+//   on-screen controls (a touch screen's) stand for their keys the same way,
+//   a source of their own (HoldScreenKey). Without the
 //   focus a controller plays no more than the keyboard does: from a focus
 //   loss until the host says the focus came back (HostFocusGained) its
 //   buttons and stick are ignored, and what it held counts as let go.
@@ -104,6 +106,9 @@ class WindowCore : public Window, protected ControllerSink {
     // failure that the next ShowFrame reports.
     void HoldKey(uint8_t code, bool down, Clock::TimePoint stamp);
     void HoldFocusLoss(Clock::TimePoint stamp);
+    // A key of the host's on-screen controls pressed or let go at `stamp`:
+    // held as the keyboard's are, with the controls as its source.
+    void HoldScreenKey(uint8_t code, bool down, Clock::TimePoint stamp);
     // The window has the focus again: the controllers play again.
     void HostFocusGained() { focused_ = true; }
     // The same with the host's own millisecond stamp (host_stamp.h).
@@ -166,7 +171,7 @@ class WindowCore : public Window, protected ControllerSink {
     void Close();
     void Hold(HeldEvent event);
     void HoldControllerChanges(int32_t slot, const ControllerKeys& before, Clock::TimePoint stamp);
-    void DeliverKey(const KeyEvent& key, uint16_t holders);
+    void DeliverKey(const KeyEvent& key, uint32_t holders);
     void Resync();
     void DeliverDue();
     void Deliver(const HeldEvent& event);
@@ -177,8 +182,9 @@ class WindowCore : public Window, protected ControllerSink {
     KeyListeners listeners_;
     HeldEvents held_;
     HostKeys delivered_;                  // the keys the listeners were last told are down
-    std::array<uint16_t, 256> holders_{}; // per key, a bit per source holding it
+    std::array<uint32_t, 256> holders_{}; // per key, a bit per source holding it
     std::array<ControllerKeys, kMaxControllers> controllers_{};
+    HostKeys screenKeys_; // what the on-screen controls hold, as fed
     FrameSchedule frames_;
     std::function<void()> closeHandler_;
     std::string lastError_;
