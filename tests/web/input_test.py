@@ -171,7 +171,8 @@ class Input(unittest.TestCase):
                     held.discard(line[1])
                     releases.append(line[1])
             self.assertEqual(sorted(releases), sorted([A, W]), name + ": one release per held key")
-            self.assertEqual(set(map(tuple, heard[3:])), {("focus", "lost")} if heard[3:] else set(),
+            # After it, at most the focus lost again (a hidden tab after its blur).
+            self.assertEqual([line for line in heard[3:] if line != ["focus", "lost"]], [],
                              name + ": heard after the focus loss")
 
     def test_a_touch_control_reaches_the_pass_its_stamp_falls_in(self):
