@@ -4,12 +4,12 @@
 //
 //   stickgameKeyboard.keyCodeOf(code)   the set-1 code of a DOM code, 0 if none
 //   stickgameKeyboard.attach(sink, target = window)
-//       calls sink(keyCode, isDown, time) once when a key goes down and once
-//       when it comes up, `time` being when it happened on performance.now()'s
-//       clock; auto-repeat is not a new press. When the page loses focus or is
-//       hidden, every held key is released (sink(keyCode, false, time) each,
-//       in code order), since its key-up would never arrive. Returns a
-//       function that detaches.
+//       calls sink(keyCode, isDown, time) for each keydown and keyup of a key
+//       the game knows, `time` being the event's own timeStamp (on
+//       performance.now()'s clock); a keydown the browser marks as an
+//       auto-repeat is none. Nothing more: which keys are held, and letting
+//       them go when the page loses the focus, are the game window's.
+//       Returns a function that detaches.
 //
 // Keys the game knows have their page action stopped (W, A, D and Space do
 // not scroll or type), except the function keys and anything with Ctrl or
@@ -177,9 +177,8 @@
         return !(pressesButton && event.target instanceof HTMLButtonElement);
     }
 
-    // Listens on `target` and reports presses and releases to `sink`.
+    // Listens on `target` and reports its key events to `sink`.
     function attach(sink, target = window) {
-        const held = new Set();
         const onKey = (event) => {
             const key = keyCodeOf(event.code);
             if (key === 0) {
@@ -188,40 +187,15 @@
             if (stopsPageAction(event)) {
                 event.preventDefault();
             }
-            const down = event.type === "keydown";
-            if (down === held.has(key)) {
-                return; // auto-repeat, or a release of a key not seen going down
-            }
-            if (down) {
-                held.add(key);
-            } else {
-                held.delete(key);
-            }
-            sink(key, down, event.timeStamp);
-        };
-        const releaseAll = () => {
-            const keys = Array.from(held).sort((a, b) => a - b);
-            const time = performance.now();
-            held.clear();
-            for (const key of keys) {
-                sink(key, false, time);
-            }
-        };
-        const onVisibility = () => {
-            if (document.visibilityState === "hidden") {
-                releaseAll();
+            if (!event.repeat) {
+                sink(key, event.type === "keydown", event.timeStamp);
             }
         };
         target.addEventListener("keydown", onKey);
         target.addEventListener("keyup", onKey);
-        window.addEventListener("blur", releaseAll);
-        document.addEventListener("visibilitychange", onVisibility);
         return () => {
             target.removeEventListener("keydown", onKey);
             target.removeEventListener("keyup", onKey);
-            window.removeEventListener("blur", releaseAll);
-            document.removeEventListener("visibilitychange", onVisibility);
-            held.clear();
         };
     }
 

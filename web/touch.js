@@ -4,16 +4,17 @@
 // tablet, a phone just short of it) the picture shrinks to leave the room.
 // A control is never under 48 CSS px nor over another; a window too small for
 // that (and a picture of at least a quarter of its size) gets a note saying
-// it is too small to play by touch, and no controls. Each control is pressed
-// and released exactly as its key: the same set-1 code as A, D and W,
-// stamped with the event's time.
+// it is too small to play by touch, and no controls. Each control stands for
+// its key: the same set-1 code as A, D and W, stamped with the event's time.
 //
 //   stickgameTouch.attach(sink)
 //       calls sink(keyCode, isDown, time) once when a control goes down (by
 //       the first finger on it) and once when it comes up (the last finger
-//       lifted, cancelled or slid off it); `time` is the event's time on
-//       performance.now()'s clock. When the page loses focus or is hidden,
-//       every held control is released. The controls show on a device whose
+//       lifted, cancelled or slid off it); `time` is the event's own
+//       timeStamp on performance.now()'s clock. Nothing more: letting the
+//       keys go when the page loses the focus is the game window's, and a
+//       finger still on a control then lets it go when it lifts, as the
+//       keyboard's keys do. The controls show on a device whose
 //       primary pointer is coarse, or from the first touch on; they stay
 //       hidden on a keyboard-and-mouse device. Returns a function that
 //       detaches.
@@ -174,21 +175,6 @@
         };
         // A finger lifted, cancelled or slid off a control.
         const release = (event) => lift(event.currentTarget, event.pointerId, event.timeStamp);
-        // Lets every held control go (the page lost the focus).
-        const releaseAll = () => {
-            const time = performance.now();
-            for (const button of buttons) {
-                for (const pointer of Array.from(fingers.get(button))) {
-                    lift(button, pointer, time);
-                }
-            }
-        };
-        // A hidden page lets every held control go.
-        const onVisibility = () => {
-            if (document.visibilityState === "hidden") {
-                releaseAll();
-            }
-        };
         // The first touch anywhere shows the controls.
         const onAnyPointer = (event) => {
             if (event.pointerType === "touch") {
@@ -209,9 +195,7 @@
             }
         }
         window.addEventListener("pointerdown", onAnyPointer, true);
-        window.addEventListener("blur", releaseAll);
         window.addEventListener("resize", layout);
-        document.addEventListener("visibilitychange", onVisibility);
         const coarse = window.matchMedia("(pointer: coarse)");
         // A coarse primary pointer (a touch screen) shows the controls.
         const onPointerKind = () => {
@@ -223,17 +207,15 @@
         onPointerKind();
         layout(); // the viewport may have changed since they were shown
         return () => {
-            releaseAll();
             for (const button of buttons) {
+                button.classList.remove("held");
                 for (const [type, listener] of listeners) {
                     button.removeEventListener(type, listener);
                 }
             }
             coarse.removeEventListener("change", onPointerKind);
             window.removeEventListener("pointerdown", onAnyPointer, true);
-            window.removeEventListener("blur", releaseAll);
             window.removeEventListener("resize", layout);
-            document.removeEventListener("visibilitychange", onVisibility);
         };
     }
 

@@ -68,6 +68,10 @@ void NullWindow::UnplugController(int32_t slot) {
     Queue(Kind::kUnplug, KeyEvent{0, false, clock_.Now()}, slot);
 }
 
+void NullWindow::PressScreenKey(uint8_t code, bool down) {
+    Queue(Kind::kScreenKey, KeyEvent{code, down, clock_.Now()});
+}
+
 void NullWindow::SetWantsFrames(WantsFrames wants) {
     switch (wants) {
     case WantsFrames::kAtRefreshRate:
@@ -99,6 +103,9 @@ void NullDriver::TakeHostEvents() {
         switch (event.kind) {
         case Kind::kKey:
             sink_.HoldKey(event.key.code, event.key.down, event.key.time);
+            break;
+        case Kind::kScreenKey:
+            sink_.HoldScreenKey(event.key.code, event.key.down, event.key.time);
             break;
         case Kind::kFocusLost:
             sink_.HoldFocusLoss(event.key.time);

@@ -36,7 +36,16 @@ class NullDriver final : public HostDriver {
     // the queue, as a host's would.
     static constexpr int32_t kMaxQueuedEvents = 1024;
 
-    enum class Kind { kKey, kFocusLost, kFocusGained, kClose, kButton, kStick, kUnplug };
+    enum class Kind {
+        kKey,
+        kScreenKey,
+        kFocusLost,
+        kFocusGained,
+        kClose,
+        kButton,
+        kStick,
+        kUnplug
+    };
     struct Queued {
         Kind kind;
         KeyEvent key; // for a controller: code is the button, down its state
@@ -108,6 +117,8 @@ class NullWindow final : public WindowCore {
     void ControllerButton(int32_t slot, ControllerKeys::Button button, bool down);
     void ControllerStick(int32_t slot, float x);
     void UnplugController(int32_t slot);
+    // A key of the host's on-screen controls (a touch screen's).
+    void PressScreenKey(uint8_t code, bool down);
     // The host's queue overflowed: the core reads the keyboard again.
     void LoseEvents() { Sink().HostLostEvents(); }
     void SetWantsFrames(WantsFrames wants);

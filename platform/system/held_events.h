@@ -10,7 +10,10 @@
 namespace platform {
 
 // One held event: a key change, or the focus lost at `key.time`. `source`
-// says what changed the key: 0 the keyboard, n a game controller's slot n - 1.
+// says what changed the key: 0 the keyboard, n a game controller's slot n - 1,
+// kScreenSource the host's on-screen controls.
+constexpr uint8_t kScreenSource = 16;
+
 struct HeldEvent {
     bool focusLost;
     KeyEvent key;

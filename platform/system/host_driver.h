@@ -37,6 +37,9 @@ class HostSink : public ControllerSink {
     virtual void HoldKey(uint8_t code, bool down, Clock::TimePoint stamp) = 0;
     virtual void HoldKey(uint8_t code, bool down, HostStamp stamp) = 0;
     virtual void HoldFocusLoss(Clock::TimePoint stamp) = 0;
+    // A key of the host's on-screen controls (a touch screen's) pressed or
+    // let go: held as the keyboard's are, with the controls as its source.
+    virtual void HoldScreenKey(uint8_t code, bool down, Clock::TimePoint stamp) = 0;
     // A host's stamp on the window's clock, by the core's rule.
     virtual Clock::TimePoint TimeOf(HostStamp stamp) const = 0;
     // The window has the focus again: the controllers play again.

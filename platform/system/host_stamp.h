@@ -9,9 +9,12 @@
 // millisecond after its stamp, so it is placed a millisecond later, never
 // after now: no pass sees it before it came. A stamp from the future or more
 // than a second old is on another clock (a virtual keyboard's own count, a
-// count that wrapped while the queue stalled): it is taken as now.
+// count that wrapped while the queue stalled): it is taken as now. A host
+// whose stamps are on the window's own clock already (the browser's
+// performance.now()) goes by the same rule, its rounding for the millisecond.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 
@@ -27,13 +30,26 @@ struct HostStamp {
 // The oldest stamp still taken for what it says.
 constexpr uint32_t kOldestHostStampMs = 1000;
 
+// The time of an event its host stamped `came` on the window's clock, whose
+// now is `now`, the host's stamps being rounded down to `grain`: placed
+// `grain` later, never after now; from the future or more than
+// kOldestHostStampMs old, now.
+inline Clock::TimePoint TimeOfClockStamp(Clock::TimePoint came, Clock::TimePoint now,
+                                         std::chrono::nanoseconds grain) {
+    if (came > now || now - came > std::chrono::milliseconds(kOldestHostStampMs)) {
+        return now;
+    }
+    return std::min(now, came + grain);
+}
+
 // The time on the window's clock, whose now is `now`, of `stamp`.
 inline Clock::TimePoint TimeOfHostStamp(HostStamp stamp, Clock::TimePoint now) {
     const uint32_t age = stamp.read - stamp.came; // wraps as the counts do
     if (age > kOldestHostStampMs) {
         return now;
     }
-    return now - std::chrono::milliseconds(age > 0 ? age - 1 : 0);
+    return TimeOfClockStamp(now - std::chrono::milliseconds(age), now,
+                            std::chrono::milliseconds(1));
 }
 
 } // namespace platform

@@ -4,6 +4,8 @@
 
 namespace platform {
 
+static_assert(kScreenSource > WindowCore::kMaxControllers, "a source of its own");
+
 WindowCore::WindowCore(Clock& clock, HostDriver& driver)
     : clock_(clock), driver_(driver), frames_(kDefaultRefreshRate) {}
 
@@ -73,12 +75,20 @@ void WindowCore::HoldKey(uint8_t code, bool down, Clock::TimePoint stamp) {
     }
 }
 
+void WindowCore::HoldScreenKey(uint8_t code, bool down, Clock::TimePoint stamp) {
+    if (code != 0) {
+        screenKeys_[code] = down;
+        Hold(HeldEvent{false, KeyEvent{code, down, stamp}, kScreenSource});
+    }
+}
+
 // Every key goes with the focus; the controllers are ignored until it comes
 // back, and what they held is forgotten, so that a button let go meanwhile
 // does not count as still held once the focus is back.
 void WindowCore::HoldFocusLoss(Clock::TimePoint stamp) {
     focused_ = false;
     controllers_.fill(ControllerKeys{});
+    screenKeys_.reset();
     Hold(HeldEvent{true, KeyEvent{0, false, stamp}, 0});
 }
 
@@ -144,14 +154,13 @@ void WindowCore::Deliver(const HeldEvent& event) {
         listeners_.FocusLost(event.key.time);
         return;
     }
-    const auto bit = static_cast<uint16_t>(1u << event.source);
-    const uint16_t holders = holders_[event.key.code];
-    DeliverKey(event.key, event.key.down ? static_cast<uint16_t>(holders | bit)
-                                         : static_cast<uint16_t>(holders & ~bit));
+    const uint32_t bit = 1u << event.source;
+    const uint32_t holders = holders_[event.key.code];
+    DeliverKey(event.key, event.key.down ? holders | bit : holders & ~bit);
 }
 
 // Sets who holds the key, and tells the listeners when that changes it.
-void WindowCore::DeliverKey(const KeyEvent& key, uint16_t holders) {
+void WindowCore::DeliverKey(const KeyEvent& key, uint32_t holders) {
     holders_[key.code] = holders;
     const bool down = holders != 0;
     if (down != delivered_[key.code]) {
@@ -160,8 +169,9 @@ void WindowCore::DeliverKey(const KeyEvent& key, uint16_t holders) {
     }
 }
 
-// After an overflow: every key as the host's keyboard and the controllers
-// hold it now, changed for the listeners where they have it wrong.
+// After an overflow: every key as the host's keyboard, its on-screen controls
+// and the game controllers hold it now, changed for the listeners where they
+// have it wrong.
 void WindowCore::Resync() {
     overflowed_ = false;
     held_.Clear();
@@ -170,10 +180,13 @@ void WindowCore::Resync() {
     driver_.ReadHostKeys(down);
     const Clock::TimePoint now = clock_.Now();
     for (size_t code = 1; code < down.size(); ++code) {
-        auto holders = static_cast<uint16_t>(down[code] ? 1 : 0);
+        uint32_t holders = down[code] ? 1u : 0u;
+        if (screenKeys_[code]) {
+            holders |= 1u << kScreenSource;
+        }
         for (size_t slot = 0; slot < controllers_.size(); ++slot) {
             if (controllers_[slot].Holds(static_cast<uint8_t>(code))) {
-                holders = static_cast<uint16_t>(holders | (1u << (slot + 1)));
+                holders |= 1u << (slot + 1);
             }
         }
         DeliverKey(KeyEvent{static_cast<uint8_t>(code), holders != 0, now}, holders);

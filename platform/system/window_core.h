@@ -18,7 +18,9 @@
 //   turns them into the keys they stand for (ControllerKeys), held in the
 //   same ring with the controller as their source. A key is down while any
 //   source holds it (the keyboard, any controller) and goes up when the last
-//   lets it go; a controller unplugged lets go of what it held. Without the
+//   lets it go; a controller unplugged lets go of what it held. A host's own
+//   on-screen controls (a touch screen's) stand for their keys the same way,
+//   a source of their own (HoldScreenKey). Without the
 //   focus a controller plays no more than the keyboard does: from a focus
 //   loss until the host says the focus came back (HostFocusGained) its
 //   buttons and stick are ignored, and what it held counts as let go.
@@ -123,6 +125,9 @@ class WindowCore : public Window {
             core_.HoldKey(code, down, TimeOf(stamp));
         }
         void HoldFocusLoss(Clock::TimePoint stamp) override { core_.HoldFocusLoss(stamp); }
+        void HoldScreenKey(uint8_t code, bool down, Clock::TimePoint stamp) override {
+            core_.HoldScreenKey(code, down, stamp);
+        }
         Clock::TimePoint TimeOf(HostStamp stamp) const override {
             return TimeOfHostStamp(stamp, core_.clock_.Now());
         }
@@ -156,6 +161,7 @@ class WindowCore : public Window {
 
     void HoldKey(uint8_t code, bool down, Clock::TimePoint stamp);
     void HoldFocusLoss(Clock::TimePoint stamp);
+    void HoldScreenKey(uint8_t code, bool down, Clock::TimePoint stamp);
     void SetRefreshRate(int32_t hertz);
     void ControllerButton(int32_t slot, ControllerKeys::Button button, bool down,
                           Clock::TimePoint stamp);
@@ -167,7 +173,7 @@ class WindowCore : public Window {
     void Close();
     void Hold(HeldEvent event);
     void HoldControllerChanges(int32_t slot, const ControllerKeys& before, Clock::TimePoint stamp);
-    void DeliverKey(const KeyEvent& key, uint16_t holders);
+    void DeliverKey(const KeyEvent& key, uint32_t holders);
     void Resync();
     void DeliverDue();
     void Deliver(const HeldEvent& event);
@@ -180,8 +186,9 @@ class WindowCore : public Window {
     KeyListeners listeners_;
     HeldEvents held_;
     HostKeys delivered_;                  // the keys the listeners were last told are down
-    std::array<uint16_t, 256> holders_{}; // per key, a bit per source holding it
+    std::array<uint32_t, 256> holders_{}; // per key, a bit per source holding it
     std::array<ControllerKeys, kMaxControllers> controllers_{};
+    HostKeys screenKeys_; // what the on-screen controls hold, as fed
     FrameSchedule frames_;
     std::function<void()> closeHandler_;
     std::string lastError_;

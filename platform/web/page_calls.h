@@ -1,5 +1,5 @@
-// The calls the browser backend makes into its page, written in library.js
-// (linked with --js-library). Those marked "may unwind" suspend the program
+// The calls the browser backend makes into its page, written in the
+// page_*.js files (linked with --js-library). Those marked "may unwind" suspend the program
 // with Asyncify until the page answers; they are listed in the link's
 // ASYNCIFY_IMPORTS.
 #pragma once
@@ -14,35 +14,35 @@ int stickgame_web_open(const uint32_t* rgba, int32_t width, int32_t height);
 void stickgame_web_show();
 int stickgame_web_set_icon(const uint32_t* argb, int32_t width, int32_t height);
 
-// One queued page event as stickgame_web_take_events writes it.
+// One queued page event as stickgame_web_take_events writes it: a raw fact
+// of the page's, with the event's own stamp.
 struct WebPageEvent {
     int32_t kind; // 0 key up, 1 key down, 2 focus lost, 3 close request, 4 and 5 a
-                  // controller's button down and up, 6 its stick, 7 unplugged
-    int32_t code; // the key's set-1 code
-    double time;  // performance.now() when it happened, ms
+                  // controller's button down and up, 6 its stick, 7 unplugged,
+                  // 8 the focus back, 9 and 10 a touch control let go and pressed
+    int32_t code; // the key's set-1 code (the touch control's key's), or the
+                  // controller's packed slot and button or stick
+    double time;  // the event's timeStamp (on performance.now()), ms
 };
 int stickgame_web_take_events(WebPageEvent* out, int32_t most);
-
-// The keys the page's keyboard holds down (set-1 codes, at most `most`);
-// how many.
-int stickgame_web_held_keys(uint8_t* out, int32_t most);
 
 // May unwind: returns once the page has queued an event (at once when one
 // waits), with no timer or animation frame asked for meanwhile.
 void stickgame_web_wait_event();
 
-// Frames: a staged rectangle, to go on the canvas at the next animation
-// frame; when that frame is expected (ms on performance.now(), -1 before any
-// was timed), and the display's frame interval (ms, 0 before any).
-void stickgame_web_frame_changed(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+// Frames: `count` rectangles of the picture (x1, y1, x2, y2 each) put on the
+// canvas now; when the next animation frame is expected (ms on
+// performance.now(), -1 before any was timed), and the display's frame
+// interval (ms, 0 before any).
+void stickgame_web_put(const int32_t* rects, int32_t count);
 double stickgame_web_next_frame_ms();
 double stickgame_web_frame_interval_ms();
 
 // May unwind: sleeps `ms` milliseconds.
 void stickgame_web_sleep(double ms);
 
-// May unwind: returns in the next animation frame's callback, before what was
-// staged is put; after `ms` milliseconds instead when the page is hidden.
+// May unwind: returns in the next animation frame's callback; after `ms` milliseconds instead when
+// the page is hidden.
 void stickgame_web_wait_frame(double ms);
 
 // May unwind: the message panel, until OK. The fatal report panel.

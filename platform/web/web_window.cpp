@@ -1,6 +1,7 @@
 #include "platform/web/web_window.h"
 
 #include <array>
+#include <chrono>
 #include <cmath>
 
 #include "platform/web/page_calls.h"
@@ -19,7 +20,12 @@ constexpr int32_t kPadButtonUp = 5;
 constexpr int32_t kPadStick = 6;
 constexpr int32_t kPadGone = 7;
 constexpr int32_t kFocusGained = 8;
+constexpr int32_t kControlUp = 9;
+constexpr int32_t kControlDown = 10;
 constexpr int32_t kEventsPerTake = 32;
+// The browser rounds event.timeStamp and performance.now(), to a
+// millisecond at the coarsest (Firefox's).
+constexpr std::chrono::milliseconds kStampGrain{1};
 
 // An X8R8G8B8 pixel as the canvas's R, G, B, A bytes (opaque), read as one
 // little-endian word.
@@ -70,20 +76,7 @@ void WebDriver::TakeHostEvents() {
     for (;;) {
         const int count = stickgame_web_take_events(taken.data(), kEventsPerTake);
         for (int i = 0; i < count; ++i) {
-            const WebPageEvent& event = taken[static_cast<size_t>(i)];
-            const Clock::TimePoint stamp = WebClock::FromMilliseconds(event.time);
-            const auto code = static_cast<uint8_t>(event.code);
-            if (event.kind == kKeyDown || event.kind == kKeyUp) {
-                sink_.HoldKey(code, event.kind == kKeyDown, stamp);
-            } else if (event.kind == kFocusLost) {
-                sink_.HoldFocusLoss(stamp);
-            } else if (event.kind == kFocusGained) {
-                sink_.HostFocusGained();
-            } else if (event.kind == kCloseRequest) {
-                sink_.HostCloseRequest();
-            } else {
-                TakeControllerEvent(event, stamp);
-            }
+            TakeEvent(taken[static_cast<size_t>(i)]);
         }
         if (count < kEventsPerTake) {
             break;
@@ -92,7 +85,38 @@ void WebDriver::TakeHostEvents() {
     FollowAnimationFrames();
 }
 
-// A game controller's button, stick or unplugging, as library.js packs them.
+// One of the page's facts, on the window's clock by its own stamp.
+void WebDriver::TakeEvent(const WebPageEvent& event) {
+    const Clock::TimePoint stamp =
+        TimeOfClockStamp(WebClock::FromMilliseconds(event.time), clock_.Now(), kStampGrain);
+    const auto code = static_cast<uint8_t>(event.code);
+    switch (event.kind) {
+    case kKeyDown:
+    case kKeyUp:
+        keyboard_[code] = event.kind == kKeyDown;
+        sink_.HoldKey(code, event.kind == kKeyDown, stamp);
+        break;
+    case kControlDown:
+    case kControlUp:
+        sink_.HoldScreenKey(code, event.kind == kControlDown, stamp);
+        break;
+    case kFocusLost:
+        keyboard_.reset();
+        sink_.HoldFocusLoss(stamp);
+        break;
+    case kFocusGained:
+        sink_.HostFocusGained();
+        break;
+    case kCloseRequest:
+        sink_.HostCloseRequest();
+        break;
+    default:
+        TakeControllerEvent(event, stamp);
+        break;
+    }
+}
+
+// A game controller's button, stick or unplugging, as page_queue.js packs them.
 void WebDriver::TakeControllerEvent(const WebPageEvent& event, Clock::TimePoint stamp) {
     switch (event.kind) {
     case kPadButtonDown:
@@ -155,25 +179,28 @@ bool WebDriver::IsNextFrame(const HostWait& wait) const {
            *wait.until >= *wait.nextFrame;
 }
 
-// The keys the page holds down.
+// The keys the page's keyboard said are down, by every event read.
 void WebDriver::ReadHostKeys(HostKeys& down) {
-    std::array<uint8_t, 256> held{};
-    const int count = stickgame_web_held_keys(held.data(), static_cast<int32_t>(held.size()));
-    down.reset();
-    for (int i = 0; i < count; ++i) {
-        down[held[static_cast<size_t>(i)]] = true;
-    }
+    down = keyboard_;
 }
 
-// Stages the rectangles handed on for the next animation frame.
+// Converts the rectangles handed on into the picture and has the page put them.
 HostPut WebDriver::PutFrame(const FrameView& frame, const FramePut& put) {
     if (frame.width != Window::kClientWidth || frame.height != Window::kClientHeight) {
         return HostRefusal{WindowProblem::kBadFrame,
                            "ShowFrame: bad frame " + std::to_string(frame.width) + " x " +
                                std::to_string(frame.height) + " for the 640 x 480 canvas"};
     }
+    std::array<int32_t, 4 * FramePut::kMaxRects> corners{};
+    size_t at = 0;
     for (const FrameRect& rect : put.Rects()) {
         Stage(frame, rect);
+        for (const int32_t corner : {rect.x1, rect.y1, rect.x2, rect.y2}) {
+            corners[at++] = corner;
+        }
+    }
+    if (put.count > 0) {
+        stickgame_web_put(corners.data(), put.count);
     }
     return std::nullopt;
 }
@@ -187,7 +214,6 @@ void WebDriver::Stage(const FrameView& frame, const FrameRect& rect) {
             to[x] = CanvasPixel(from[x]);
         }
     }
-    stickgame_web_frame_changed(rect.x1, rect.y1, rect.x2, rect.y2);
 }
 
 } // namespace platform

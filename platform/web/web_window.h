@@ -2,18 +2,23 @@
 // the window core.
 //
 // Frames. PutFrame converts the rectangles the core hands on into the
-// window's RGBA picture (in the program's memory) and stages them; the page
-// puts the union of what was staged on the canvas at its next animation
-// frame, with putImageData, and nothing when nothing was (library.js). The
+// window's RGBA picture (in the program's memory) and has the page put those
+// rectangles on the canvas, with putImageData (page_canvas.js); a frame with
+// nothing changed puts nothing. The
 // core's refresh grid is kept in phase with the page's animation frames, a
 // few milliseconds ahead of each, so that the picture the browser shows is
 // the newest the loop could draw for it.
 //
-// Events. The host's side of the pump takes what the page queued since the
-// last pump: keys (by place, as set-1 codes, no repeats), focus loss (blur,
-// the tab hidden) and the close request (pagehide), each stamped on
-// performance.now() when the page saw it, and feeds them to the core. After
-// an overflow the core reads the keys the page holds down.
+// Events. The host's side of the pump takes the raw facts the page queued
+// since the last pump (page_queue.js): keys (by place, as set-1 codes), the
+// touch controls (the keys they stand for, a source of their own), focus
+// loss (blur, the tab hidden) and its return, the close request (pagehide)
+// and the game controllers, each with the DOM event's own stamp on
+// performance.now(), the window's clock, placed by the host stamp rule
+// (host_stamp.h), and feeds them to the core, which holds them until their
+// pass and lets every key go with the focus. The driver keeps which keys the
+// page's keyboard said are down, which the core reads after an overflow (no
+// DOM call says which keys are down).
 //
 // Waiting. A timed wait yields to the browser until its deadline; one that
 // ends at the next refresh, once the page's frames are timed, yields until
@@ -64,6 +69,7 @@ class WebDriver final : public HostDriver {
     void ReadHostKeys(HostKeys& down) override;
 
   private:
+    void TakeEvent(const WebPageEvent& event);
     void TakeControllerEvent(const WebPageEvent& event, Clock::TimePoint stamp);
     void FollowAnimationFrames();
     bool IsNextFrame(const HostWait& wait) const;
@@ -72,6 +78,7 @@ class WebDriver final : public HostDriver {
     HostSink& sink_;
     Clock& clock_;
     std::vector<uint32_t> rgba_;
+    HostKeys keyboard_; // the keys the page's keyboard said are down
     int32_t refreshRate_ = 0;
 };
 

@@ -172,9 +172,6 @@ class Game(unittest.TestCase):
 
     def tearDown(self):
         self.page.pump(0.05)
-        self.assertEqual(self.page.evaluate("window.stickgameBackend && stickgameBackend.held ?"
-                                            " stickgameBackend.held.size : 0"), 0,
-                         "a key left held")
         if "stickgame.wasm" not in self.missing:  # the runtime's abort throws
             self.assertEqual(self.page.exceptions, [])
         if not self.missing:

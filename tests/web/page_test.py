@@ -1,9 +1,9 @@
 """The game's page in headless Chromium, before the game runs on it: the
 canvas and its fit, the error report, the message box with one OK, files
-read from beside the page, the keyboard glue (set-1 codes by key place, no repeats, page actions stopped,
-every held key released when the page loses focus or is hidden), and the
-touch controls (shown on a phone, placed beside or below the picture, each
-pressed and released as its key).
+read from beside the page, the keyboard glue (set-1 codes by key place, no
+repeats, page actions stopped, the key events alone: a focus loss lets no key
+go here, the game's window does), and the touch controls (shown on a phone,
+placed beside or below the picture, each pressed and released as its key).
 
     page_test.py SITE_FOLDER   (build-web/site)
 """
@@ -145,11 +145,11 @@ class Page(unittest.TestCase):
         self.page.key_down("KeyW")
         self.page.key_up("KeyD")
         self.page.key_up("KeyW")
-        self.page.key_up("KeyA")  # never went down
+        self.page.key_up("KeyA")  # never went down: told as it came, the window ignores it
         self.page.key_down("ArrowLeft")
         self.page.key_up("ArrowLeft")
         self.assertEqual(self.page.evaluate("window.got"), [
-            [0x20, True], [0x11, True], [0x20, False], [0x11, False],
+            [0x20, True], [0x11, True], [0x20, False], [0x11, False], [0x1E, False],
             [0xCB, True], [0xCB, False]])
 
     def test_every_code_of_the_table_arrives_as_its_set1_code(self):
@@ -232,32 +232,37 @@ class Page(unittest.TestCase):
         self.page.call("Emulation.clearDeviceMetricsOverride")
         self.page.call("Emulation.setTouchEmulationEnabled", enabled=False)
 
-    def test_focus_loss_releases_every_held_key(self):
-        self.page.evaluate(RECORD)
-        self.page.key_down("KeyD")
-        self.page.key_down("ShiftLeft")
-        self.browser.focus_elsewhere()
-        self.page.wait_for("got.length == 4")
-        self.page.bring_to_front()
-        self.page.wait_for("document.hasFocus()")
-        self.page.key_up("KeyD")  # its release after the focus came back is not a second one
-        self.page.key_down("KeyA")
-        self.assertEqual(self.page.evaluate("window.got"), [
-            [0x20, True], [0x2A, True], [0x20, False], [0x2A, False], [0x1E, True]])
-
-    def test_blur_alone_and_hiding_alone_each_release_held_keys(self):
-        # A window can lose the focus while it stays visible, and a tab can be
-        # hidden while it keeps the focus (a minimised window).
-        for event in ["dispatchEvent(new Event('blur'))",
-                      "Object.defineProperty(document, 'visibilityState',"
-                      " {value: 'hidden', configurable: true});"
-                      "document.dispatchEvent(new Event('visibilitychange'))"]:
+    def test_a_focus_loss_lets_no_key_go_here(self):
+        # The keyboard reports the key events alone: a window that loses the
+        # focus (it stays visible), a tab hidden (it keeps the focus) and the
+        # focus taken to another window each leave a held key to the game's
+        # window, which lets it go; its own release is reported when it comes.
+        record = RECORD.replace("(k, d)", "(k, d, t)").replace("[k, d]", "[k, d, t]")
+        ups = "window.ups = []; addEventListener('keyup', (e) => ups.push(e.timeStamp)); true"
+        for name, event in [
+                ("blur", "dispatchEvent(new Event('blur')); true"),
+                ("hidden", "Object.defineProperty(document, 'visibilityState',"
+                           " {value: 'hidden', configurable: true});"
+                           "document.dispatchEvent(new Event('visibilitychange')); true"),
+                ("another window", None)]:
             self.page.open(self.server.url("index.html"))
-            self.page.evaluate(RECORD)
+            self.page.evaluate(record)
+            self.page.evaluate(ups)
             self.page.key_down("KeyW")
-            self.page.evaluate(event + "; true")
-            self.assertEqual(self.page.evaluate("window.got"), [[0x11, True], [0x11, False]],
-                             event)
+            if event is None:
+                self.browser.focus_elsewhere()
+                self.page.wait_for("!document.hasFocus()")
+                self.page.bring_to_front()
+                self.page.wait_for("document.hasFocus()")
+            else:
+                self.page.evaluate(event)
+            self.page.pump(0.05)
+            self.assertEqual([[k, d] for k, d, _ in self.page.evaluate("got")], [[0x11, True]],
+                             name)
+            self.page.key_up("KeyW")
+            got = self.page.evaluate("got")
+            self.assertEqual([[k, d] for k, d, _ in got], [[0x11, True], [0x11, False]], name)
+            self.assertEqual(got[1][2], self.page.evaluate("ups[0]"), name)
 
     def test_a_page_that_cannot_run_the_game_says_why_in_words(self):
         # Each case: how the page is opened, the script started, and words
@@ -443,7 +448,7 @@ class Page(unittest.TestCase):
              [[A, True], [A, False], [D, True], [D, False]]),
             ("a cancelled touch", [("touchStart", (1, "KeyW")), ("touchCancel",)],
              [[W, True], [W, False]]),
-            ("a touch held as the page loses the focus",
+            ("a touch held as the page loses the focus: let go when it lifts",
              [("touchStart", (1, "KeyA")), ("blur",), ("touchEnd",)], [[A, True], [A, False]]),
         ]
         self.page.emulate_phone(390, 844)

@@ -1,7 +1,7 @@
 // The window rules on the browser backend, built with Emscripten and run
-// under node: the web window on the page calls of library.js, the page a
-// stand-in (stand_in_page.js) through which the harness plays the host with
-// stamped events. The window runs on a fake clock; an event's stamp is its
+// under node: the web window on the page calls of platform/web/page_*.js,
+// the page a stand-in (stand_in_page.js) through which the harness plays the
+// host with stamped events. The window runs on a fake clock; an event's stamp is its
 // time on that clock in milliseconds, as the page stamps on performance.now().
 // A key the page reports while the program rests ends the rest, as a key in
 // the page does.
@@ -21,8 +21,10 @@ namespace platform::testing {
 class WebHarness {
   public:
     static constexpr bool kRestsOnEvents = true;
-    // The stand-in page keeps no keyboard of its own, and raises nothing unasked.
-    static constexpr bool kHoldsKeys = false;
+    // No DOM call says which keys are down: the window keeps what the page's
+    // keyboard said, and the stand-in's keyboard holds what it pressed. The
+    // stand-in raises nothing unasked.
+    static constexpr bool kHoldsKeys = true;
     static constexpr bool kRaisesInRests = false;
 
     // A new window on the stand-in page, with nothing left queued before it.
@@ -34,6 +36,7 @@ class WebHarness {
             ADD_FAILURE() << error;
             std::abort();
         }
+        EM_ASM({ stickgameStandIn.opened(); });
     }
 
     // The window under test.
@@ -45,9 +48,13 @@ class WebHarness {
     }
     // One stamped `time` that the page reports once the program waits for it,
     // suspended: the rest really hands the page back, and the key resumes it.
+    // By then the clock is at `time`, as it would be on the page's.
     void KeyAt(uint8_t code, bool down, Clock::TimePoint time) {
         EM_ASM({ stickgameStandIn.keyWhileWaiting($0, $1 != 0, $2); }, code, down ? 1 : 0,
                Ms(time));
+        if (time > clock.Now()) {
+            clock.Advance(time - clock.Now());
+        }
     }
     // The page's blur, now.
     void LoseFocus() {
@@ -63,22 +70,21 @@ class WebHarness {
             Key(DIK_D, i % 2 == 0);
         }
     }
-    // Whether the page's keyboard holds `code` down.
+    // Whether the stand-in's keyboard holds `code` down.
     bool Holds(uint8_t code) {
-        return EM_ASM_INT({ return stickgameBackend.held.has($0) ? 1 : 0; }, code) != 0;
+        return EM_ASM_INT({ return stickgameStandIn.holds($0) ? 1 : 0; }, code) != 0;
     }
-    // The pixels of what the page would put at its next animation frame (the
-    // union staged since the last), taken as that frame takes them.
     // The page's stamps are given with each event, on the fake clock.
     void Elapse(milliseconds time) { clock.Advance(time); }
+    // The pixels the page put on its canvas so far.
     int64_t PixelsSent() {
-        sent_ += EM_ASM_INT({ return stickgameStandIn.takePut(); });
+        sent_ += EM_ASM_INT({ return stickgameStandIn.takeSent(); });
         return sent_;
     }
-    // The staged R, G, B, A bytes as an X8R8G8B8 pixel.
+    // The canvas's R, G, B, A bytes at (x, y) as an X8R8G8B8 pixel.
     uint32_t Pixel(int32_t x, int32_t y) {
-        const auto rgba = static_cast<uint32_t>(
-            EM_ASM_INT({ return stickgameStandIn.stagedPixel($0, $1); }, x, y));
+        const auto rgba =
+            static_cast<uint32_t>(EM_ASM_INT({ return stickgameStandIn.pixel($0, $1); }, x, y));
         return ((rgba & 0xFFu) << 16) | (rgba & 0xFF00u) | ((rgba >> 16) & 0xFFu);
     }
 

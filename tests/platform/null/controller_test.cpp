@@ -1,5 +1,6 @@
 // Game controllers as the window core turns them into keys, played on the
-// null window: each step of a table feeds the controllers (or the keyboard)
+// null window, and the host's on-screen controls beside them: each step of a
+// table feeds the controllers (or the keyboard, or the on-screen controls)
 // and names the key changes the listeners must hear.
 #include "platform/null/fake_clock.h"
 #include "platform/null/null_window.h"
@@ -92,6 +93,30 @@ const std::vector<Step> kSteps = {
          w.ControllerButton(5, Button::kSouth, true);
      },
      {DIK_W}},
+    {"an on-screen control and its key together are one press",
+     [](NullWindow& w) {
+         w.PressScreenKey(DIK_A, true);
+         w.PressKey(DIK_A, true);
+     },
+     {DIK_A}},
+    {"the control let go: the key still holds it",
+     [](NullWindow& w) { w.PressScreenKey(DIK_A, false); },
+     {}},
+    {"pressed again and the key let go: the control still holds it",
+     [](NullWindow& w) {
+         w.PressScreenKey(DIK_A, true);
+         w.PressKey(DIK_A, false);
+     },
+     {}},
+    {"focus loss releases what a control holds, once",
+     [](NullWindow& w) {
+         w.LoseFocus();
+         w.PressScreenKey(DIK_A, false); // its finger lifted after
+     },
+     {0}},
+    {"a control plays on without the focus back, as the keyboard does",
+     [](NullWindow& w) { w.PressScreenKey(DIK_D, true); },
+     {DIK_D}},
     {"a slot beyond the last is nobody's",
      [](NullWindow& w) { w.ControllerButton(WindowCore::kMaxControllers, Button::kSouth, true); },
      {}},

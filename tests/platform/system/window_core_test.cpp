@@ -184,4 +184,28 @@ TEST(HostStamp, IsItsAgeBeforeNowLessTheMillisecondItMayHaveComeAfter) {
     }
 }
 
+// A stamp on the window's own clock (the browser's) goes by the same rule:
+// its rounding later, never after now, and now when it cannot be this clock's.
+TEST(HostStamp, OnTheWindowsClockIsPlacedByTheSameRule) {
+    using std::chrono::microseconds;
+    const Clock::TimePoint now = Clock::TimePoint{} + std::chrono::hours(1);
+    struct Case {
+        microseconds ago;
+        microseconds expectedAgo;
+    };
+    const Case cases[] = {
+        {microseconds(0), microseconds(0)},               // read as it came
+        {microseconds(400), microseconds(0)},             // within its rounding
+        {microseconds(30'300), microseconds(29'300)},     // 30.3 ms old
+        {microseconds(1'000'000), microseconds(999'000)}, // the oldest taken as it says
+        {microseconds(1'000'100), microseconds(0)},       // older: taken as now
+        {microseconds(-5'000), microseconds(0)},          // from the future: taken as now
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TimeOfClockStamp(now - c.ago, now, std::chrono::milliseconds(1)),
+                  now - c.expectedAgo)
+            << c.ago.count() << " us ago";
+    }
+}
+
 } // namespace platform
