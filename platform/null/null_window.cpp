@@ -1,5 +1,6 @@
 #include "platform/null/null_window.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace platform {
@@ -138,6 +139,17 @@ bool NullWindow::WaitForHost(std::optional<Clock::TimePoint> deadline) {
 
 bool NullWindow::PutIcon(const uint32_t* /*argb*/, int32_t width, int32_t /*height*/) {
     iconWidth_ = width;
+    return true;
+}
+
+// Covers the screen or goes back, unless the test refuses it, as a host that
+// cannot would, and says so on stderr.
+bool NullWindow::PutFullScreen(bool on) {
+    if (refuseFullScreen_) {
+        std::fprintf(stderr, "stickgame: the window cannot go to full screen here\n");
+        return false;
+    }
+    coversScreen_ = on;
     return true;
 }
 

@@ -60,6 +60,8 @@ class NullWindow final : public WindowCore {
     void SetRests(bool allowed) { AllowRests(allowed); }
     // While set, ShowFrame fails with "the frame was refused".
     void SetRefuseFrames(bool refuse);
+    // While set, the screen cannot be covered: full screen is refused.
+    void SetRefuseFullScreen(bool refuse) { refuseFullScreen_ = refuse; }
 
     // What happened to it.
     bool Shown() const { return shown_; }
@@ -73,6 +75,8 @@ class NullWindow final : public WindowCore {
     int64_t PixelsPut() const { return pixelsPut_; }
     const std::vector<FrameRect>& LastChanged() const { return lastChanged_; }
     int32_t IconWidth() const { return iconWidth_; }
+    // Whether the window covers its (imagined) screen.
+    bool CoversScreen() const { return coversScreen_; }
     // Whether the test's keyboard holds `code` down now.
     bool Holds(uint8_t code) const { return keyboard_[code]; }
     // The rests that found nothing set up to end them.
@@ -93,10 +97,13 @@ class NullWindow final : public WindowCore {
     bool PutFrame(const FrameView& frame, const FramePut& put) override;
     bool PutIcon(const uint32_t* argb, int32_t width, int32_t height) override;
     void ReadHostKeys(HostKeys& down) override { down = keyboard_; }
+    bool PutFullScreen(bool on) override;
     void Copy(const FrameView& frame, const FrameRect& rect);
 
     bool shown_ = false;
     bool refuseFrames_ = false;
+    bool refuseFullScreen_ = false;
+    bool coversScreen_ = false;
     std::array<Queued, kMaxQueuedEvents> queue_{};
     int32_t queued_ = 0;
     HostKeys keyboard_;

@@ -34,6 +34,7 @@ void WindowCore::PumpMessages() {
         return;
     }
     TakeHostEvents();
+    CarryOutToggles();
     if (closeRequested_) {
         Close();
         return;
@@ -61,8 +62,9 @@ void WindowCore::Hold(HeldEvent event) {
     }
 }
 
+// A keyboard key; the full-screen toggle's keys are the window's own.
 void WindowCore::HoldKey(uint8_t code, bool down, Clock::TimePoint stamp) {
-    if (code != 0) {
+    if (code != 0 && open_ && !fullScreenKeys_.Take(code, down)) {
         Hold(HeldEvent{false, KeyEvent{code, down, stamp}, 0});
     }
 }
@@ -72,6 +74,7 @@ void WindowCore::HoldKey(uint8_t code, bool down, Clock::TimePoint stamp) {
 // does not count as still held once the focus is back.
 void WindowCore::HoldFocusLoss(Clock::TimePoint stamp) {
     focused_ = false;
+    fullScreenKeys_.LetGo();
     controllers_.fill(ControllerKeys{});
     Hold(HeldEvent{true, KeyEvent{0, false, stamp}, 0});
 }
@@ -164,13 +167,28 @@ void WindowCore::Resync() {
     ReadHostKeys(down);
     const Clock::TimePoint now = clock_.Now();
     for (size_t code = 1; code < down.size(); ++code) {
-        auto holders = static_cast<uint16_t>(down[code] ? 1 : 0);
+        const bool game = !fullScreenKeys_.Holds(static_cast<uint8_t>(code));
+        auto holders = static_cast<uint16_t>(down[code] && game ? 1 : 0);
         for (size_t slot = 0; slot < controllers_.size(); ++slot) {
             if (controllers_[slot].Holds(static_cast<uint8_t>(code))) {
                 holders = static_cast<uint16_t>(holders | (1u << (slot + 1)));
             }
         }
         DeliverKey(KeyEvent{static_cast<uint8_t>(code), holders != 0, now}, holders);
+    }
+}
+
+// Asks the host to go to full screen or back, once for each press of the
+// toggle fed since the last look.
+void WindowCore::CarryOutToggles() {
+    while (fullScreenKeys_.TakePress()) {
+        if (!open_ || closeRequested_) {
+            continue; // a window on its way out stays as it is
+        }
+        ++fullScreenAsks_;
+        if (PutFullScreen(!fullScreen_)) {
+            fullScreen_ = !fullScreen_;
+        }
     }
 }
 
@@ -251,6 +269,7 @@ Clock::TimePoint WindowCore::WaitUntil(Clock::TimePoint deadline) {
         if (!WaitForHost(deadline)) {
             clock_.SleepUntil(deadline);
         }
+        CarryOutToggles();
     }
     if (overflowed_ && clock_.Now() < deadline) {
         clock_.SleepUntil(deadline); // the pump reads the keyboard again first
@@ -269,6 +288,7 @@ std::optional<Clock::TimePoint> WindowCore::Rest() {
         if (!WaitForHost(std::nullopt)) {
             break;
         }
+        CarryOutToggles();
     }
     resting_ = false;
     if (!held_.Empty() && !overflowed_) {

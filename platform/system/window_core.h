@@ -21,6 +21,12 @@
 //   focus a controller plays no more than the keyboard does: from a focus
 //   loss until the host says the focus came back (HostFocusGained) its
 //   buttons and stick are ignored, and what it held counts as let go.
+//   Full screen. F11, or Alt with Enter, takes the window to full screen
+//   and back (FullScreenKeys): the core recognises the toggle in the keys it
+//   is fed, keeps those keys from the game (Alt stays an ordinary key), and
+//   once the host's call that fed them has returned, asks the host to cover
+//   its screen or to go back (PutFullScreen), once per press. Nothing else
+//   changes: held keys stay held, and the host's resize is an expose.
 //   Close. A close request (or a stop request from outside, checked before
 //   anything is read) is acted on by the pump that first sees it: the close
 //   handler runs once, the host window is destroyed (CloseHost), and nothing
@@ -49,6 +55,7 @@
 
 #include "platform/system/controller_keys.h"
 #include "platform/system/frame_schedule.h"
+#include "platform/system/full_screen_keys.h"
 #include "platform/system/held_events.h"
 #include "platform/system/host_stamp.h"
 #include "platform/system/key_listeners.h"
@@ -88,6 +95,10 @@ class WindowCore : public Window, protected ControllerSink {
     int64_t Rests() const { return rests_; }
     int64_t TimedWaits() const { return timedWaits_; }
     bool Resting() const { return resting_; }
+    // Whether the window was last asked to cover its screen and did, and how
+    // many times the host was asked to go to full screen or back.
+    bool FullScreen() const { return fullScreen_; }
+    int64_t FullScreenAsks() const { return fullScreenAsks_; }
     // The game time last set (the epoch before any).
     Clock::TimePoint GameTime() const { return gameTime_; }
 
@@ -119,6 +130,9 @@ class WindowCore : public Window, protected ControllerSink {
     // time): it refreshes next a period later.
     void HostFrameShown(Clock::TimePoint stamp) { frames_.Align(stamp + frames_.Period()); }
     void HostFailed(const std::string& what) { pendingFailure_ = what; }
+    // The host put the window in full screen or took it out by itself (a
+    // window manager's own key): the next toggle goes the other way.
+    void HostFullScreen(bool on) { fullScreen_ = on; }
     // A game controller in slot 0 .. kMaxControllers - 1: a button changed,
     // its left stick moved (x from -1 to 1), it was unplugged; at `stamp`.
     // (The window is the ControllerSink its backend's pad code reports to.)
@@ -155,6 +169,11 @@ class WindowCore : public Window, protected ControllerSink {
     virtual bool PutIcon(const uint32_t* argb, int32_t width, int32_t height) = 0;
     // Called after an overflow: the keys the host holds down now.
     virtual void ReadHostKeys(HostKeys& down) = 0;
+    // Called after a host call that fed a press of the full-screen toggle:
+    // cover the screen the window is on (`on`), or go back to the size and
+    // place it had. False when the host refused, which the backend has told
+    // the player (the window stays as it was).
+    virtual bool PutFullScreen(bool on) = 0;
     // Called once a close request's handler has run: destroy the host window.
     virtual void CloseHost() {}
     // A stop request from outside (a signal): whether one is pending, and
@@ -168,6 +187,7 @@ class WindowCore : public Window, protected ControllerSink {
     void HoldControllerChanges(int32_t slot, const ControllerKeys& before, Clock::TimePoint stamp);
     void DeliverKey(const KeyEvent& key, uint16_t holders);
     void Resync();
+    void CarryOutToggles();
     void DeliverDue();
     void Deliver(const HeldEvent& event);
     bool Interrupted() const;
@@ -176,6 +196,7 @@ class WindowCore : public Window, protected ControllerSink {
     Clock& clock_;
     KeyListeners listeners_;
     HeldEvents held_;
+    FullScreenKeys fullScreenKeys_;
     HostKeys delivered_;                  // the keys the listeners were last told are down
     std::array<uint16_t, 256> holders_{}; // per key, a bit per source holding it
     std::array<ControllerKeys, kMaxControllers> controllers_{};
@@ -196,6 +217,8 @@ class WindowCore : public Window, protected ControllerSink {
     bool restsAllowed_ = true;
     bool putThisPass_ = false; // a frame was put since the game time was set
     bool resting_ = false;
+    bool fullScreen_ = false;
+    int64_t fullScreenAsks_ = 0;
     int64_t framesOffered_ = 0;
     int64_t framesShown_ = 0;
     int64_t keyResyncs_ = 0;

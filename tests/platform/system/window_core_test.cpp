@@ -35,6 +35,7 @@ class BareWindow final : public WindowCore {
         return true;
     }
     void ReadHostKeys(HostKeys& down) override { down.reset(); }
+    bool PutFullScreen(bool /*on*/) override { return true; }
 };
 
 } // namespace
