@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 #include "platform/sdl/startup.h"
 
@@ -118,6 +119,23 @@ bool SdlWindow::PutIcon(const uint32_t* argb, int32_t width, int32_t height) {
     SDL_SetWindowIcon(window_, icon);
     x11_.Touched();
     SDL_FreeSurface(icon);
+    return true;
+}
+
+// Covers the window's display at its own mode, or goes back to a window; the
+// size change that follows brings a new surface and a whole frame. A refusal
+// leaves the window as it was and says so.
+bool SdlWindow::PutFullScreen(bool on) {
+    if (window_ == nullptr) {
+        return false;
+    }
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        std::fprintf(stderr, "stickgame: the window cannot %s: %s\n",
+                     on ? "go to full screen" : "leave full screen",
+                     SdlFailure("SDL_SetWindowFullscreen").c_str());
+        return false;
+    }
+    x11_.Touched();
     return true;
 }
 
