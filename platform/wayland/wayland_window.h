@@ -15,6 +15,12 @@
 // nothing and so is called back for nothing. A configure (a new size) is
 // answered by a whole frame at the next pass.
 //
+// Full screen (F11, Alt+Enter: the window core's toggle) is the toplevel's
+// set_fullscreen, on the output the compositor chooses, and unset_fullscreen
+// to go back; the configure that answers gives the output's size (or the
+// window's size before, which it keeps for a configure that leaves the size
+// to it), and the frame is letterboxed in it as in a window.
+//
 // Events. The display's fd is read without blocking in the pump and waited
 // on between passes (with the stop signals' pipe, so that a rest with no
 // timeout ends on a signal). Keys come as evdev codes, mapped by position to
@@ -78,11 +84,11 @@ class WaylandWindow final : public WindowCore, public SeatWatcher, public FrameL
     int64_t PixelsSent() const { return pixelsSent_; }
 
     // Called by the listeners (wayland_pump.cpp, wayland_window.cpp).
-    void OnToplevelConfigure(int32_t width, int32_t height);
+    void OnToplevelConfigure(int32_t width, int32_t height, bool fullScreen);
     void OnSurfaceConfigure(uint32_t serial);
     void OnClose() { HostCloseRequest(); }
     void KeyboardPresent(bool present) override;
-    void Configured(int32_t& width, int32_t& height) override;
+    void Configured(int32_t& width, int32_t& height, bool fullScreen) override;
     void CloseRequested() override { HostCloseRequest(); }
     void DecorationFailed(const std::string& what) override { HostFailed(what); }
     void OnEnter() {
@@ -111,6 +117,7 @@ class WaylandWindow final : public WindowCore, public SeatWatcher, public FrameL
     bool PutFrame(const FrameView& frame, const FramePut& put) override;
     bool PutIcon(const uint32_t* argb, int32_t width, int32_t height) override;
     void ReadHostKeys(HostKeys& down) override { down = held_; }
+    bool PutFullScreen(bool on) override;
     void CloseHost() override { Destroy(); }
     bool StopPending() const override;
     bool TakeStop() override;
@@ -133,6 +140,8 @@ class WaylandWindow final : public WindowCore, public SeatWatcher, public FrameL
     SdlPads pads_;      // game controllers, read by the X11 backend's controller code
     bool owed_ = false; // a frame could not be sent: the next goes whole
     int32_t width_ = kClientWidth, height_ = kClientHeight; // surface size
+    // The size out of full screen, for a configure that leaves it to the window.
+    int32_t windowedWidth_ = kClientWidth, windowedHeight_ = kClientHeight;
     int32_t scale_ = 1;
     int64_t commits_ = 0;
     int64_t rectsSent_ = 0;
