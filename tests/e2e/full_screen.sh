@@ -1,10 +1,10 @@
 #!/bin/bash
 # full_screen.sh GAME: the game's window under a window manager (openbox) on
-# a 1600 x 960 screen. F11 makes it cover the screen, showing the picture it
-# showed in the window scaled twice, crisp, between black bars of 160 pixels;
-# Alt+Enter gives it back its 640 x 480 and the same picture; D held across
-# both switches walks the figure all along; standing still in full screen the
-# game does not wake.
+# a 1280 x 800 screen. F11 makes it cover the screen, showing the picture it
+# showed in the window letterboxed, crisp (each pixel the picture's pixel
+# under its centre), between black bars (letterboxed.py); Alt+Enter gives it
+# back its 640 x 480 and the same picture; D held across both switches walks
+# the figure all along; standing still in full screen the game does not wake.
 #
 # The tools come from the environment: E2E_SEND_CLOSE, E2E_FIND_PLAYER.
 source "$(dirname "$0")/lib.sh"
@@ -12,8 +12,8 @@ source "$(dirname "$0")/lib.sh"
 game=$1
 atlas="$(dirname "$game")/stick.bmp"
 letterboxed="$(dirname "$0")/letterboxed.py"
-screen_width=1600
-screen_height=960
+screen_width=1280
+screen_height=800
 e2e_need xdotool xwininfo import python3
 
 # The client area's size of window $1, as "WIDTHxHEIGHT".
