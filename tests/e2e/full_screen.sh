@@ -11,7 +11,7 @@ source "$(dirname "$0")/lib.sh"
 
 game=$1
 atlas="$(dirname "$game")/stick.bmp"
-letterboxed="$(dirname "$0")/letterboxed.py"
+letterboxed="$(dirname "$0")/../letterboxed.py"
 screen_width=1280
 screen_height=800
 e2e_need xdotool xwininfo import python3

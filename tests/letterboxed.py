@@ -4,8 +4,8 @@ Whether a picture of the whole screen (raw RGB bytes, rows top-down) is the
 window's picture letterboxed as the game does it: as large as fits with its
 aspect kept, centred, black bars on the spare sides, each screen pixel
 showing the picture's pixel whose area holds its centre. Exit 0, else 1 with
-the number of pixels unlike that and the first of them. The Windows tests
-import it (unlike)."""
+the number of pixels unlike that and the first of them. The X11 scenario
+runs it; the Windows and Wayland tests import it (unlike)."""
 
 import sys
 
