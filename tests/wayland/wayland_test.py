@@ -5,9 +5,9 @@ still picture is the null backend's frame, byte for byte; standing still it
 does not wake; D walks at 400 passes a second, W jumps 84 px, a focus loss
 releases a held key; the compositor's close (swaymsg kill) ends it with exit
 code 0, and the compositor's death with the program's own line and exit
-code 1. F11 covers the output with the window's picture letterboxed, and
-Alt+Enter gives the 640 x 480 window back, D held across both walking all
-along. On an output at scale 2 it draws each pixel as a crisp 2 x 2.
+code 1. F11 covers the output with the window's picture letterboxed, where
+standing still it does not wake, and Alt+Enter gives the 640 x 480 window
+back, D held across both walking all along. On an output at scale 2 it draws each pixel as a crisp 2 x 2.
 SDL_VIDEODRIVER picks the backend: x11 keeps the game off Wayland, and a
 compositor that does not answer leaves the game to X11."""
 
@@ -203,6 +203,10 @@ class Wayland(unittest.TestCase):
         rect = self.wait_size(OUTPUT)
         full = held_still(lambda: self.sway.picture(rect), 10, 0.3)
         self.assertEqual(unlike(windowed, WIDTH, HEIGHT, full, *OUTPUT), "", "in full screen")
+        before = wakeups(self.game.pid)
+        time.sleep(3)
+        self.assertLessEqual(wakeups(self.game.pid) - before, 1,
+                             "woke standing still in full screen")
         self.sway.keys("-s", "50", "-P", "Alt_L", "-k", "Return", "-p", "Alt_L")
         self.wait_size((WIDTH, HEIGHT))
         self.assertTrue(self.settle() == windowed, "not the window's picture after Alt+Enter")
