@@ -91,10 +91,7 @@ int main() {
     platform::StartProblem problem;
     std::unique_ptr<platform::System> system = platform::StartSystem(ReportDisplayLost, problem);
     if (!system) {
-        ReportStartFailure(nullptr,
-                           problem.noDisplay ? "there is no display to show its window on"
-                                             : "the system refused what it needs to run",
-                           problem.detail);
+        ReportStartFailure(nullptr, StartFailure(problem.kind), problem.detail);
         return 1;
     }
     const int code = RunGame(*system);

@@ -91,6 +91,25 @@ std::string Lines(const std::string& sentence, const std::string& detail) {
 
 } // namespace
 
+std::string StartFailure(platform::StartProblem::Kind kind) {
+    using Kind = platform::StartProblem::Kind;
+    switch (kind) {
+    case Kind::kNoDisplay:
+        return "there is no display to show its window on";
+    case Kind::kUnknownDriver:
+        return "SDL_VIDEODRIVER names a video driver it does not have";
+    case Kind::kDriverCannotDraw:
+        return "the video driver SDL_VIDEODRIVER names cannot show its window";
+    case Kind::kSilent:
+        return "the display did not answer";
+    case Kind::kLacking:
+        return "the display lacks what its window needs";
+    case Kind::kOther:
+        break;
+    }
+    return "the system refused what it needs to run";
+}
+
 std::string CannotStart(const std::string& what) {
     return std::string(kAppTitle) + " cannot start: " + what;
 }

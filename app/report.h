@@ -31,6 +31,10 @@ void LeaveStderrOut();
 // was. `started` tells whether the game had got as far as showing its window.
 std::string SentenceFor(const std::exception& error, bool started);
 
+// What a player is told when the platform could not start, by the kind of
+// problem it met (without "stickgame cannot start: ").
+std::string StartFailure(platform::StartProblem::Kind kind);
+
 // "stickgame cannot start: <what>" and "stickgame stopped: <what>".
 std::string CannotStart(const std::string& what);
 std::string Stopped(const std::string& what);

@@ -27,11 +27,10 @@ std::string AskedVideoDriver() {
 }
 
 // Starts SDL video and events, or says why it could not.
-std::unique_ptr<System> StartSdlSystem(DisplayLostHandler onDisplayLost, StartProblem& problem) {
+std::unique_ptr<System> StartSdlSystem(DisplayLostHandler onDisplayLost, StartProblem& problem,
+                                       const std::string& driver) {
     SetDisplayLostHandler(onDisplayLost);
-    problem.detail = StartPlatform();
-    if (!problem.detail.empty()) {
-        problem.noDisplay = DisplayMissing();
+    if (!StartPlatform(driver, problem)) {
         return nullptr;
     }
     return std::make_unique<SdlSystem>();

@@ -12,13 +12,16 @@
 
 namespace platform {
 
-// The desktop's start on X11 through SDL (StartSystem's choice, in
-// platform/desktop/desktop_start.cpp, when Wayland is not taken): SDL's video
-// and events started, or null with `problem` filled in.
-std::unique_ptr<System> StartSdlSystem(DisplayLostHandler onDisplayLost, StartProblem& problem);
-
-// The video driver the player named in SDL_VIDEODRIVER ("" when none).
+// The video driver list the player set in SDL_VIDEODRIVER ("" when none).
 std::string AskedVideoDriver();
+
+// The desktop's start on X11 through SDL (StartSystem's choice, in
+// platform/desktop/desktop_start.cpp, for each name but wayland): SDL's
+// video and events started on the one video driver `driver` names ("": SDL's
+// own order without its Wayland driver; tests leave it to SDL_VIDEODRIVER),
+// or null with `problem` filled in.
+std::unique_ptr<System> StartSdlSystem(DisplayLostHandler onDisplayLost, StartProblem& problem,
+                                       const std::string& driver = AskedVideoDriver());
 
 class SdlSystem final : public System {
   public:

@@ -36,11 +36,8 @@ SdlWindow::SdlWindow(Clock& clock) : WindowCore(clock) {}
 
 // Creates the hidden SDL window; its surface comes with the first frame.
 bool SdlWindow::Open(std::string& error) {
-    // The window surface is the system's own framebuffer, not a GL texture.
-    if (SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0") == SDL_FALSE) {
-        error = SdlFailure("SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION)");
-        return false;
-    }
+    // The window surface is the system's own framebuffer, not a GL texture
+    // (StartPlatform says so to SDL, and refuses a driver that has none).
     const uint32_t flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     window_ = SDL_CreateWindow(kCaption, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                kClientWidth, kClientHeight, flags);

@@ -4,17 +4,21 @@
 
 #include <string>
 
+#include "platform/system/system.h"
+
 namespace platform {
 
-// Called by StartSystem before any window exists. Starts SDL video and events,
-// catches SIGINT and SIGTERM as close requests (stop_signals.h) and, on X11,
-// watches the display connection (display_lost.h). Returns "" on success, or
-// a sentence saying what failed (for stderr, then exit non-zero). Never blocks
-// waiting for a display. A headless driver counts as no display unless
-// SDL_VIDEODRIVER asks for it by name (as the tests do). Without
-// SDL_VIDEODRIVER, SDL's own Wayland driver is never tried (Wayland is the
-// desktop's other backend).
-std::string StartPlatform();
+// Called by StartSdlSystem before any window exists. Starts SDL video and
+// events on the one video driver `driver` names (as SDL_VIDEODRIVER's names
+// go; "" is SDL's own order, leaving out SDL's Wayland driver, since Wayland
+// is the desktop's other backend), makes sure the driver gives a window a
+// surface to draw on, catches SIGINT and SIGTERM as close requests
+// (stop_signals.h) and, on X11, watches the display connection
+// (display_lost.h). False with `problem` saying what failed and its kind (a
+// driver SDL does not have, no display, a driver with no window surface, or
+// something else). Never blocks waiting for a display. A headless driver
+// counts as no display unless `driver` names it (as the tests do).
+bool StartPlatform(const std::string& driver, StartProblem& problem);
 
 // Called by ~SdlSystem after every window is gone. Undoes StartPlatform.
 void StopPlatform();
@@ -22,9 +26,5 @@ void StopPlatform();
 // After a successful StartPlatform: true when SDL drives a real display,
 // false for the headless drivers (dummy, offscreen) that tests use.
 bool HasDisplay();
-
-// After a failed StartPlatform: true when it failed for want of a display to
-// show a window on, false when something else failed.
-bool DisplayMissing();
 
 } // namespace platform

@@ -142,11 +142,15 @@ class System {
 // process ends with exit code 1. `detail` names the display and the cause.
 using DisplayLostHandler = void (*)(const char* detail);
 
-// Why StartSystem failed: what failed, in a sentence, and whether it was for
-// want of a display to show a window on.
+// Why StartSystem failed: what failed, in a sentence (`detail`, the
+// backend's own words), and its kind: no display to show a window on; a
+// video driver the player named that the program does not have, or
+// one that cannot show its window; a display that was there but did not
+// answer in time, or lacks what the window needs; something else.
 struct StartProblem {
+    enum class Kind { kOther, kNoDisplay, kUnknownDriver, kDriverCannotDraw, kSilent, kLacking };
     std::string detail;
-    bool noDisplay = false;
+    Kind kind = Kind::kOther;
 };
 
 // Called by main once. Starts the backend the program is linked with (the

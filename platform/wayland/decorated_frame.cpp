@@ -3,6 +3,12 @@
 #include <libdecor.h>
 #include <wayland-client.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <string_view>
+
 namespace platform {
 
 namespace {
@@ -70,6 +76,42 @@ libdecor_frame_interface& FrameInterface() {
     return callbacks;
 }
 
+// The folder libdecor loads its plugins from: LIBDECOR_PLUGIN_DIR, else its
+// own (where Debian's packages put them).
+std::string PluginFolder() {
+    const char* asked = std::getenv("LIBDECOR_PLUGIN_DIR");
+    return asked != nullptr && asked[0] != '\0' ? asked : STICKGAME_LIBDECOR_PLUGINS;
+}
+
+// Whether the folder holds a shared library for libdecor to load as a plugin.
+bool HoldsPlugin(const std::string& folder) {
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) {
+        return false;
+    }
+    bool found = false;
+    while (const dirent* entry = readdir(dir)) {
+        if (std::string_view(entry->d_name).find(".so") != std::string_view::npos) {
+            found = true;
+            break;
+        }
+    }
+    closedir(dir);
+    return found;
+}
+
+// Says on stderr that the window will have no title bar or borders, where
+// libdecor finds no plugin to draw them (it falls back on none).
+void SayWhenNoPlugin() {
+    const std::string folder = PluginFolder();
+    if (!HoldsPlugin(folder)) {
+        std::fprintf(stderr,
+                     "stickgame: the window has no title bar or borders: libdecor finds no plugin "
+                     "to draw them in %s (Debian: install libdecor-0-plugin-1-cairo)\n",
+                     folder.c_str());
+    }
+}
+
 } // namespace
 
 // libdecor's context and the frame around the surface, mapped.
@@ -78,6 +120,7 @@ std::unique_ptr<DecoratedFrame> DecoratedFrame::Create(wl_display* display, wl_s
                                                        FrameListener& listener,
                                                        std::string& error) {
     std::unique_ptr<DecoratedFrame> made(new DecoratedFrame(surface, listener));
+    SayWhenNoPlugin();
     made->context_ = libdecor_new(display, &ContextInterface());
     if (made->context_ == nullptr) {
         error = "libdecor_new failed";
@@ -140,6 +183,11 @@ void DecoratedFrame::SetFullScreen(bool on) {
 // Commits the window's surface for libdecor.
 void DecoratedFrame::OnCommit() {
     wl_surface_commit(surface_);
+}
+
+// libdecor reads what came without waiting, and dispatches it.
+bool DecoratedFrame::Dispatch() {
+    return libdecor_dispatch(context_, 0) >= 0;
 }
 
 // Hands libdecor's error to the window, which reports it.

@@ -1,8 +1,9 @@
 // The window's toplevel through libdecor, for compositors that draw no
 // decorations (GNOME's): libdecor makes the xdg-shell toplevel and draws a
 // title bar and borders around the surface with a plugin of its own (none
-// found: no decorations). The window uses it only where the compositor
-// offers no xdg-decoration; elsewhere it makes its toplevel itself.
+// found: no decorations, and stderr says so). The window uses it where the
+// compositor offers no xdg-decoration or leaves the decorations to the
+// window; elsewhere it makes its toplevel itself.
 #pragma once
 
 #include <cstdint>
@@ -52,6 +53,11 @@ class DecoratedFrame {
     void OnClose() { listener_.CloseRequested(); }
     void OnCommit();
     void OnError(const char* message);
+
+    // Called by the window's pump when the connection's fd has data, no read
+    // prepared: libdecor reads and dispatches it. False when the connection
+    // broke.
+    bool Dispatch();
 
   private:
     DecoratedFrame(wl_surface* surface, FrameListener& listener);

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <poll.h>
 #include <unistd.h>
 
 #include "xdg-decoration-client-protocol.h"
@@ -83,6 +85,72 @@ void OnPing(void* /*data*/, xdg_wm_base* base, uint32_t serial) {
 
 const xdg_wm_base_listener kWmBaseListener = {OnPing};
 
+// How long the compositor has to answer at start: a stopped one whose socket
+// still takes connections would otherwise keep the game waiting for ever.
+constexpr int kAnswerMilliseconds = 5000;
+
+// A sync's answer: the round trip is done.
+void OnSyncDone(void* data, wl_callback* /*callback*/, uint32_t /*serial*/) {
+    *static_cast<bool*>(data) = true;
+}
+
+const wl_callback_listener kSyncListener = {OnSyncDone};
+
+// How a round trip at start went.
+enum class Answer { kAnswered, kSilent, kBroken };
+
+// Reads what came and dispatches it, waiting on the socket until `deadline`
+// for more; kSilent when nothing came by then.
+Answer ReadUntil(wl_display* display, std::chrono::steady_clock::time_point deadline) {
+    while (wl_display_prepare_read(display) != 0) {
+        if (wl_display_dispatch_pending(display) < 0) {
+            return Answer::kBroken;
+        }
+    }
+    bool writing = false;
+    if (wl_display_flush(display) < 0) {
+        if (errno != EAGAIN) {
+            wl_display_cancel_read(display);
+            return Answer::kBroken;
+        }
+        writing = true;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    pollfd socket{wl_display_get_fd(display), static_cast<short>(POLLIN | (writing ? POLLOUT : 0)),
+                  0};
+    const int ready = left.count() > 0 ? poll(&socket, 1, static_cast<int>(left.count())) : 0;
+    if (ready <= 0) {
+        wl_display_cancel_read(display);
+        return ready == 0 || errno == EINTR ? Answer::kSilent : Answer::kBroken;
+    }
+    if ((socket.revents & (POLLIN | POLLERR | POLLHUP)) == 0) {
+        wl_display_cancel_read(display);
+    } else if (wl_display_read_events(display) < 0) {
+        return Answer::kBroken;
+    }
+    return wl_display_dispatch_pending(display) < 0 ? Answer::kBroken : Answer::kAnswered;
+}
+
+// wl_display_roundtrip with a time limit: every request so far sent and
+// answered, and what the compositor said meanwhile dispatched.
+Answer RoundTrip(wl_display* display, std::chrono::steady_clock::time_point deadline) {
+    bool done = false;
+    wl_callback* sync = wl_display_sync(display);
+    if (sync == nullptr || wl_callback_add_listener(sync, &kSyncListener, &done) != 0) {
+        return Answer::kBroken;
+    }
+    Answer answer = Answer::kAnswered;
+    while (!done && answer == Answer::kAnswered) {
+        answer = ReadUntil(display, deadline);
+        if (answer == Answer::kSilent && std::chrono::steady_clock::now() < deadline) {
+            answer = Answer::kAnswered; // a signal broke the wait
+        }
+    }
+    wl_callback_destroy(sync);
+    return answer;
+}
+
 // The socket the connection goes to, for messages.
 std::string SocketName() {
     const char* name = std::getenv("WAYLAND_DISPLAY");
@@ -107,7 +175,7 @@ bool WaylandConnection::Open(StartProblem& problem) {
     name_ = SocketName();
     display_ = wl_display_connect(nullptr);
     if (display_ == nullptr) {
-        problem.noDisplay = true;
+        problem.kind = StartProblem::Kind::kNoDisplay;
         problem.detail = "No display: cannot connect to the Wayland compositor at " + name_ + " (" +
                          std::strerror(errno) + ")";
         return false;
@@ -119,10 +187,21 @@ bool WaylandConnection::Open(StartProblem& problem) {
         return false;
     }
     // The first round trip brings the globals, the second what they say.
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kAnswerMilliseconds);
     for (int i = 0; i < 2; ++i) {
-        if (wl_display_roundtrip(display_) < 0) {
+        const Answer answer = RoundTrip(display_, deadline);
+        if (answer == Answer::kSilent) {
+            problem.kind = StartProblem::Kind::kSilent;
+            problem.detail = "The Wayland compositor at " + name_ + " did not answer within " +
+                             std::to_string(kAnswerMilliseconds / 1000) + " s";
+            return false;
+        }
+        if (answer == Answer::kBroken) {
+            const int error = wl_display_get_error(display_);
             problem.detail = "The Wayland compositor at " + name_ +
-                             " broke the connection at start (" + std::strerror(errno) + ")";
+                             " broke the connection at start (" +
+                             std::strerror(error != 0 ? error : errno) + ")";
             return false;
         }
     }
@@ -131,6 +210,7 @@ bool WaylandConnection::Open(StartProblem& problem) {
                           : wmBase_ == nullptr   ? "xdg_wm_base"
                                                  : nullptr;
     if (missing != nullptr) {
+        problem.kind = StartProblem::Kind::kLacking;
         problem.detail = std::string("The Wayland compositor at ") + name_ + " offers no " +
                          missing + ", which the game's window needs";
         return false;

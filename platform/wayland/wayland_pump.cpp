@@ -219,9 +219,7 @@ bool WaylandWindow::Dispatch(std::optional<Clock::TimePoint> deadline, bool wait
     }
     const bool pads = ready > 0 && pads_.TakeWoken(std::span(fds.data() + 2, count - 2));
     if (ready > 0 && (fds[0].revents & (POLLIN | POLLERR | POLLHUP)) != 0) {
-        if (wl_display_read_events(display) < 0) {
-            connection_.Lost("a read");
-        }
+        ReadEvents();
     } else {
         wl_display_cancel_read(display);
     }
@@ -235,9 +233,27 @@ bool WaylandWindow::Dispatch(std::optional<Clock::TimePoint> deadline, bool wait
     return pads;
 }
 
+// Reads what the compositor sent, the fd being readable and a read
+// prepared: libdecor's frame has libdecor read and dispatch it, as libdecor
+// asks of a program whose fd has data (its plugin may have more to do).
+void WaylandWindow::ReadEvents() {
+    wl_display* display = connection_.Display();
+    if (decorated_ != nullptr) {
+        wl_display_cancel_read(display);
+        if (!decorated_->Dispatch()) {
+            connection_.Lost("libdecor's dispatch");
+        }
+    } else if (wl_display_read_events(display) < 0) {
+        connection_.Lost("a read");
+    }
+}
+
 // A frame that could not be sent for want of a buffer goes whole once one is
 // back.
 void WaylandWindow::AfterDispatch() {
+    if (decorateOwed_ && toplevel_ != nullptr) {
+        DecorateAfterAll();
+    }
     if (owed_ && buffers_.HasFree()) {
         owed_ = false;
         HostExposed();

@@ -50,9 +50,11 @@ void OnSurfaceConfigure(void* data, xdg_surface* /*surface*/, uint32_t serial) {
 
 const xdg_surface_listener kSurfaceListener = {OnSurfaceConfigure};
 
-// The decoration the compositor chose; it draws it, or nobody does.
-void OnDecorationConfigure(void* /*data*/, zxdg_toplevel_decoration_v1* /*decoration*/,
-                           uint32_t /*mode*/) {}
+// The decoration the compositor chose: its own, or ours to draw.
+void OnDecorationConfigure(void* data, zxdg_toplevel_decoration_v1* /*decoration*/, uint32_t mode) {
+    static_cast<WaylandWindow*>(data)->OnDecorationMode(
+        mode == ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE);
+}
 
 const zxdg_toplevel_decoration_v1_listener kDecorationListener = {OnDecorationConfigure};
 
@@ -146,13 +148,7 @@ void WaylandWindow::Show() {
         return;
     }
     if (libdecor_ || connection_.Decorations() == nullptr) {
-        std::string error;
-        decorated_ =
-            DecoratedFrame::Create(connection_.Display(), surface_, kCaption, kAppId, *this, error);
-        if (decorated_ == nullptr) {
-            HostFailed(error);
-        }
-        Flush();
+        Decorate();
         return;
     }
     xdgSurface_ = xdg_wm_base_get_xdg_surface(connection_.WindowManager(), surface_);
@@ -180,6 +176,55 @@ void WaylandWindow::Show() {
     }
     wl_surface_commit(surface_);
     Flush();
+}
+
+// The toplevel through libdecor, which draws the decorations around it.
+void WaylandWindow::Decorate() {
+    libdecor_ = true;
+    std::string error;
+    decorated_ =
+        DecoratedFrame::Create(connection_.Display(), surface_, kCaption, kAppId, *this, error);
+    if (decorated_ == nullptr) {
+        HostFailed(error);
+    }
+    Flush();
+}
+
+// The compositor leaves the decorations to the window: from the next look
+// on, the toplevel is libdecor's.
+void WaylandWindow::OnDecorationMode(bool clientSide) {
+    if (clientSide && decorated_ == nullptr) {
+        decorateOwed_ = true;
+    }
+}
+
+// Our own toplevel gives way to libdecor's on a surface of its own (a
+// surface that has shown a buffer cannot take a new toplevel): what was on
+// screen goes, and the first configure asks for a whole frame again.
+void WaylandWindow::DecorateAfterAll() {
+    decorateOwed_ = false;
+    if (focused_) {
+        OnLeave();
+    }
+    if (frameCallback_ != nullptr) {
+        wl_callback_destroy(frameCallback_);
+        frameCallback_ = nullptr;
+    }
+    zxdg_toplevel_decoration_v1_destroy(decoration_);
+    decoration_ = nullptr;
+    xdg_toplevel_destroy(toplevel_);
+    toplevel_ = nullptr;
+    xdg_surface_destroy(xdgSurface_);
+    xdgSurface_ = nullptr;
+    wl_surface_destroy(surface_);
+    buffers_.Clear();
+    configured_ = false;
+    surface_ = wl_compositor_create_surface(connection_.Compositor());
+    if (surface_ == nullptr) {
+        HostFailed("wl_compositor_create_surface failed for the decorated window");
+        return;
+    }
+    Decorate();
 }
 
 // The core Wayland protocol carries no window icon: the compositor shows

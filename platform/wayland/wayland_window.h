@@ -4,8 +4,9 @@
 // the frame is then scaled to fit with its aspect kept (black bars), by our
 // own nearest-texel letterbox scale (letterbox_scaler.h), at the output's
 // integer scale so that it stays crisp on a HiDPI output. Decorations are
-// the compositor's where it offers them (xdg-decoration); elsewhere (GNOME)
-// libdecor makes the toplevel and draws them (decorated_frame.h).
+// the compositor's where it offers them (xdg-decoration); where it offers
+// none (GNOME), or leaves them to the window (sway's `border csd`), libdecor
+// makes the toplevel and draws them (decorated_frame.h).
 //
 // Presenting. Frames go into three wl_shm buffers (shm_buffers.h): only the
 // changed rectangles are scaled in, only they are damaged
@@ -87,6 +88,7 @@ class WaylandWindow final : public WindowCore, public SeatWatcher, public FrameL
     void OnToplevelConfigure(int32_t width, int32_t height, bool fullScreen);
     void OnSurfaceConfigure(uint32_t serial);
     void OnClose() { HostCloseRequest(); }
+    void OnDecorationMode(bool clientSide);
     void KeyboardPresent(bool present) override;
     void Configured(int32_t& width, int32_t& height, bool fullScreen) override;
     void CloseRequested() override { HostCloseRequest(); }
@@ -105,6 +107,9 @@ class WaylandWindow final : public WindowCore, public SeatWatcher, public FrameL
     bool Open(std::string& error);
     bool ListenToSeat(std::string& error);
     void AfterDispatch();
+    void ReadEvents();
+    void Decorate();
+    void DecorateAfterAll();
     void Destroy();
     bool Dispatch(std::optional<Clock::TimePoint> deadline, bool wait);
     void Flush();
@@ -129,6 +134,7 @@ class WaylandWindow final : public WindowCore, public SeatWatcher, public FrameL
     zxdg_toplevel_decoration_v1* decoration_ = nullptr;
     std::unique_ptr<DecoratedFrame> decorated_; // the toplevel, when libdecor's
     bool libdecor_ = false;
+    bool decorateOwed_ = false; // the compositor said the window draws them
     wl_keyboard* keyboard_ = nullptr;
     wl_callback* frameCallback_ = nullptr;
     ShmBuffers buffers_;

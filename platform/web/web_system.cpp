@@ -17,7 +17,7 @@ constexpr int32_t kMaxFolderBytes = 4096;
 std::unique_ptr<System> StartSystem(DisplayLostHandler /*onDisplayLost*/, StartProblem& problem) {
     if (stickgame_web_has_page() == 0) {
         problem.detail = "the page lacks its scripts (page.js, files.js)";
-        problem.noDisplay = true;
+        problem.kind = StartProblem::Kind::kNoDisplay;
         return nullptr;
     }
     return std::make_unique<WebSystem>();

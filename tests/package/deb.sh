@@ -1,7 +1,8 @@
 #!/bin/bash
 # deb.sh CPACK BUILD VERSION: `cpack -G DEB` on the build makes
 # stickgame_VERSION_amd64.deb holding exactly the game's files (the program
-# stripped), depending on the shared libraries it links and recommending the
+# stripped), depending on the shared libraries it links and on a plugin for
+# libdecor to draw the window's decorations with, and recommending the
 # X core fonts; lintian finds nothing in it, not even an info tag (among
 # those: hardening-no-bindnow, hardening-no-fortify-functions), and its
 # program is built with the stack protector, which lintian does not look for.
@@ -41,6 +42,8 @@ for library in libsdl2-2.0-0 libsdl2-image-2.0-0 libx11-6 libudev1 libwayland-cl
     libxkbcommon0 libstdc++6 libc6; do
     grep -qxF "$library" <<<"$names" || e2e_fail "Depends lacks $library: $depends"
 done
+grep -qxF "libdecor-0-plugin-1-cairo | libdecor-0-plugin-1" <<<"$(sed 's/, */\n/g' <<<"$depends")" ||
+    e2e_fail "Depends lacks a plugin for libdecor (libdecor-0-plugin-1-cairo | libdecor-0-plugin-1): $depends"
 [[ "$(dpkg-deb -f "$deb" Recommends)" == "xfonts-base" ]] ||
     e2e_fail "Recommends is '$(dpkg-deb -f "$deb" Recommends)', not xfonts-base"
 e2e_ok "Depends: $depends; Recommends: xfonts-base"

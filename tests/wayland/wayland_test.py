@@ -1,15 +1,20 @@
 """wayland_test.py GAME FRAME_DUMP ASSETS: the game on the native Wayland
-backend under a headless sway (sway.py). The window is titled Form1 with app
-id stickgame, 640 x 480, with no GL, EGL or Mesa library mapped; its
+backend under a headless sway (sway.py). The window is titled Form1 with
+app id stickgame, 640 x 480, with no GL, EGL or Mesa library mapped; its
 still picture is the null backend's frame, byte for byte; standing still it
 does not wake; D walks at 400 passes a second, W jumps 84 px, a focus loss
-releases a held key; the compositor's close (swaymsg kill) ends it with exit
-code 0, and the compositor's death with the program's own line and exit
-code 1. F11 covers the output with the window's picture letterboxed, where
-standing still it does not wake, and Alt+Enter gives the 640 x 480 window
-back, D held across both walking all along. On an output at scale 2 it draws each pixel as a crisp 2 x 2.
-SDL_VIDEODRIVER picks the backend: x11 keeps the game off Wayland, and a
-compositor that does not answer leaves the game to X11."""
+releases a held key; the compositor's close (swaymsg kill) ends it with
+exit code 0, and the compositor's death with the program's own line and
+exit code 1. F11 covers the output with the window's picture letterboxed,
+where standing still it does not wake, and Alt+Enter gives the 640 x 480
+window back, D held across both walking all along. On an output at scale 2
+it draws each pixel as a crisp 2 x 2. SDL_VIDEODRIVER picks the backend as
+a list tried in order (wayland is ours, x11 SDL's, an unknown name said
+so); a compositor that is gone, stopped or lacks xdg_wm_base leaves the
+game to X11, the stopped one given up on within its 5 s with a line, the
+lacking one named as such. A compositor that leaves the decorations to the
+window (sway's border csd) gets libdecor's frame, and without a plugin for
+libdecor the game says so and plays."""
 
 import os
 import signal
@@ -22,8 +27,10 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(1, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from figure_box import STANDING_BOX, box_against  # noqa: E402
+from bare_compositor import BareCompositor  # noqa: E402
 from letterboxed import unlike  # noqa: E402
 from sway import SKIPPED, Sway, missing_tools, unprivileged_impossible  # noqa: E402
+from xvfb import Xvfb  # noqa: E402
 
 GAME, FRAME_DUMP, ASSETS = sys.argv[1:4]
 del sys.argv[1:4]
@@ -32,6 +39,8 @@ OUTPUT = (1280, 1024)  # sway.py's headless output
 PIXELS_PER_SECOND = 400 * 0.5  # passes a second times the walking step
 JUMP = 84  # the rise of a jump: 1.5 px a pass less 0.006 a pass, against 0.5
 LOST_LINE = "stickgame stopped: the display connection was lost"
+SILENT_LINE = "The Wayland compositor at wayland-1 did not answer within 5 s"
+TITLE_BAR = 24  # the height of the title bar libdecor's cairo plugin draws
 
 
 def frame_dump(passes, keys):
@@ -329,6 +338,186 @@ class Choice(unittest.TestCase):
         self.assertIn("there is no display", err)
         self.assertIn("wayland-nobody", err)
         self.assertIn("X11", err)
+
+
+class ListedDrivers(unittest.TestCase):
+    """SDL_VIDEODRIVER as a list, under a sway and, where the case says, an
+    Xvfb: the first name that starts wins."""
+
+    def start(self, drivers, x11):
+        """The game started with `drivers` under the sway, on the Xvfb if
+        `x11`; the game, its stderr file and the Xvfb (or None)."""
+        sway = Sway()
+        self.addCleanup(sway.stop)
+        extra = {"SDL_VIDEODRIVER": drivers}
+        xvfb = None
+        if x11:
+            xvfb = Xvfb()
+            self.addCleanup(xvfb.stop)
+            extra["DISPLAY"] = xvfb.display
+        err = tempfile.TemporaryFile()
+        self.addCleanup(err.close)
+        game = subprocess.Popen([GAME], env=sway.environment(**extra),
+                                stdout=subprocess.DEVNULL, stderr=err)
+        self.addCleanup(lambda g=game: g.poll() is None and (g.kill(), g.wait()))
+        return sway, game, err, xvfb
+
+    def test_the_first_name_that_starts_wins(self):
+        for drivers, x11, on, line in (("wayland,x11", True, "Wayland", ""),
+                                       ("x11,wayland", True, "X11", ""),
+                                       ("x11,wayland", False, "Wayland", ""),
+                                       ("X12, wayland", False, "Wayland",
+                                        "stickgame: SDL has no video driver named 'X12'; it has "
+                                        "x11, ")):
+            with self.subTest(drivers=drivers, x11=x11):
+                sway, game, err, xvfb = self.start(drivers, x11)
+                if on == "Wayland":
+                    sway.wait_window(game.pid)
+                else:
+                    deadline = time.monotonic() + 10
+                    while not xvfb.windows("Form1") and time.monotonic() < deadline:
+                        time.sleep(0.1)
+                    self.assertEqual(len(xvfb.windows("Form1")), 1, "no Form1 window on X11")
+                    self.assertEqual(sway.windows(), [])
+                self.assertIsNone(game.poll())
+                err.seek(0)
+                said = err.read().decode(errors="replace")
+                self.assertEqual(said.splitlines(), [said.splitlines()[0]] if line else [])
+                self.assertTrue(said.startswith(line), said)
+                game.kill()
+                game.wait()
+
+    def test_a_name_it_does_not_have_is_said_so(self):
+        sway, game, err, _ = self.start("x12", False)
+        self.assertEqual(game.wait(20), 1)
+        err.seek(0)
+        self.assertEqual(err.read().decode().splitlines()[0:2], [
+            "stickgame cannot start: SDL_VIDEODRIVER names a video driver it does not have",
+            "(SDL has no video driver named 'x12'; it has x11, KMSDRM, offscreen, dummy, evdev, "
+            "and wayland is the game's own)"])
+        self.assertEqual(sway.windows(), [])
+
+
+class SilentCompositor(unittest.TestCase):
+    """A sway stopped with SIGSTOP, whose socket still takes connections: the
+    game gives up on it after 5 s with a line, then plays on X11 where there
+    is one and says there is none where there is not."""
+
+    def setUp(self):
+        self.sway = Sway()
+        self.addCleanup(self.sway.stop)
+        self.sway.process.send_signal(signal.SIGSTOP)
+        self.addCleanup(self.sway.process.send_signal, signal.SIGCONT)
+
+    def test_without_x11_the_game_ends_saying_it_did_not_answer(self):
+        start = time.monotonic()
+        done = subprocess.run([GAME], env=self.sway.environment(), capture_output=True,
+                              timeout=30)
+        took = time.monotonic() - start
+        lines = done.stderr.decode(errors="replace").splitlines()
+        self.assertEqual(done.returncode, 1, lines)
+        self.assertEqual(lines[0], "stickgame: " + SILENT_LINE + "; trying X11 instead")
+        self.assertEqual(lines[1], "stickgame cannot start: the display did not answer")
+        self.assertTrue(lines[2].startswith("(" + SILENT_LINE + "; and on X11: No display: "),
+                        lines)
+        self.assertGreaterEqual(took, 5)
+        self.assertLess(took, 15, "the game took %.1f s to give up" % took)
+
+    def test_with_x11_the_game_plays_there(self):
+        xvfb = Xvfb()
+        self.addCleanup(xvfb.stop)
+        err = tempfile.TemporaryFile()
+        self.addCleanup(err.close)
+        for drivers in ("", "wayland,x11"):
+            with self.subTest(SDL_VIDEODRIVER=drivers):
+                extra = {"DISPLAY": xvfb.display}
+                if drivers:
+                    extra["SDL_VIDEODRIVER"] = drivers
+                game = subprocess.Popen([GAME], env=self.sway.environment(**extra),
+                                        stdout=subprocess.DEVNULL, stderr=err)
+                self.addCleanup(lambda g=game: g.poll() is None and (g.kill(), g.wait()))
+                deadline = time.monotonic() + 20
+                while not xvfb.windows("Form1") and time.monotonic() < deadline:
+                    time.sleep(0.2)
+                self.assertEqual(len(xvfb.windows("Form1")), 1, "no Form1 window on X11")
+                err.seek(0)
+                self.assertEqual(err.read().decode().splitlines(),
+                                 ["stickgame: " + SILENT_LINE + "; trying X11 instead"])
+                game.kill()
+                game.wait()
+                err.seek(0)
+                err.truncate()
+
+
+class LackingCompositor(unittest.TestCase):
+    """A compositor that answers but offers no xdg_wm_base is named as such,
+    not taken for no display."""
+
+    def test_it_is_named_as_lacking_xdg_wm_base(self):
+        bare = BareCompositor()
+        self.addCleanup(bare.stop)
+        env = dict(os.environ, **bare.environment())
+        for name in ("DISPLAY", "SDL_VIDEODRIVER"):
+            env.pop(name, None)
+        done = subprocess.run([GAME], env=env, capture_output=True, timeout=30)
+        lacking = "The Wayland compositor at wayland-bare offers no xdg_wm_base, which the " \
+                  "game's window needs"
+        lines = done.stderr.decode(errors="replace").splitlines()
+        self.assertEqual(done.returncode, 1, lines)
+        self.assertEqual(lines[0:2], ["stickgame: " + lacking + "; trying X11 instead",
+                                      "stickgame cannot start: the display lacks what its window "
+                                      "needs"])
+        self.assertTrue(lines[2].startswith("(" + lacking + "; and on X11: No display: "), lines)
+
+
+class ClientSideDecorations(unittest.TestCase):
+    """A sway that leaves the window's decorations to it (border csd): the
+    window is libdecor's frame, a title bar above the game's 640 x 480; with
+    no plugin for libdecor it has none, the game says so and plays."""
+
+    def test_libdecor_draws_the_frame_or_the_game_says_it_cannot(self):
+        standing = frame_dump(1200, "-")
+        empty = tempfile.mkdtemp(prefix="stickgame-no-plugins.")
+        self.addCleanup(os.rmdir, empty)
+        for name, extra, bar in (("with libdecor's plugin", {}, TITLE_BAR),
+                                 ("without a plugin", {"LIBDECOR_PLUGIN_DIR": empty}, 0)):
+            with self.subTest(name):
+                sway = Sway('for_window [app_id="stickgame"] border csd\n')
+                self.addCleanup(sway.stop)
+                err = tempfile.TemporaryFile()
+                self.addCleanup(err.close)
+                game = subprocess.Popen([GAME], env=sway.environment(**extra),
+                                        stdout=subprocess.DEVNULL, stderr=err)
+                self.addCleanup(lambda g=game: g.poll() is None and (g.kill(), g.wait()))
+
+                def rect():
+                    # libdecor's toplevel takes the place of the first one.
+                    deadline = time.monotonic() + 10
+                    while True:
+                        found = sway.wait_window(game.pid)[3]
+                        if found[3] == HEIGHT + bar or time.monotonic() > deadline:
+                            return found
+                        time.sleep(0.1)
+                self.assertEqual(rect()[2:], (WIDTH, HEIGHT + bar))
+
+                def count():
+                    x, y, w, h = rect()
+                    picture = sway.picture((x, y + bar, WIDTH, HEIGHT))
+                    return sum(1 for i in range(0, len(picture), 3)
+                               if picture[i:i + 3] != standing[i:i + 3])
+                self.assertEqual(least_differing(count), 0, "the game's picture is not inside")
+                err.seek(0)
+                said = err.read().decode(errors="replace")
+                if bar:
+                    self.assertEqual(said, "")
+                else:
+                    self.assertIn("stickgame: the window has no title bar or borders: libdecor "
+                                  "finds no plugin to draw them in %s (Debian: install "
+                                  "libdecor-0-plugin-1-cairo)\n" % empty, said)
+                self.assertIsNone(game.poll())
+                game.kill()
+                game.wait()
+                sway.stop()
 
 
 if __name__ == "__main__":

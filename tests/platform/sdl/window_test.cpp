@@ -187,23 +187,30 @@ TEST_F(WindowTest, MessageBoxFailureIsReported) {
     EXPECT_FALSE(system->HasDisplay());
 }
 
-// Without a display start-up says so at once, also when SDL would quietly
-// fall back on its offscreen driver; a headless driver asked for by name runs.
-TEST(StartPlatform, ReportsMissingDisplay) {
+// Start-up on one driver says at once what kind of problem it met: no
+// display, also when SDL would quietly fall back on its offscreen driver (no
+// name: SDL's own order), or a name SDL does not have; a headless driver
+// asked for by name runs.
+TEST(StartPlatform, SaysWhatKindOfProblemItMet) {
     ASSERT_EQ(unsetenv("DISPLAY"), 0);
     ASSERT_EQ(unsetenv("WAYLAND_DISPLAY"), 0);
+    using Kind = StartProblem::Kind;
     struct Case {
         const char* driver;
         bool starts;
+        Kind kind;
+        const char* detailStart;
     };
-    for (const Case& c : {Case{"x11", false}, Case{"x11,offscreen", false}, Case{"dummy", true}}) {
-        ASSERT_EQ(setenv("SDL_VIDEODRIVER", c.driver, 1), 0);
-        const std::string error = StartPlatform();
-        if (c.starts) {
-            EXPECT_EQ(error, "") << c.driver;
-        } else {
-            EXPECT_EQ(error.rfind("No display: ", 0), 0u) << c.driver << ": " << error;
-        }
+    for (const Case& c :
+         {Case{"x11", false, Kind::kNoDisplay, "No display: "},
+          Case{"", false, Kind::kNoDisplay, "No display: "},
+          Case{"Offscreen", true, Kind::kOther, ""}, Case{"dummy", true, Kind::kOther, ""},
+          Case{"x12", false, Kind::kUnknownDriver,
+               "SDL has no video driver named 'x12'; it has x11, "}}) {
+        StartProblem problem;
+        EXPECT_EQ(StartPlatform(c.driver, problem), c.starts) << c.driver << ": " << problem.detail;
+        EXPECT_EQ(problem.kind, c.kind) << c.driver << ": " << problem.detail;
+        EXPECT_EQ(problem.detail.rfind(c.detailStart, 0), 0u) << c.driver << ": " << problem.detail;
         StopPlatform();
     }
 }
