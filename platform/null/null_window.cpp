@@ -11,60 +11,62 @@ constexpr size_t kMaxChangedKept = FramePut::kMaxRects;
 
 } // namespace
 
-NullWindow::NullWindow(Clock& clock) : WindowCore(clock) {
+NullDriver::NullDriver(HostSink& sink) : sink_(sink) {
     lastChanged_.reserve(kMaxChangedKept);
 }
 
-void NullWindow::Queue(const Queued& event) {
+void NullDriver::Queue(const Queued& event) {
     if (queued_ == kMaxQueuedEvents) {
         queued_ = 0;
-        LoseEvents();
+        sink_.HostLostEvents();
         return;
     }
     queue_[static_cast<size_t>(queued_++)] = event;
 }
 
+NullWindow::NullWindow(Clock& clock) : WindowCore(clock, driver_), clock_(clock), driver_(Sink()) {}
+
+void NullWindow::Queue(Kind kind, KeyEvent key, int32_t slot, float x) {
+    driver_.Queue(NullDriver::Queued{kind, key, slot, x});
+}
+
 void NullWindow::PressKey(uint8_t code, bool down) {
-    PressKeyAt(code, down, Time().Now());
+    PressKeyAt(code, down, clock_.Now());
 }
 
 // The test's keyboard changes at once; the core hears of it at the pump.
 void NullWindow::PressKeyAt(uint8_t code, bool down, Clock::TimePoint time) {
-    keyboard_[code] = down;
-    Queue({Kind::kKey, KeyEvent{code, down, time}});
+    driver_.SetKey(code, down);
+    Queue(Kind::kKey, KeyEvent{code, down, time});
 }
 
 void NullWindow::LoseFocus() {
-    LoseFocusAt(Time().Now());
+    LoseFocusAt(clock_.Now());
 }
 
 void NullWindow::LoseFocusAt(Clock::TimePoint time) {
-    keyboard_.reset();
-    Queue({Kind::kFocusLost, KeyEvent{0, false, time}});
+    driver_.ReleaseKeys();
+    Queue(Kind::kFocusLost, KeyEvent{0, false, time});
 }
 
 void NullWindow::GainFocus() {
-    Queue({Kind::kFocusGained, KeyEvent{0, false, Time().Now()}});
+    Queue(Kind::kFocusGained, KeyEvent{0, false, clock_.Now()});
 }
 
 void NullWindow::RequestClose() {
-    Queue({Kind::kClose, KeyEvent{0, false, Time().Now()}});
+    Queue(Kind::kClose, KeyEvent{0, false, clock_.Now()});
 }
 
 void NullWindow::ControllerButton(int32_t slot, ControllerKeys::Button button, bool down) {
-    Queue({Kind::kButton, KeyEvent{static_cast<uint8_t>(button), down, Time().Now()}, slot});
+    Queue(Kind::kButton, KeyEvent{static_cast<uint8_t>(button), down, clock_.Now()}, slot);
 }
 
 void NullWindow::ControllerStick(int32_t slot, float x) {
-    Queue({Kind::kStick, KeyEvent{0, false, Time().Now()}, slot, x});
+    Queue(Kind::kStick, KeyEvent{0, false, clock_.Now()}, slot, x);
 }
 
 void NullWindow::UnplugController(int32_t slot) {
-    Queue({Kind::kUnplug, KeyEvent{0, false, Time().Now()}, slot});
-}
-
-void NullWindow::LoseEvents() {
-    HostLostEvents();
+    Queue(Kind::kUnplug, KeyEvent{0, false, clock_.Now()}, slot);
 }
 
 void NullWindow::SetWantsFrames(WantsFrames wants) {
@@ -83,68 +85,69 @@ void NullWindow::SetWantsFrames(WantsFrames wants) {
 
 // A refusing window fails the next frame at once, and every one after.
 void NullWindow::SetRefuseFrames(bool refuse) {
-    refuseFrames_ = refuse;
+    driver_.SetRefuseFrames(refuse);
     if (refuse) {
-        HostFailed("ShowFrame: the frame was refused");
+        Sink().HostFailed("ShowFrame: the frame was refused");
     }
 }
 
 // Hands the core what the test queued, in order.
-void NullWindow::TakeHostEvents() {
+void NullDriver::TakeHostEvents() {
     const int32_t count = queued_;
     queued_ = 0;
     for (int32_t i = 0; i < count; ++i) {
         const Queued& event = queue_[static_cast<size_t>(i)];
         switch (event.kind) {
         case Kind::kKey:
-            HoldKey(event.key.code, event.key.down, event.key.time);
+            sink_.HoldKey(event.key.code, event.key.down, event.key.time);
             break;
         case Kind::kFocusLost:
-            HoldFocusLoss(event.key.time);
+            sink_.HoldFocusLoss(event.key.time);
             break;
         case Kind::kFocusGained:
-            HostFocusGained();
+            sink_.HostFocusGained();
             break;
         case Kind::kClose:
-            HostCloseRequest();
+            sink_.HostCloseRequest();
             break;
         case Kind::kButton:
-            HostControllerButton(event.slot, static_cast<ControllerKeys::Button>(event.key.code),
-                                 event.key.down, event.key.time);
+            sink_.HostControllerButton(event.slot,
+                                       static_cast<ControllerKeys::Button>(event.key.code),
+                                       event.key.down, event.key.time);
             break;
         case Kind::kStick:
-            HostControllerStick(event.slot, event.x, event.key.time);
+            sink_.HostControllerStick(event.slot, event.x, event.key.time);
             break;
         case Kind::kUnplug:
-            HostControllerGone(event.slot, event.key.time);
+            sink_.HostControllerGone(event.slot, event.key.time);
             break;
         }
     }
 }
 
-// Nothing arrives while the test is not running: a timed wait sleeps on the
-// clock; a rest takes what the test set up, or ends when it set up nothing.
-bool NullWindow::WaitForHost(std::optional<Clock::TimePoint> deadline) {
-    if (deadline.has_value()) {
-        Time().SleepUntil(*deadline);
-        return true;
+// Nothing arrives while the test is not running: a timed wait has nothing
+// to wait for (the core sleeps on the clock); a rest takes what the test set
+// up, or ends when it set up nothing.
+WaitEnd NullDriver::WaitForHost(const HostWait& wait) {
+    if (wait.until.has_value()) {
+        return WaitEnd::kNothingComes;
     }
     if (queued_ == 0) {
         ++emptyRests_;
-        return false;
+        return WaitEnd::kNothingComes;
     }
     TakeHostEvents();
-    return true;
+    return WaitEnd::kWoken;
 }
 
-bool NullWindow::PutIcon(const uint32_t* /*argb*/, int32_t width, int32_t /*height*/) {
+HostPut NullDriver::PutIcon(const uint32_t* /*argb*/, int32_t width, int32_t /*height*/) {
     iconWidth_ = width;
-    return true;
+    return std::nullopt;
 }
 
 // Covers the screen or goes back, unless the test refuses it, as a host that
 // cannot would, and says so on stderr.
-bool NullWindow::PutFullScreen(bool on) {
+bool NullDriver::PutFullScreen(bool on) {
     if (refuseFullScreen_) {
         std::fprintf(stderr, "stickgame: the window cannot go to full screen here\n");
         return false;
@@ -154,9 +157,9 @@ bool NullWindow::PutFullScreen(bool on) {
 }
 
 // Keeps what was put: the whole picture, or the rectangles handed on.
-bool NullWindow::PutFrame(const FrameView& frame, const FramePut& put) {
+HostPut NullDriver::PutFrame(const FrameView& frame, const FramePut& put) {
     if (refuseFrames_) {
-        return Fail("ShowFrame: the frame was refused");
+        return HostRefusal{WindowProblem::kHostRefused, "ShowFrame: the frame was refused"};
     }
     const size_t count = static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height);
     lastWhole_ = put.whole || lastFrame_.size() != count || frame.width != lastWidth_;
@@ -166,17 +169,17 @@ bool NullWindow::PutFrame(const FrameView& frame, const FramePut& put) {
         lastWidth_ = frame.width;
         lastHeight_ = frame.height;
         Copy(frame, FrameRect{0, 0, frame.width, frame.height});
-        return true;
+        return std::nullopt;
     }
     for (const FrameRect& rect : put.Rects()) {
         lastChanged_.push_back(rect);
         Copy(frame, rect);
     }
-    return true;
+    return std::nullopt;
 }
 
 // Copies one rectangle (already clamped to the frame) into the kept picture.
-void NullWindow::Copy(const FrameView& frame, const FrameRect& rect) {
+void NullDriver::Copy(const FrameView& frame, const FrameRect& rect) {
     pixelsPut_ += static_cast<int64_t>(rect.x2 - rect.x1) * (rect.y2 - rect.y1);
     for (int32_t row = rect.y1; row < rect.y2; ++row) {
         std::memcpy(&lastFrame_[static_cast<size_t>(row) * static_cast<size_t>(frame.width) +

@@ -22,7 +22,7 @@ constexpr int kBatch = 64;
 } // namespace
 
 // SDL's queue, on X11 only when something waits there.
-void SdlWindow::TakeHostEvents() {
+void SdlDriver::TakeHostEvents() {
     if (!onX11_ || ConnectionMayHaveNews() ||
         SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) {
         if (onX11_ && x11_.DropKeyBacklog()) {
@@ -32,11 +32,11 @@ void SdlWindow::TakeHostEvents() {
     }
 }
 
-bool SdlWindow::StopPending() const {
+bool SdlDriver::StopPending() const {
     return StopSignalPending();
 }
 
-bool SdlWindow::TakeStop() {
+bool SdlDriver::TakeStop() {
     return TakeStopSignal();
 }
 
@@ -44,8 +44,8 @@ bool SdlWindow::TakeStop() {
 // looked at a millisecond ago or more. The passes due at one wake run back
 // to back within a millisecond and share one look; whatever arrives while
 // they run wakes the next wait at once.
-bool SdlWindow::ConnectionMayHaveNews() {
-    const Clock::TimePoint now = Time().Now();
+bool SdlDriver::ConnectionMayHaveNews() {
+    const Clock::TimePoint now = clock_.Now();
     if (now - lastLook_ < std::chrono::milliseconds(1)) {
         return false;
     }
@@ -54,7 +54,7 @@ bool SdlWindow::ConnectionMayHaveNews() {
 }
 
 // One SDL_PumpEvents, then SDL's whole queue in batches.
-void SdlWindow::TakeEvents() {
+void SdlDriver::TakeEvents() {
     SDL_PumpEvents();
     x11_.Touched();
     std::array<SDL_Event, kBatch> batch;
@@ -62,7 +62,7 @@ void SdlWindow::TakeEvents() {
         const int taken =
             SDL_PeepEvents(batch.data(), kBatch, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
         if (taken < 0) {
-            HostFailed("SDL_PeepEvents failed: " + std::string(SDL_GetError()));
+            sink_.HostFailed("SDL_PeepEvents failed: " + std::string(SDL_GetError()));
             return;
         }
         const uint32_t ticks = SDL_GetTicks();
@@ -77,14 +77,14 @@ void SdlWindow::TakeEvents() {
 
 // Routes one event: quit, this window's own events, its keys.
 // `ticks` is SDL's count when the batch was read.
-void SdlWindow::Take(const SDL_Event& event, uint32_t ticks) {
+void SdlDriver::Take(const SDL_Event& event, uint32_t ticks) {
     switch (event.type) {
     case SDL_QUIT:
-        HostCloseRequest();
+        sink_.HostCloseRequest();
         break;
     case SDL_WINDOWEVENT:
         if (event.window.windowID == windowId_) {
-            TakeWindowEvent(event, TimeOf(HostStamp{event.window.timestamp, ticks}));
+            TakeWindowEvent(event, sink_.TimeOf(HostStamp{event.window.timestamp, ticks}));
         }
         break;
     case SDL_SYSWMEVENT:
@@ -99,8 +99,8 @@ void SdlWindow::Take(const SDL_Event& event, uint32_t ticks) {
         const uint8_t code = KeyCodeOf(event.key.keysym.scancode);
         const bool madeUp = onX11_ && !came.has_value() && event.type == SDL_KEYUP;
         if (event.key.windowID == windowId_ && event.key.repeat == 0 && code != 0 && !madeUp) {
-            HoldKey(code, event.type == SDL_KEYDOWN,
-                    came.value_or(HostStamp{event.key.timestamp, ticks}));
+            sink_.HoldKey(code, event.type == SDL_KEYDOWN,
+                          came.value_or(HostStamp{event.key.timestamp, ticks}));
         }
         break;
     }
@@ -109,7 +109,7 @@ void SdlWindow::Take(const SDL_Event& event, uint32_t ticks) {
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
     case SDL_CONTROLLERAXISMOTION:
-        controllers_.Take(event, TimeOf(HostStamp{event.common.timestamp, ticks}), *this);
+        controllers_.Take(event, sink_.TimeOf(HostStamp{event.common.timestamp, ticks}), sink_);
         break;
     default:
         break;
@@ -117,30 +117,30 @@ void SdlWindow::Take(const SDL_Event& event, uint32_t ticks) {
 }
 
 // Close button, the focus lost and back, and what needs the frame drawn again.
-void SdlWindow::TakeWindowEvent(const SDL_Event& event, Clock::TimePoint stamp) {
+void SdlDriver::TakeWindowEvent(const SDL_Event& event, Clock::TimePoint stamp) {
     switch (event.window.event) {
     case SDL_WINDOWEVENT_CLOSE:
-        HostCloseRequest();
+        sink_.HostCloseRequest();
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-        HoldFocusLoss(stamp);
+        sink_.HoldFocusLoss(stamp);
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-        HostFocusGained();
+        sink_.HostFocusGained();
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         surface_ = nullptr; // SDL makes a new one at the new size
-        HostExposed();
+        sink_.HostExposed();
         break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESTORED:
-        HostExposed();
+        sink_.HostExposed();
         break;
     case SDL_WINDOWEVENT_DISPLAY_CHANGED: {
         std::string error;
         if (window_ != nullptr && !ReadRefreshRate(error)) {
-            HostFailed(error); // reported by the next ShowFrame
+            sink_.HostFailed(error); // reported by the next ShowFrame
         }
         break;
     }
@@ -152,18 +152,18 @@ void SdlWindow::TakeWindowEvent(const SDL_Event& event, Clock::TimePoint stamp) 
 // Keys were lost before SDL saw them: SDL's keyboard forgets every held key
 // and is told again of those the X server says are held, and the core reads
 // the keyboard again.
-void SdlWindow::LoseKeys() {
+void SdlDriver::LoseKeys() {
     SDL_ResetKeyboard();
     if (!x11_.PutBackHeldKeys()) {
-        HostFailed("the X server did not say which keys are held after a backlog of keys");
+        sink_.HostFailed("the X server did not say which keys are held after a backlog of keys");
     }
     x11_.Touched();
-    HostLostEvents();
+    sink_.HostLostEvents();
 }
 
 // Every key the map knows, as SDL's keyboard state has it now (none without
 // the focus).
-void SdlWindow::ReadHostKeys(HostKeys& down) {
+void SdlDriver::ReadHostKeys(HostKeys& down) {
     down.reset();
     if (window_ == nullptr || (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) == 0) {
         return;
@@ -175,48 +175,50 @@ void SdlWindow::ReadHostKeys(HostKeys& down) {
     }
 }
 
-// Sleeps until the deadline (none: until an event), waking for each event
-// SDL brings meanwhile so that it is stamped when it came; a stop request
-// ends the sleep. Under a headless driver nothing comes: a rest ends at once.
-bool SdlWindow::WaitForHost(std::optional<Clock::TimePoint> deadline) {
-    if (!waitsForInput_) {
-        if (!deadline.has_value()) {
-            return false;
-        }
-        Time().SleepUntil(*deadline);
-        return true;
+bool SdlDriver::ControllersNeedLooks() const {
+    return hasDisplay_ && (watching_ ? watch_.NeedsLooks() : controllers_.Any());
+}
+
+// Sleeps as the core says (none: until an event), waking for each event SDL
+// brings meanwhile so that it is stamped when it came; a stop request ends
+// the sleep. With no display nothing can arrive: there is nothing to wait for.
+WaitEnd SdlDriver::WaitForHost(const HostWait& wait) {
+    if (!hasDisplay_) {
+        return WaitEnd::kNothingComes;
     }
-    const bool look = watching_ ? watch_.NeedsLooks() : controllers_.Any();
-    const std::optional<Clock::TimePoint> until = WaitDeadline(deadline, look);
     int timeout = -1;
-    bool whole = false; // the poll's timeout is the whole of the wait
-    if (until.has_value()) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - Time().Now());
+    bool whole = false; // the wait's timeout is the whole of it
+    if (wait.until.has_value()) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(wait.left);
         timeout = static_cast<int>(std::clamp<int64_t>(left.count(), 0, 1000));
         whole = left.count() <= 1000;
     }
     if (onX11_) {
-        std::array<pollfd, 1 + ControllerWatch::kMaxFds> others{};
-        others[0] = pollfd{StopWakeFd(), POLLIN, 0};
-        const size_t count = 1 + watch_.AddTo(std::span(others).subspan(1));
-        const bool event = x11_.Wait(timeout, std::span(others.data(), count));
-        const bool pads = watch_.Take(std::span(others.data() + 1, count - 1));
-        if (event && x11_.DropKeyBacklog()) {
-            LoseKeys();
-        }
-        if (event || pads || look) {
-            TakeEvents();
-        } else if (whole && !StopPending()) {
-            Time().SleepUntil(*until); // the poll timed out: the clock is there too
-        }
-        return true;
+        return WaitOnX11(wait, timeout, whole);
     }
     if (SDL_WaitEventTimeout(nullptr, timeout < 0 ? 1000 : timeout) == 1) {
         TakeEvents();
-    } else if (deadline.has_value() && Time().Now() < *deadline) {
-        Time().SleepUntil(*deadline); // SDL woke early without an event
+        return WaitEnd::kWoken;
     }
-    return true;
+    return whole ? WaitEnd::kTimedOut : WaitEnd::kWoken;
+}
+
+// The wait on the X connection, the stop signals' pipe and the controllers'
+// watch, `timeout` milliseconds at most (-1: no limit).
+WaitEnd SdlDriver::WaitOnX11(const HostWait& wait, int timeout, bool whole) {
+    std::array<pollfd, 1 + ControllerWatch::kMaxFds> others{};
+    others[0] = pollfd{StopWakeFd(), POLLIN, 0};
+    const size_t count = 1 + watch_.AddTo(std::span(others).subspan(1));
+    const bool event = x11_.Wait(timeout, std::span(others.data(), count));
+    const bool pads = watch_.Take(std::span(others.data() + 1, count - 1));
+    if (event && x11_.DropKeyBacklog()) {
+        LoseKeys();
+    }
+    if (event || pads || wait.lookAtControllers) {
+        TakeEvents();
+        return WaitEnd::kWoken;
+    }
+    return whole && !StopPending() ? WaitEnd::kTimedOut : WaitEnd::kWoken;
 }
 
 } // namespace platform

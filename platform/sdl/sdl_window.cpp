@@ -26,21 +26,21 @@ bool FrameLayout(const SDL_PixelFormat& format) {
 // Makes the window object and its SDL window; null with the reason on failure.
 std::unique_ptr<SdlWindow> SdlWindow::Create(Clock& clock, std::string& error) {
     std::unique_ptr<SdlWindow> window(new SdlWindow(clock));
-    if (!window->Open(error)) {
+    if (!window->driver_.Open(error)) {
         return nullptr;
     }
     return window;
 }
 
-SdlWindow::SdlWindow(Clock& clock) : WindowCore(clock) {}
+SdlDriver::SdlDriver(HostSink& sink, Clock& clock) : sink_(sink), clock_(clock) {}
 
 // Creates the hidden SDL window; its surface comes with the first frame.
-bool SdlWindow::Open(std::string& error) {
+bool SdlDriver::Open(std::string& error) {
     // The window surface is the system's own framebuffer, not a GL texture
     // (StartPlatform says so to SDL, and refuses a driver that has none).
     const uint32_t flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    window_ = SDL_CreateWindow(kCaption, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                               kClientWidth, kClientHeight, flags);
+    window_ = SDL_CreateWindow(Window::kCaption, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                               Window::kClientWidth, Window::kClientHeight, flags);
     if (window_ == nullptr) {
         error = SdlFailure("SDL_CreateWindow");
         return false;
@@ -55,8 +55,8 @@ bool SdlWindow::Open(std::string& error) {
     }
     // The game reads keys, not text: no input method between the keys and us.
     SDL_StopTextInput();
-    waitsForInput_ = HasDisplay();
-    onX11_ = waitsForInput_ && x11_.Attach(window_);
+    hasDisplay_ = HasDisplay();
+    onX11_ = hasDisplay_ && x11_.Attach(window_);
     // On X11 each X event comes with its own message first: its key times.
     if (onX11_) {
         SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
@@ -67,12 +67,12 @@ bool SdlWindow::Open(std::string& error) {
 }
 
 // Releases whatever SDL objects are still held.
-SdlWindow::~SdlWindow() {
+SdlDriver::~SdlDriver() {
     Destroy();
 }
 
 // Destroys the window, and with it its surface.
-void SdlWindow::Destroy() {
+void SdlDriver::Destroy() {
     controllers_.CloseAll();
     surface_ = nullptr;
     if (window_ != nullptr) {
@@ -82,7 +82,7 @@ void SdlWindow::Destroy() {
 }
 
 // Tells the core the refresh rate of the window's display.
-bool SdlWindow::ReadRefreshRate(std::string& error) {
+bool SdlDriver::ReadRefreshRate(std::string& error) {
     const int display = SDL_GetWindowDisplayIndex(window_);
     if (display < 0) {
         error = SdlFailure("SDL_GetWindowDisplayIndex");
@@ -93,12 +93,12 @@ bool SdlWindow::ReadRefreshRate(std::string& error) {
         error = SdlFailure("SDL_GetCurrentDisplayMode");
         return false;
     }
-    HostRefreshRate(mode.refresh_rate);
+    sink_.HostRefreshRate(mode.refresh_rate);
     return true;
 }
 
 // Maps the window on screen.
-void SdlWindow::Show() {
+void SdlDriver::Show() {
     if (window_ != nullptr) {
         SDL_ShowWindow(window_);
         x11_.Touched();
@@ -106,23 +106,24 @@ void SdlWindow::Show() {
 }
 
 // Sets the window's icon from checked ARGB pixels.
-bool SdlWindow::PutIcon(const uint32_t* argb, int32_t width, int32_t height) {
+HostPut SdlDriver::PutIcon(const uint32_t* argb, int32_t width, int32_t height) {
     // SDL only reads the pixels; the surface does not outlive this call.
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<uint32_t*>(argb), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (icon == nullptr) {
-        return Fail(SdlFailure("SDL_CreateRGBSurfaceWithFormatFrom"));
+        return HostRefusal{WindowProblem::kHostRefused,
+                           SdlFailure("SDL_CreateRGBSurfaceWithFormatFrom")};
     }
     SDL_SetWindowIcon(window_, icon);
     x11_.Touched();
     SDL_FreeSurface(icon);
-    return true;
+    return std::nullopt;
 }
 
 // Covers the window's display at its own mode, or goes back to a window; the
 // size change that follows brings a new surface and a whole frame. A refusal
 // leaves the window as it was and says so.
-bool SdlWindow::PutFullScreen(bool on) {
+bool SdlDriver::PutFullScreen(bool on) {
     if (window_ == nullptr) {
         return false;
     }
@@ -137,18 +138,18 @@ bool SdlWindow::PutFullScreen(bool on) {
 }
 
 // The window surface, fetched again after a change of size (resized then).
-SDL_Surface* SdlWindow::Surface(const FrameView& frame, bool& resized) {
+SDL_Surface* SdlDriver::Surface(const FrameView& frame, bool& resized, std::string& error) {
     resized = false;
     if (surface_ == nullptr) {
         surface_ = SDL_GetWindowSurface(window_);
         if (surface_ == nullptr) {
-            Fail(SdlFailure("SDL_GetWindowSurface"));
+            error = SdlFailure("SDL_GetWindowSurface");
             return nullptr;
         }
         if (!FrameLayout(*surface_->format)) {
-            Fail(std::string("ShowFrame: the window's pixels are ") +
-                 SDL_GetPixelFormatName(surface_->format->format) +
-                 ", not the 32-bit X8R8G8B8 the frames are drawn in");
+            error = std::string("ShowFrame: the window's pixels are ") +
+                    SDL_GetPixelFormatName(surface_->format->format) +
+                    ", not the 32-bit X8R8G8B8 the frames are drawn in";
             surface_ = nullptr;
             return nullptr;
         }
@@ -162,16 +163,17 @@ SDL_Surface* SdlWindow::Surface(const FrameView& frame, bool& resized) {
 
 // Scales what the core hands on (everything after a resize) into the window
 // surface and sends those rectangles to the display.
-bool SdlWindow::PutFrame(const FrameView& frame, const FramePut& put) {
+HostPut SdlDriver::PutFrame(const FrameView& frame, const FramePut& put) {
     bool resized = false;
-    SDL_Surface* surface = Surface(frame, resized);
+    std::string error;
+    SDL_Surface* surface = Surface(frame, resized, error);
     if (surface == nullptr) {
-        return false;
+        return HostRefusal{WindowProblem::kHostRefused, error};
     }
     const PutRects out = scaler_.Put(frame, put, resized, static_cast<uint32_t*>(surface->pixels),
                                      surface->pitch / 4);
     if (out.count == 0) {
-        return true; // nothing changed: nothing goes to the display
+        return std::nullopt; // nothing changed: nothing goes to the display
     }
     std::array<SDL_Rect, FramePut::kMaxRects> sent{};
     for (size_t i = 0; i < out.Rects().size(); ++i) {
@@ -180,14 +182,14 @@ bool SdlWindow::PutFrame(const FrameView& frame, const FramePut& put) {
     }
     x11_.Touched();
     if (SDL_UpdateWindowSurfaceRects(window_, sent.data(), out.count) != 0) {
-        return Fail(SdlFailure("SDL_UpdateWindowSurfaceRects"));
+        return HostRefusal{WindowProblem::kHostRefused, SdlFailure("SDL_UpdateWindowSurfaceRects")};
     }
     // Counted from what SDL was handed, so the tests see what the display got.
     rectsSent_ += out.count;
     for (size_t i = 0; i < out.Rects().size(); ++i) {
         pixelsSent_ += static_cast<int64_t>(sent[i].w) * sent[i].h;
     }
-    return true;
+    return std::nullopt;
 }
 
 } // namespace platform

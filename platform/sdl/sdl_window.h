@@ -38,7 +38,11 @@
 // news) and takes a backlog of keys out of the queue before SDL sees it
 // (x11_queue.h);
 // elsewhere it sleeps in SDL_WaitEventTimeout, a second at most. Under a
-// headless video driver nothing arrives, and it sleeps on the clock.
+// video driver with no display (SDL's dummy one) nothing can arrive, and the
+// wait has nothing to wait for: the core sleeps on the clock.
+//
+// The host's side is SdlDriver, the window core's driver (host_driver.h);
+// SdlWindow is the core with it.
 #pragma once
 
 #include <cstdint>
@@ -51,6 +55,7 @@
 #include "platform/letterbox/letterbox_scaler.h"
 #include "platform/sdl/x11_queue.h"
 #include "platform/system/clock.h"
+#include "platform/system/host_driver.h"
 #include "platform/system/window_core.h"
 
 struct SDL_Window;
@@ -59,56 +64,50 @@ union SDL_Event;
 
 namespace platform {
 
-class SdlWindow final : public WindowCore {
+class SdlDriver final : public HostDriver {
   public:
-    // Called by SdlSystem::CreateMainWindow (tests call it with a fake clock)
-    // once SDL video runs. Returns the hidden window, or null with `error`
-    // saying what SDL refused. The clock must outlive the window.
-    static std::unique_ptr<SdlWindow> Create(Clock& clock, std::string& error);
+    // `clock` (the window's) and `sink` must outlive the driver.
+    SdlDriver(HostSink& sink, Clock& clock);
+    ~SdlDriver() override;
+    SdlDriver(const SdlDriver&) = delete;
+    SdlDriver& operator=(const SdlDriver&) = delete;
 
-    ~SdlWindow() override;
-    SdlWindow(const SdlWindow&) = delete;
-    SdlWindow& operator=(const SdlWindow&) = delete;
-
-    void Show() override;
-
-    // The SDL window (null once closed), for message boxes it owns.
+    bool Open(std::string& error);
+    void Show();
     SDL_Window* Handle() const { return window_; }
-
-    // SDL's id of this window, for tests that push events at it.
     uint32_t WindowId() const { return windowId_; }
-
-    // For tests: the rectangles and pixels sent to the display.
     int64_t RectsSent() const { return rectsSent_; }
     int64_t PixelsSent() const { return pixelsSent_; }
 
-  private:
-    explicit SdlWindow(Clock& clock);
-    bool Open(std::string& error);
-    bool ReadRefreshRate(std::string& error);
-    bool ConnectionMayHaveNews();
-    void TakeEvents();
-    void Take(const SDL_Event& event, uint32_t ticks);
-    void TakeWindowEvent(const SDL_Event& event, Clock::TimePoint stamp);
-    void LoseKeys();
-    void Destroy();
-    SDL_Surface* Surface(const FrameView& frame, bool& resized);
-
     void TakeHostEvents() override;
-    bool WaitForHost(std::optional<Clock::TimePoint> deadline) override;
-    bool PutFrame(const FrameView& frame, const FramePut& put) override;
-    bool PutIcon(const uint32_t* argb, int32_t width, int32_t height) override;
+    WaitEnd WaitForHost(const HostWait& wait) override;
+    HostPut PutFrame(const FrameView& frame, const FramePut& put) override;
+    HostPut PutIcon(const uint32_t* argb, int32_t width, int32_t height) override;
     void ReadHostKeys(HostKeys& down) override;
     bool PutFullScreen(bool on) override;
     void CloseHost() override { Destroy(); }
     bool StopPending() const override;
     bool TakeStop() override;
+    bool ControllersNeedLooks() const override;
 
+  private:
+    bool ReadRefreshRate(std::string& error);
+    bool ConnectionMayHaveNews();
+    WaitEnd WaitOnX11(const HostWait& wait, int timeout, bool whole);
+    void TakeEvents();
+    void Take(const SDL_Event& event, uint32_t ticks);
+    void TakeWindowEvent(const SDL_Event& event, Clock::TimePoint stamp);
+    void LoseKeys();
+    void Destroy();
+    SDL_Surface* Surface(const FrameView& frame, bool& resized, std::string& error);
+
+    HostSink& sink_;
+    Clock& clock_;
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr; // valid until the window changes size
     LetterboxScaler scaler_;
     uint32_t windowId_ = 0;
-    bool waitsForInput_ = false;
+    bool hasDisplay_ = false; // not SDL's dummy driver: events can arrive
     bool onX11_ = false;
     bool watching_ = false; // the watch runs (on X11)
     X11Queue x11_;
@@ -117,6 +116,31 @@ class SdlWindow final : public WindowCore {
     Clock::TimePoint lastLook_{};
     int64_t rectsSent_ = 0;
     int64_t pixelsSent_ = 0;
+};
+
+class SdlWindow final : public WindowCore {
+  public:
+    // Called by SdlSystem::CreateMainWindow (tests call it with a fake clock)
+    // once SDL video runs. Returns the hidden window, or null with `error`
+    // saying what SDL refused. The clock must outlive the window.
+    static std::unique_ptr<SdlWindow> Create(Clock& clock, std::string& error);
+
+    void Show() override { driver_.Show(); }
+
+    // The SDL window (null once closed), for message boxes it owns.
+    SDL_Window* Handle() const { return driver_.Handle(); }
+
+    // SDL's id of this window, for tests that push events at it.
+    uint32_t WindowId() const { return driver_.WindowId(); }
+
+    // For tests: the rectangles and pixels sent to the display.
+    int64_t RectsSent() const { return driver_.RectsSent(); }
+    int64_t PixelsSent() const { return driver_.PixelsSent(); }
+
+  private:
+    explicit SdlWindow(Clock& clock) : WindowCore(clock, driver_), driver_(Sink(), clock) {}
+
+    SdlDriver driver_;
 };
 
 } // namespace platform

@@ -45,7 +45,8 @@ class ControllerKeys {
 // Where a backend's controllers report, slot by slot (0 to the window
 // core's kMaxControllers - 1): a button changed, the left stick moved (x
 // from -1 to 1), the controller was unplugged; each at `stamp`. The window
-// core is one; a backend hands it to the code that reads its host's pads.
+// core's sink is one (host_driver.h); a driver hands it to the code that reads
+// its host's pads.
 class ControllerSink {
   public:
     virtual ~ControllerSink() = default;

@@ -4,7 +4,8 @@
 
 namespace platform {
 
-WindowCore::WindowCore(Clock& clock) : clock_(clock), frames_(kDefaultRefreshRate) {}
+WindowCore::WindowCore(Clock& clock, HostDriver& driver)
+    : clock_(clock), driver_(driver), frames_(kDefaultRefreshRate) {}
 
 // Checks the icon, then hands it to the host.
 bool WindowCore::SetIcon(const uint32_t* argb, int32_t width, int32_t height) {
@@ -15,7 +16,12 @@ bool WindowCore::SetIcon(const uint32_t* argb, int32_t width, int32_t height) {
     if (!open_) {
         return Fail(WindowProblem::kClosed, "SetIcon: the window is closed");
     }
-    return PutIcon(argb, width, height);
+    return Put(driver_.PutIcon(argb, width, height));
+}
+
+// A put's refusal becomes the call's failure.
+bool WindowCore::Put(const HostPut& put) {
+    return put.has_value() ? Fail(put->kind, put->what) : true;
 }
 
 void WindowCore::SetCloseHandler(std::function<void()> handler) {
@@ -26,14 +32,14 @@ void WindowCore::SetCloseHandler(std::function<void()> handler) {
 // a close request, a read of the keyboard after an overflow, and the held
 // events the game time has reached.
 void WindowCore::PumpMessages() {
-    if (TakeStop()) {
+    if (driver_.TakeStop()) {
         Close();
         return;
     }
     if (!open_) {
         return;
     }
-    TakeHostEvents();
+    driver_.TakeHostEvents();
     CarryOutToggles();
     if (closeRequested_) {
         Close();
@@ -91,8 +97,8 @@ void WindowCore::HoldControllerChanges(int32_t slot, const ControllerKeys& befor
     }
 }
 
-void WindowCore::HostControllerButton(int32_t slot, ControllerKeys::Button button, bool down,
-                                      Clock::TimePoint stamp) {
+void WindowCore::ControllerButton(int32_t slot, ControllerKeys::Button button, bool down,
+                                  Clock::TimePoint stamp) {
     if (slot < 0 || slot >= kMaxControllers || !focused_) {
         return;
     }
@@ -101,7 +107,7 @@ void WindowCore::HostControllerButton(int32_t slot, ControllerKeys::Button butto
     HoldControllerChanges(slot, before, stamp);
 }
 
-void WindowCore::HostControllerStick(int32_t slot, float x, Clock::TimePoint stamp) {
+void WindowCore::ControllerStick(int32_t slot, float x, Clock::TimePoint stamp) {
     if (slot < 0 || slot >= kMaxControllers || !focused_) {
         return;
     }
@@ -111,7 +117,7 @@ void WindowCore::HostControllerStick(int32_t slot, float x, Clock::TimePoint sta
 }
 
 // An unplugged controller lets go of every key it held.
-void WindowCore::HostControllerGone(int32_t slot, Clock::TimePoint stamp) {
+void WindowCore::ControllerGone(int32_t slot, Clock::TimePoint stamp) {
     if (slot < 0 || slot >= kMaxControllers) {
         return;
     }
@@ -164,7 +170,7 @@ void WindowCore::Resync() {
     held_.Clear();
     ++keyResyncs_;
     HostKeys down;
-    ReadHostKeys(down);
+    driver_.ReadHostKeys(down);
     const Clock::TimePoint now = clock_.Now();
     for (size_t code = 1; code < down.size(); ++code) {
         const bool game = !fullScreenKeys_.Holds(static_cast<uint8_t>(code));
@@ -186,7 +192,7 @@ void WindowCore::CarryOutToggles() {
             continue; // a window on its way out stays as it is
         }
         ++fullScreenAsks_;
-        if (PutFullScreen(!fullScreen_)) {
+        if (driver_.PutFullScreen(!fullScreen_)) {
             fullScreen_ = !fullScreen_;
         }
     }
@@ -203,10 +209,10 @@ void WindowCore::Close() {
     }
     open_ = false;
     held_.Clear();
-    CloseHost();
+    driver_.CloseHost();
 }
 
-void WindowCore::HostRefreshRate(int32_t hertz) {
+void WindowCore::SetRefreshRate(int32_t hertz) {
     frames_.SetRate(hertz > 0 ? hertz : kDefaultRefreshRate);
 }
 
@@ -234,7 +240,7 @@ bool WindowCore::ShowFrame(const FrameView& frame) {
     if (!pendingFailure_.empty()) {
         std::string failure;
         failure.swap(pendingFailure_);
-        return Fail(failure);
+        return Fail(WindowProblem::kHostRefused, failure);
     }
     ++framesOffered_;
     FramePut put;
@@ -243,13 +249,14 @@ bool WindowCore::ShowFrame(const FrameView& frame) {
     }
     ++framesShown_;
     putThisPass_ = true;
-    return PutFrame(frame, put);
+    return Put(driver_.PutFrame(frame, put));
 }
 
 // Whether a wait must end now: the window closed or is closing, a stop
 // request, a read of the keyboard or a failure waiting for the pump.
 bool WindowCore::Interrupted() const {
-    return !open_ || closeRequested_ || overflowed_ || StopPending() || !pendingFailure_.empty();
+    return !open_ || closeRequested_ || overflowed_ || driver_.StopPending() ||
+           !pendingFailure_.empty();
 }
 
 // Sleeps in the host until the deadline, taking events as they come; after
@@ -266,9 +273,7 @@ Clock::TimePoint WindowCore::WaitUntil(Clock::TimePoint deadline) {
     }
     ++timedWaits_;
     while (clock_.Now() < deadline && !Interrupted()) {
-        if (!WaitForHost(deadline)) {
-            clock_.SleepUntil(deadline);
-        }
+        WaitInHost(deadline);
         CarryOutToggles();
     }
     if (overflowed_ && clock_.Now() < deadline) {
@@ -285,7 +290,7 @@ std::optional<Clock::TimePoint> WindowCore::Rest() {
     ++rests_;
     resting_ = true;
     while (held_.Empty() && !Interrupted() && !frames_.RedrawPending()) {
-        if (!WaitForHost(std::nullopt)) {
+        if (!WaitInHost(std::nullopt)) {
             break;
         }
         CarryOutToggles();
@@ -313,6 +318,40 @@ std::optional<Clock::TimePoint> WindowCore::WaitDeadline(std::optional<Clock::Ti
     }
     const Clock::TimePoint look = clock_.Now() + frames_.Period();
     return deadline.has_value() ? std::min(*deadline, look) : look;
+}
+
+// One wait in the host until `deadline` (none: no limit), ended in time for
+// a look at a controller that cannot be waited on. A wait the host's timer
+// ended has the window's clock there too (a clock that is not the host's, a
+// test's, has not moved); with nothing to wait for, a timed wait sleeps on
+// the clock. False when, with no deadline, nothing could ever come: the rest
+// then ends at once.
+bool WindowCore::WaitInHost(std::optional<Clock::TimePoint> deadline) {
+    HostWait wait;
+    wait.lookAtControllers = driver_.ControllersNeedLooks();
+    wait.until = WaitDeadline(deadline, wait.lookAtControllers);
+    const Clock::TimePoint now = clock_.Now();
+    if (wait.until.has_value()) {
+        wait.left = std::max(*wait.until - now, Clock::TimePoint::duration::zero());
+    }
+    if (!frames_.Wants(now)) {
+        wait.nextFrame = frames_.Next(now);
+    }
+    switch (driver_.WaitForHost(wait)) {
+    case WaitEnd::kWoken:
+        return true;
+    case WaitEnd::kTimedOut:
+        if (wait.until.has_value() && clock_.Now() < *wait.until) {
+            clock_.SleepUntil(*wait.until);
+        }
+        return true;
+    case WaitEnd::kNothingComes:
+        if (deadline.has_value() && clock_.Now() < *deadline) {
+            clock_.SleepUntil(*deadline);
+        }
+        return deadline.has_value();
+    }
+    return true;
 }
 
 bool WindowCore::Fail(WindowProblem kind, const std::string& what) {

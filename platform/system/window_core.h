@@ -1,9 +1,10 @@
 // The window core: the rules every backend's window shares, written once.
-// A backend derives its window from WindowCore, feeds it what its host
-// reports (raw key, focus and close events with their stamps, a lost event
-// queue, an expose, the display's rate) and puts on screen the rectangles it
-// is handed; the core decides everything else, as a windowing library's core
-// keeps the keyboard's rules while its drivers only feed it:
+// A backend's window is a WindowCore with a host driver (host_driver.h) of
+// its own: the driver feeds the core's sink what its host reports (raw key,
+// focus and close events with their stamps, a lost event queue, an expose,
+// the display's rate) and puts on screen the rectangles it is handed; the
+// core decides everything else, as a windowing library's core keeps the
+// keyboard's rules while its drivers only feed it:
 //
 //   Keys and focus. Each key change and focus loss waits in a fixed ring
 //   (HeldEvents) until the game time (SetGameTime) reaches its stamp, then
@@ -36,14 +37,17 @@
 //   next; an expose puts the next frame whole. Frames and icons are checked
 //   (FrameProblem, IconProblem) before a backend sees them.
 //   Waiting. WaitUntil sleeps in the host (WaitForHost) until the deadline,
-//   waking as events arrive so that they are stamped when they came. After
+//   waking as events arrive so that they are stamped when they came; a
+//   connected controller that cannot be waited on ends each wait in time
+//   for a look once a refresh; a wait the host's timer ended has the
+//   window's clock at its end too (a test's clock that stands still). After
 //   RestUntilInput, the next wait has no deadline at all: it lasts until an
 //   event arrives, and returns the stamp of that event so that the game time
 //   moves to the pass it falls in. It begins only in a pass that put its
 //   frame, so that the picture on screen is the still world's.
 //
 // Everything runs on the main thread; nothing here allocates after the window
-// is made, and nothing here calls a host.
+// is made, and nothing here calls a host but through its driver.
 #pragma once
 
 #include <array>
@@ -57,16 +61,14 @@
 #include "platform/system/frame_schedule.h"
 #include "platform/system/full_screen_keys.h"
 #include "platform/system/held_events.h"
+#include "platform/system/host_driver.h"
 #include "platform/system/host_stamp.h"
 #include "platform/system/key_listeners.h"
 #include "platform/system/window.h"
 
 namespace platform {
 
-// The keys a host says are down, by set-1 code.
-using HostKeys = std::bitset<256>;
-
-class WindowCore : public Window, protected ControllerSink {
+class WindowCore : public Window {
   public:
     static constexpr int32_t kDefaultRefreshRate = 60;
     // The game controllers a window tells apart; a backend refuses more.
@@ -103,85 +105,77 @@ class WindowCore : public Window, protected ControllerSink {
     Clock::TimePoint GameTime() const { return gameTime_; }
 
   protected:
-    // `clock` must outlive the window.
-    explicit WindowCore(Clock& clock);
+    // `clock` and `driver` must outlive the window; the driver is not called
+    // before the window's first call (it may be a member of the backend's
+    // window, made after the core, with Sink()).
+    WindowCore(Clock& clock, HostDriver& driver);
 
-    Clock& Time() const { return clock_; }
-
-    // What the backend feeds, from TakeHostEvents or WaitForHost: a key
-    // change or focus loss with the time it came on the window's clock, a
-    // close request, the host's queue having lost events, an expose (the
-    // whole picture is needed again), the display's rate and phase, a host
-    // failure that the next ShowFrame reports.
-    void HoldKey(uint8_t code, bool down, Clock::TimePoint stamp);
-    void HoldFocusLoss(Clock::TimePoint stamp);
-    // The window has the focus again: the controllers play again.
-    void HostFocusGained() { focused_ = true; }
-    // The same with the host's own millisecond stamp (host_stamp.h).
-    void HoldKey(uint8_t code, bool down, HostStamp stamp) { HoldKey(code, down, TimeOf(stamp)); }
-    void HoldFocusLoss(HostStamp stamp) { HoldFocusLoss(TimeOf(stamp)); }
-    Clock::TimePoint TimeOf(HostStamp stamp) const { return TimeOfHostStamp(stamp, clock_.Now()); }
-    void HostCloseRequest() { closeRequested_ = true; }
-    void HostLostEvents() { overflowed_ = true; }
-    void HostExposed() { frames_.RedrawAll(); }
-    void HostRefreshRate(int32_t hertz);
-    void HostRefreshAt(Clock::TimePoint next) { frames_.Align(next); }
-    // The display showed the last frame at `stamp` (a frame callback's
-    // time): it refreshes next a period later.
-    void HostFrameShown(Clock::TimePoint stamp) { frames_.Align(stamp + frames_.Period()); }
-    void HostFailed(const std::string& what) { pendingFailure_ = what; }
-    // The host put the window in full screen or took it out by itself (a
-    // window manager's own key): the next toggle goes the other way.
-    void HostFullScreen(bool on) { fullScreen_ = on; }
-    // A game controller in slot 0 .. kMaxControllers - 1: a button changed,
-    // its left stick moved (x from -1 to 1), it was unplugged; at `stamp`.
-    // (The window is the ControllerSink its backend's pad code reports to.)
-    void HostControllerButton(int32_t slot, ControllerKeys::Button button, bool down,
-                              Clock::TimePoint stamp) final;
-    void HostControllerStick(int32_t slot, float x, Clock::TimePoint stamp) final;
-    void HostControllerGone(int32_t slot, Clock::TimePoint stamp) final;
+    // What the driver feeds.
+    HostSink& Sink() { return sink_; }
+    // For the null window's tests: frames by its setting, and a run with
+    // rests compared to one without.
     void SetFramePolicy(FrameSchedule::Policy policy) { frames_.SetPolicy(policy); }
-    // For tests that compare a run with rests to one without.
     void AllowRests(bool allowed) { restsAllowed_ = allowed; }
-    // A failure of the host's (what a backend reports), or of a kind.
-    bool Fail(const std::string& what) { return Fail(WindowProblem::kHostRefused, what); }
-    bool Fail(WindowProblem kind, const std::string& what);
     // When a wait that ends at `deadline` (none: no limit) must end at the
     // latest: a game controller that cannot be waited on (`controllerLooks`)
     // is looked at once a display refresh.
     std::optional<Clock::TimePoint> WaitDeadline(std::optional<Clock::TimePoint> deadline,
                                                  bool controllerLooks) const;
 
-    // What the backend implements. None of them may call back into the core
-    // but through the feeding calls above.
-    //
-    // Called by PumpMessages: feed what the host has queued now; never blocks.
-    virtual void TakeHostEvents() = 0;
-    // Called by WaitUntil: block until `deadline` (none: no limit), a host
-    // event (fed before returning), or a stop request; may return early.
-    // False when, with no deadline, nothing could ever come (the null
-    // window with no event set up by its test): the rest then ends at once.
-    virtual bool WaitForHost(std::optional<Clock::TimePoint> deadline) = 0;
-    // Called by ShowFrame with a checked frame: put `put` on screen. False
-    // with Fail() when the host refused.
-    virtual bool PutFrame(const FrameView& frame, const FramePut& put) = 0;
-    // Called by SetIcon with a checked icon. False with Fail() on refusal.
-    virtual bool PutIcon(const uint32_t* argb, int32_t width, int32_t height) = 0;
-    // Called after an overflow: the keys the host holds down now.
-    virtual void ReadHostKeys(HostKeys& down) = 0;
-    // Called after a host call that fed a press of the full-screen toggle:
-    // cover the screen the window is on (`on`), or go back to the size and
-    // place it had. False when the host refused, which the backend has told
-    // the player (the window stays as it was).
-    virtual bool PutFullScreen(bool on) = 0;
-    // Called once a close request's handler has run: destroy the host window.
-    virtual void CloseHost() {}
-    // A stop request from outside (a signal): whether one is pending, and
-    // taking it. Hosts without them keep these defaults.
-    virtual bool StopPending() const { return false; }
-    virtual bool TakeStop() { return false; }
-
   private:
+    // The core as its driver sees it: the feeding calls, nothing else.
+    class CoreSink final : public HostSink {
+      public:
+        explicit CoreSink(WindowCore& core) : core_(core) {}
+        void HoldKey(uint8_t code, bool down, Clock::TimePoint stamp) override {
+            core_.HoldKey(code, down, stamp);
+        }
+        void HoldKey(uint8_t code, bool down, HostStamp stamp) override {
+            core_.HoldKey(code, down, TimeOf(stamp));
+        }
+        void HoldFocusLoss(Clock::TimePoint stamp) override { core_.HoldFocusLoss(stamp); }
+        Clock::TimePoint TimeOf(HostStamp stamp) const override {
+            return TimeOfHostStamp(stamp, core_.clock_.Now());
+        }
+        void HostFocusGained() override { core_.focused_ = true; }
+        void HostCloseRequest() override { core_.closeRequested_ = true; }
+        void HostLostEvents() override { core_.overflowed_ = true; }
+        void HostExposed() override { core_.frames_.RedrawAll(); }
+        void HostRefreshRate(int32_t hertz) override { core_.SetRefreshRate(hertz); }
+        void HostRefreshMilliHertz(int32_t milliHertz) override {
+            core_.SetRefreshRate((milliHertz + 500) / 1000);
+        }
+        void HostRefreshAt(Clock::TimePoint next) override { core_.frames_.Align(next); }
+        void HostFrameShown(Clock::TimePoint stamp) override {
+            core_.frames_.Align(stamp + core_.frames_.Period());
+        }
+        void HostFailed(const std::string& what) override { core_.pendingFailure_ = what; }
+        void HostFullScreen(bool on) override { core_.fullScreen_ = on; }
+        void HostControllerButton(int32_t slot, ControllerKeys::Button button, bool down,
+                                  Clock::TimePoint stamp) override {
+            core_.ControllerButton(slot, button, down, stamp);
+        }
+        void HostControllerStick(int32_t slot, float x, Clock::TimePoint stamp) override {
+            core_.ControllerStick(slot, x, stamp);
+        }
+        void HostControllerGone(int32_t slot, Clock::TimePoint stamp) override {
+            core_.ControllerGone(slot, stamp);
+        }
+
+      private:
+        WindowCore& core_;
+    };
+
+    void HoldKey(uint8_t code, bool down, Clock::TimePoint stamp);
+    void HoldFocusLoss(Clock::TimePoint stamp);
+    void SetRefreshRate(int32_t hertz);
+    void ControllerButton(int32_t slot, ControllerKeys::Button button, bool down,
+                          Clock::TimePoint stamp);
+    void ControllerStick(int32_t slot, float x, Clock::TimePoint stamp);
+    void ControllerGone(int32_t slot, Clock::TimePoint stamp);
+    bool Fail(WindowProblem kind, const std::string& what);
+    bool Put(const HostPut& put);
+    bool WaitInHost(std::optional<Clock::TimePoint> deadline);
     void Close();
     void Hold(HeldEvent event);
     void HoldControllerChanges(int32_t slot, const ControllerKeys& before, Clock::TimePoint stamp);
@@ -194,6 +188,8 @@ class WindowCore : public Window, protected ControllerSink {
     std::optional<Clock::TimePoint> Rest();
 
     Clock& clock_;
+    HostDriver& driver_;
+    CoreSink sink_{*this};
     KeyListeners listeners_;
     HeldEvents held_;
     FullScreenKeys fullScreenKeys_;

@@ -248,6 +248,14 @@ void WaylandConnection::Announce(wl_registry* registry, uint32_t name, const cha
 }
 
 // Hands the keyboard's presence to the watcher, now and on each change.
+// The output's state is complete: it is kept, and the window hears of it.
+void WaylandConnection::OutputDone() {
+    output_ = pendingOutput_;
+    if (outputWatcher_ != nullptr) {
+        outputWatcher_->OutputChanged(output_);
+    }
+}
+
 bool WaylandConnection::WatchSeat(SeatWatcher* watcher) {
     if (watcher != nullptr && seatWatcher_ != nullptr) {
         return false;

@@ -42,6 +42,15 @@ struct OutputState {
     int32_t scale = 1;
 };
 
+// Told what the output says of itself each time it has said it all.
+class OutputWatcher {
+  public:
+    virtual void OutputChanged(const OutputState& output) = 0;
+
+  protected:
+    ~OutputWatcher() = default;
+};
+
 class WaylandConnection {
   public:
     // Connects to the compositor WAYLAND_DISPLAY names and binds the globals;
@@ -70,13 +79,16 @@ class WaylandConnection {
     // Called by the window: `watcher` hears of the keyboard from now on (null:
     // nobody). False when another watcher has it.
     bool WatchSeat(SeatWatcher* watcher);
+    // Called by the window: `watcher` hears of the output from now on (null:
+    // nobody).
+    void WatchOutput(OutputWatcher* watcher) { outputWatcher_ = watcher; }
     // Called by the seat's listener.
     void SeatCapabilities(uint32_t capabilities);
 
     // Called by the registry's and the output's listeners.
     void Announce(wl_registry* registry, uint32_t name, const char* interface, uint32_t version);
     OutputState& PendingOutput() { return pendingOutput_; }
-    void OutputDone() { output_ = pendingOutput_; }
+    void OutputDone();
 
   private:
     WaylandConnection() = default;
@@ -93,6 +105,7 @@ class WaylandConnection {
     xdg_wm_base* wmBase_ = nullptr;
     zxdg_decoration_manager_v1* decorations_ = nullptr;
     SeatWatcher* seatWatcher_ = nullptr;
+    OutputWatcher* outputWatcher_ = nullptr;
     bool keyboard_ = false;
     OutputState pendingOutput_;
     OutputState output_;

@@ -27,25 +27,25 @@ namespace {
 
 // The keyboard's keymap, which says where its keys are (keyboard_map.h).
 void OnKeymap(void* data, wl_keyboard* /*keyboard*/, uint32_t format, int32_t fd, uint32_t size) {
-    static_cast<WaylandWindow*>(data)->OnKeymap(format, fd, size);
+    static_cast<WaylandDriver*>(data)->OnKeymap(format, fd, size);
 }
 
 // The window has the keyboard. Keys already down were pressed elsewhere:
 // they are not presses here.
 void OnEnter(void* data, wl_keyboard* /*keyboard*/, uint32_t /*serial*/, wl_surface* /*surface*/,
              wl_array* /*keys*/) {
-    static_cast<WaylandWindow*>(data)->OnEnter();
+    static_cast<WaylandDriver*>(data)->OnEnter();
 }
 
 // The window lost the keyboard.
 void OnLeave(void* data, wl_keyboard* /*keyboard*/, uint32_t /*serial*/, wl_surface* /*surface*/) {
-    static_cast<WaylandWindow*>(data)->OnLeave();
+    static_cast<WaylandDriver*>(data)->OnLeave();
 }
 
 // A key went down or up.
 void OnKey(void* data, wl_keyboard* /*keyboard*/, uint32_t /*serial*/, uint32_t time, uint32_t key,
            uint32_t state) {
-    static_cast<WaylandWindow*>(data)->OnKey(time, key, state == WL_KEYBOARD_KEY_STATE_PRESSED);
+    static_cast<WaylandDriver*>(data)->OnKey(time, key, state == WL_KEYBOARD_KEY_STATE_PRESSED);
 }
 
 // Modifiers and repeat: the game reads keys as they are, without either.
@@ -69,7 +69,7 @@ uint32_t MonotonicMilliseconds() {
 } // namespace
 
 // Listens to the seat for the keyboard's coming and going.
-bool WaylandWindow::ListenToSeat(std::string& error) {
+bool WaylandDriver::ListenToSeat(std::string& error) {
     if (!connection_.WatchSeat(this)) {
         error = "the Wayland seat already has a window listening to it";
         return false;
@@ -78,7 +78,7 @@ bool WaylandWindow::ListenToSeat(std::string& error) {
 }
 
 // The keyboard came or went.
-void WaylandWindow::KeyboardPresent(bool present) {
+void WaylandDriver::KeyboardPresent(bool present) {
     if (present && keyboard_ == nullptr) {
         keyboard_ = wl_seat_get_keyboard(connection_.Seat());
         if (keyboard_ != nullptr) {
@@ -95,7 +95,7 @@ void WaylandWindow::KeyboardPresent(bool present) {
 
 // Reads the keymap from its file; one that cannot be read leaves the keys
 // by position, and says so on stderr.
-void WaylandWindow::OnKeymap(uint32_t format, int32_t fd, uint32_t size) {
+void WaylandDriver::OnKeymap(uint32_t format, int32_t fd, uint32_t size) {
     std::string error;
     if (format != WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1) {
         error = "it is not an xkb keymap";
@@ -118,58 +118,58 @@ void WaylandWindow::OnKeymap(uint32_t format, int32_t fd, uint32_t size) {
 }
 
 // Feeds a key change with its stamp, keeping the compositor's keyboard.
-void WaylandWindow::OnKey(uint32_t time, uint32_t evdev, bool down) {
+void WaylandDriver::OnKey(uint32_t time, uint32_t evdev, bool down) {
     const uint8_t code = keys_.CodeOf(evdev);
     if (code == 0) {
         return;
     }
     held_[code] = down;
-    HoldKey(code, down, StampOf(time));
+    sink_.HoldKey(code, down, StampOf(time));
 }
 
 // The keyboard left: every key goes (the protocol's leave has no time).
-void WaylandWindow::OnLeave() {
+void WaylandDriver::OnLeave() {
     focused_ = false;
     held_.reset();
-    HoldFocusLoss(Time().Now());
+    sink_.HoldFocusLoss(clock_.Now());
 }
 
 // The time on the window's clock of an event's millisecond stamp (on the
 // monotonic clock, as wlroots, mutter and kwin stamp).
-Clock::TimePoint WaylandWindow::StampOf(uint32_t time) const {
-    return TimeOf(HostStamp{time, MonotonicMilliseconds()});
+Clock::TimePoint WaylandDriver::StampOf(uint32_t time) const {
+    return sink_.TimeOf(HostStamp{time, MonotonicMilliseconds()});
 }
 
 // What the compositor has sent, without waiting, and what the game
 // controllers did if their watch has news.
-void WaylandWindow::TakeHostEvents() {
-    if (Dispatch(std::nullopt, false)) {
-        pads_.Take(Time(), *this);
+void WaylandDriver::TakeHostEvents() {
+    if (Dispatch(nullptr).pads) {
+        pads_.Take(clock_, sink_);
     }
 }
 
 // A stop signal waits, not taken yet.
-bool WaylandWindow::StopPending() const {
+bool WaylandDriver::StopPending() const {
     return StopSignalPending();
 }
 
 // Takes a stop signal that came.
-bool WaylandWindow::TakeStop() {
+bool WaylandDriver::TakeStop() {
     return TakeStopSignal();
 }
 
 // Sleeps on the display's fd, the stop pipe and the game controllers' watch
-// until the deadline (none: until something arrives), then feeds what came.
-bool WaylandWindow::WaitForHost(std::optional<Clock::TimePoint> deadline) {
-    const bool look = pads_.NeedsLooks();
-    if (Dispatch(WaitDeadline(deadline, look), true) || look) {
-        pads_.Take(Time(), *this);
+// as the core says (none: until something arrives), then feeds what came.
+WaitEnd WaylandDriver::WaitForHost(const HostWait& wait) {
+    const Look look = Dispatch(&wait);
+    if (look.pads || wait.lookAtControllers) {
+        pads_.Take(clock_, sink_);
     }
-    return true;
+    return look.timedOut ? WaitEnd::kTimedOut : WaitEnd::kWoken;
 }
 
 // Sends what is queued; a full socket waits for the next look.
-void WaylandWindow::Flush() {
+void WaylandDriver::Flush() {
     if (wl_display_flush(connection_.Display()) < 0 && errno != EAGAIN) {
         connection_.Lost("a flush");
     }
@@ -177,10 +177,8 @@ void WaylandWindow::Flush() {
 
 // One look at the connection: queued events dispatched, the fd read when it
 // has something (waiting for it, and for the stop pipe and the controllers'
-// watch, until `deadline` when `wait`), and what was read dispatched. A timed
-// wait that ends early with nothing read sleeps the rest on the clock. True
-// when the controllers' watch had news.
-bool WaylandWindow::Dispatch(std::optional<Clock::TimePoint> deadline, bool wait) {
+// watch, as `wait` says when there is one), and what was read dispatched.
+WaylandDriver::Look WaylandDriver::Dispatch(const HostWait* wait) {
     wl_display* display = connection_.Display();
     while (wl_display_prepare_read(display) != 0) {
         if (wl_display_dispatch_pending(display) < 0) {
@@ -197,13 +195,11 @@ bool WaylandWindow::Dispatch(std::optional<Clock::TimePoint> deadline, bool wait
     }
     timespec timeout{};
     timespec* limit = &timeout;
-    if (wait && deadline.has_value()) {
-        const auto left = std::max<std::chrono::nanoseconds>(*deadline - Time().Now(),
-                                                             std::chrono::nanoseconds::zero());
-        const int64_t ns = left.count();
+    if (wait != nullptr && wait->until.has_value()) {
+        const int64_t ns = std::chrono::nanoseconds(wait->left).count();
         timeout.tv_sec = static_cast<time_t>(ns / 1000000000);
         timeout.tv_nsec = static_cast<long>(ns % 1000000000);
-    } else if (wait) {
+    } else if (wait != nullptr) {
         limit = nullptr;
     }
     const short events = static_cast<short>(POLLIN | (writing ? POLLOUT : 0));
@@ -214,10 +210,12 @@ bool WaylandWindow::Dispatch(std::optional<Clock::TimePoint> deadline, bool wait
     const int ready = ppoll(fds.data(), count, limit, nullptr);
     if (ready < 0 && errno != EINTR) {
         wl_display_cancel_read(display);
-        HostFailed(std::string("ppoll on the Wayland connection failed: ") + std::strerror(errno));
-        return false;
+        sink_.HostFailed(std::string("ppoll on the Wayland connection failed: ") +
+                         std::strerror(errno));
+        return Look{};
     }
-    const bool pads = ready > 0 && pads_.TakeWoken(std::span(fds.data() + 2, count - 2));
+    Look look;
+    look.pads = ready > 0 && pads_.TakeWoken(std::span(fds.data() + 2, count - 2));
     if (ready > 0 && (fds[0].revents & (POLLIN | POLLERR | POLLHUP)) != 0) {
         ReadEvents();
     } else {
@@ -227,16 +225,14 @@ bool WaylandWindow::Dispatch(std::optional<Clock::TimePoint> deadline, bool wait
         connection_.Lost("a dispatch");
     }
     AfterDispatch();
-    if (ready == 0 && wait && deadline.has_value() && Time().Now() < *deadline) {
-        Time().SleepUntil(*deadline); // a clock that is not the host's (a test's)
-    }
-    return pads;
+    look.timedOut = ready == 0 && wait != nullptr && wait->until.has_value();
+    return look;
 }
 
 // Reads what the compositor sent, the fd being readable and a read
 // prepared: libdecor's frame has libdecor read and dispatch it, as libdecor
 // asks of a program whose fd has data (its plugin may have more to do).
-void WaylandWindow::ReadEvents() {
+void WaylandDriver::ReadEvents() {
     wl_display* display = connection_.Display();
     if (decorated_ != nullptr) {
         wl_display_cancel_read(display);
@@ -250,13 +246,13 @@ void WaylandWindow::ReadEvents() {
 
 // A frame that could not be sent for want of a buffer goes whole once one is
 // back.
-void WaylandWindow::AfterDispatch() {
+void WaylandDriver::AfterDispatch() {
     if (decorateOwed_ && toplevel_ != nullptr) {
         DecorateAfterAll();
     }
     if (owed_ && buffers_.HasFree()) {
         owed_ = false;
-        HostExposed();
+        sink_.HostExposed();
     }
 }
 

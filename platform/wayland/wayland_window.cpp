@@ -27,12 +27,12 @@ bool FullScreenIn(const wl_array* states) {
 // The window manager's size for the window (0: ours to choose).
 void OnToplevelConfigure(void* data, xdg_toplevel* /*toplevel*/, int32_t width, int32_t height,
                          wl_array* states) {
-    static_cast<WaylandWindow*>(data)->OnToplevelConfigure(width, height, FullScreenIn(states));
+    static_cast<WaylandDriver*>(data)->OnToplevelConfigure(width, height, FullScreenIn(states));
 }
 
 // The close button, or the compositor's own close (swaymsg kill).
 void OnToplevelClose(void* data, xdg_toplevel* /*toplevel*/) {
-    static_cast<WaylandWindow*>(data)->OnClose();
+    static_cast<WaylandDriver*>(data)->OnClose();
 }
 
 // The bounds and capabilities of later xdg-shell versions, which the game
@@ -45,14 +45,14 @@ const xdg_toplevel_listener kToplevelListener = {OnToplevelConfigure, OnToplevel
 
 // A configure is complete: it is acknowledged and drawn.
 void OnSurfaceConfigure(void* data, xdg_surface* /*surface*/, uint32_t serial) {
-    static_cast<WaylandWindow*>(data)->OnSurfaceConfigure(serial);
+    static_cast<WaylandDriver*>(data)->OnSurfaceConfigure(serial);
 }
 
 const xdg_surface_listener kSurfaceListener = {OnSurfaceConfigure};
 
 // The decoration the compositor chose: its own, or ours to draw.
 void OnDecorationConfigure(void* data, zxdg_toplevel_decoration_v1* /*decoration*/, uint32_t mode) {
-    static_cast<WaylandWindow*>(data)->OnDecorationMode(
+    static_cast<WaylandDriver*>(data)->OnDecorationMode(
         mode == ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE);
 }
 
@@ -60,7 +60,7 @@ const zxdg_toplevel_decoration_v1_listener kDecorationListener = {OnDecorationCo
 
 // The compositor showed the last frame committed.
 void OnFrameDone(void* data, wl_callback* /*callback*/, uint32_t time) {
-    static_cast<WaylandWindow*>(data)->OnFrameDone(time);
+    static_cast<WaylandDriver*>(data)->OnFrameDone(time);
 }
 
 const wl_callback_listener kFrameListener = {OnFrameDone};
@@ -71,26 +71,24 @@ const wl_callback_listener kFrameListener = {OnFrameDone};
 std::unique_ptr<WaylandWindow> WaylandWindow::Create(Clock& clock, WaylandConnection& connection,
                                                      std::string& error) {
     std::unique_ptr<WaylandWindow> window(new WaylandWindow(clock, connection));
-    if (!window->Open(error)) {
+    if (!window->driver_.Open(error)) {
         return nullptr;
     }
     return window;
 }
 
-WaylandWindow::WaylandWindow(Clock& clock, WaylandConnection& connection)
-    : WindowCore(clock), connection_(connection) {}
+WaylandDriver::WaylandDriver(HostSink& sink, Clock& clock, WaylandConnection& connection)
+    : sink_(sink), clock_(clock), connection_(connection) {}
 
 // The surface, the keyboard, and the output's rate and scale.
-bool WaylandWindow::Open(std::string& error) {
+bool WaylandDriver::Open(std::string& error) {
     surface_ = wl_compositor_create_surface(connection_.Compositor());
     if (surface_ == nullptr) {
         error = "wl_compositor_create_surface failed";
         return false;
     }
-    const OutputState& output = connection_.Output();
-    scale_ = output.scale;
-    const int32_t hertz = (output.refreshMilliHertz + 500) / 1000;
-    HostRefreshRate(hertz);
+    OutputChanged(connection_.Output());
+    connection_.WatchOutput(this);
     if (!ListenToSeat(error)) {
         return false;
     }
@@ -103,17 +101,18 @@ bool WaylandWindow::Open(std::string& error) {
 }
 
 // Releases whatever is still held.
-WaylandWindow::~WaylandWindow() {
+WaylandDriver::~WaylandDriver() {
     Destroy();
 }
 
 // Unmaps and destroys the window's objects; the connection stays.
-void WaylandWindow::Destroy() {
+void WaylandDriver::Destroy() {
     if (frameCallback_ != nullptr) {
         wl_callback_destroy(frameCallback_);
         frameCallback_ = nullptr;
     }
     connection_.WatchSeat(nullptr);
+    connection_.WatchOutput(nullptr);
     if (keyboard_ != nullptr) {
         wl_keyboard_destroy(keyboard_);
         keyboard_ = nullptr;
@@ -143,7 +142,7 @@ void WaylandWindow::Destroy() {
 // Gives the surface its toplevel role, title and app id, and commits it
 // bare: the compositor answers with the first configure, and the first frame
 // after it maps the window.
-void WaylandWindow::Show() {
+void WaylandDriver::Show() {
     if (surface_ == nullptr || toplevel_ != nullptr || decorated_ != nullptr) {
         return;
     }
@@ -153,17 +152,17 @@ void WaylandWindow::Show() {
     }
     xdgSurface_ = xdg_wm_base_get_xdg_surface(connection_.WindowManager(), surface_);
     if (xdgSurface_ == nullptr) {
-        HostFailed("xdg_wm_base_get_xdg_surface failed");
+        sink_.HostFailed("xdg_wm_base_get_xdg_surface failed");
         return;
     }
     xdg_surface_add_listener(xdgSurface_, &kSurfaceListener, this);
     toplevel_ = xdg_surface_get_toplevel(xdgSurface_);
     if (toplevel_ == nullptr) {
-        HostFailed("xdg_surface_get_toplevel failed");
+        sink_.HostFailed("xdg_surface_get_toplevel failed");
         return;
     }
     xdg_toplevel_add_listener(toplevel_, &kToplevelListener, this);
-    xdg_toplevel_set_title(toplevel_, kCaption);
+    xdg_toplevel_set_title(toplevel_, Window::kCaption);
     xdg_toplevel_set_app_id(toplevel_, kAppId);
     if (connection_.Decorations() != nullptr) {
         decoration_ = zxdg_decoration_manager_v1_get_toplevel_decoration(connection_.Decorations(),
@@ -179,20 +178,20 @@ void WaylandWindow::Show() {
 }
 
 // The toplevel through libdecor, which draws the decorations around it.
-void WaylandWindow::Decorate() {
+void WaylandDriver::Decorate() {
     libdecor_ = true;
     std::string error;
-    decorated_ =
-        DecoratedFrame::Create(connection_.Display(), surface_, kCaption, kAppId, *this, error);
+    decorated_ = DecoratedFrame::Create(connection_.Display(), surface_, Window::kCaption, kAppId,
+                                        *this, error);
     if (decorated_ == nullptr) {
-        HostFailed(error);
+        sink_.HostFailed(error);
     }
     Flush();
 }
 
 // The compositor leaves the decorations to the window: from the next look
 // on, the toplevel is libdecor's.
-void WaylandWindow::OnDecorationMode(bool clientSide) {
+void WaylandDriver::OnDecorationMode(bool clientSide) {
     if (clientSide && decorated_ == nullptr) {
         decorateOwed_ = true;
     }
@@ -201,7 +200,7 @@ void WaylandWindow::OnDecorationMode(bool clientSide) {
 // Our own toplevel gives way to libdecor's on a surface of its own (a
 // surface that has shown a buffer cannot take a new toplevel): what was on
 // screen goes, and the first configure asks for a whole frame again.
-void WaylandWindow::DecorateAfterAll() {
+void WaylandDriver::DecorateAfterAll() {
     decorateOwed_ = false;
     if (focused_) {
         OnLeave();
@@ -221,7 +220,7 @@ void WaylandWindow::DecorateAfterAll() {
     configured_ = false;
     surface_ = wl_compositor_create_surface(connection_.Compositor());
     if (surface_ == nullptr) {
-        HostFailed("wl_compositor_create_surface failed for the decorated window");
+        sink_.HostFailed("wl_compositor_create_surface failed for the decorated window");
         return;
     }
     Decorate();
@@ -229,25 +228,25 @@ void WaylandWindow::DecorateAfterAll() {
 
 // The core Wayland protocol carries no window icon: the compositor shows
 // the one the desktop file named by the app id gives.
-bool WaylandWindow::PutIcon(const uint32_t* /*argb*/, int32_t /*width*/, int32_t /*height*/) {
-    return true;
+HostPut WaylandDriver::PutIcon(const uint32_t* /*argb*/, int32_t /*width*/, int32_t /*height*/) {
+    return std::nullopt;
 }
 
 // Keeps the size the window manager asks for; 0 leaves it ours, the size it
 // had out of full screen (640 x 480 at first).
-void WaylandWindow::OnToplevelConfigure(int32_t width, int32_t height, bool fullScreen) {
+void WaylandDriver::OnToplevelConfigure(int32_t width, int32_t height, bool fullScreen) {
     width_ = width > 0 ? width : windowedWidth_;
     height_ = height > 0 ? height : windowedHeight_;
     if (!fullScreen) {
         windowedWidth_ = width_;
         windowedHeight_ = height_;
     }
-    HostFullScreen(fullScreen);
+    sink_.HostFullScreen(fullScreen);
 }
 
 // Asks for full screen on the output the compositor chooses, or back; the
 // configure that answers brings the size.
-bool WaylandWindow::PutFullScreen(bool on) {
+bool WaylandDriver::PutFullScreen(bool on) {
     if (decorated_ != nullptr) {
         decorated_->SetFullScreen(on);
     } else if (toplevel_ == nullptr) {
@@ -264,39 +263,47 @@ bool WaylandWindow::PutFullScreen(bool on) {
 
 // libdecor's configure: the size asked for (0: ours) is taken, and the next
 // pass puts a whole frame.
-void WaylandWindow::Configured(int32_t& width, int32_t& height, bool fullScreen) {
+void WaylandDriver::Configured(int32_t& width, int32_t& height, bool fullScreen) {
     OnToplevelConfigure(width, height, fullScreen);
     width = width_;
     height = height_;
     configured_ = true;
-    HostExposed();
+    sink_.HostExposed();
 }
 
 // Acknowledges the configure and has the next pass put a whole frame.
-void WaylandWindow::OnSurfaceConfigure(uint32_t serial) {
+void WaylandDriver::OnSurfaceConfigure(uint32_t serial) {
     xdg_surface_ack_configure(xdgSurface_, serial);
     configured_ = true;
-    HostExposed();
+    sink_.HostExposed();
+}
+
+// The output's rate, each time it says its mode (its scale is read as each
+// frame is put).
+void WaylandDriver::OutputChanged(const OutputState& output) {
+    scale_ = output.scale;
+    sink_.HostRefreshMilliHertz(output.refreshMilliHertz);
 }
 
 // The frame callback: the display's next refresh is a period after it.
-void WaylandWindow::OnFrameDone(uint32_t time) {
+void WaylandDriver::OnFrameDone(uint32_t time) {
     if (frameCallback_ != nullptr) {
         wl_callback_destroy(frameCallback_);
         frameCallback_ = nullptr;
     }
-    HostFrameShown(StampOf(time));
+    sink_.HostFrameShown(StampOf(time));
 }
 
 // The buffers at the window's size in pixels, made again when it changed.
-bool WaylandWindow::Prepare(const FrameView& frame, bool& resized) {
+bool WaylandDriver::Prepare(const FrameView& frame, bool& resized, std::string& error) {
     resized = false;
     scale_ = connection_.Output().scale; // as the output last said
     const int32_t width = width_ * scale_, height = height_ * scale_;
     if (!buffers_.Fits(width, height)) {
-        std::string error;
-        if (!buffers_.Resize(connection_.Shm(), width, height, error)) {
-            return Fail("ShowFrame: " + error);
+        std::string why;
+        if (!buffers_.Resize(connection_.Shm(), width, height, why)) {
+            error = "ShowFrame: " + why;
+            return false;
         }
         wl_surface_set_buffer_scale(surface_, scale_);
         resized = true;
@@ -312,28 +319,29 @@ bool WaylandWindow::Prepare(const FrameView& frame, bool& resized) {
 // buffer, damages those rectangles, commits, and asks to hear when it shows.
 // Tells the compositor a rectangle of the attached buffer changed, and counts
 // its pixels: what the tests read is what the compositor was told.
-void WaylandWindow::Damage(const PixelRect& rect) {
+void WaylandDriver::Damage(const PixelRect& rect) {
     wl_surface_damage_buffer(surface_, rect.x, rect.y, rect.width, rect.height);
     pixelsSent_ += static_cast<int64_t>(rect.width) * rect.height;
 }
 
-bool WaylandWindow::PutFrame(const FrameView& frame, const FramePut& put) {
+HostPut WaylandDriver::PutFrame(const FrameView& frame, const FramePut& put) {
     if (!configured_ || surface_ == nullptr) {
-        return true; // not mapped yet: the first configure asks for a whole frame
+        return std::nullopt; // not mapped yet: the first configure asks for a whole frame
     }
     bool resized = false;
-    if (!Prepare(frame, resized)) {
-        return false;
+    std::string error;
+    if (!Prepare(frame, resized, error)) {
+        return HostRefusal{WindowProblem::kHostRefused, error};
     }
     const int32_t index = buffers_.Take();
     if (index < 0) {
         owed_ = true; // the compositor holds them all: sent whole once one is back
-        return true;
+        return std::nullopt;
     }
     const PutRects sent =
         scaler_.Put(frame, put, resized, buffers_.Pixels(index), buffers_.Width());
     if (sent.count == 0) {
-        return true; // nothing changed: nothing is attached
+        return std::nullopt; // nothing changed: nothing is attached
     }
     wl_surface_attach(surface_, buffers_.Buffer(index), 0, 0);
     for (const PixelRect& rect : sent.Rects()) {
@@ -350,7 +358,7 @@ bool WaylandWindow::PutFrame(const FrameView& frame, const FramePut& put) {
     ++commits_;
     rectsSent_ += sent.count;
     Flush();
-    return true;
+    return std::nullopt;
 }
 
 } // namespace platform

@@ -29,7 +29,11 @@
 // window's clock; repeats are the compositor's business and never reach
 // us (wl_keyboard sends none); a keyboard leave lets every key go; the
 // toplevel's close is the close request. A broken connection ends the run
-// through WaylandConnection::Lost.
+// through WaylandConnection::Lost. The output's rate goes to the window core
+// each time the output says it is done with its mode.
+//
+// The host's side is WaylandDriver, the window core's driver
+// (host_driver.h); WaylandWindow is the core with it.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +44,7 @@
 #include "platform/controllers/sdl_pads.h"
 #include "platform/letterbox/letterbox_scaler.h"
 #include "platform/system/clock.h"
+#include "platform/system/host_driver.h"
 #include "platform/system/window_core.h"
 #include "platform/wayland/decorated_frame.h"
 #include "platform/wayland/keyboard_map.h"
@@ -55,27 +60,20 @@ struct zxdg_toplevel_decoration_v1;
 
 namespace platform {
 
-class WaylandWindow final : public WindowCore, public SeatWatcher, public FrameListener {
+class WaylandDriver final : public HostDriver,
+                            public SeatWatcher,
+                            public OutputWatcher,
+                            public FrameListener {
   public:
-    // Called by WaylandSystem::CreateMainWindow (tests call it with a fake
-    // clock). The hidden window, or null with `error`. The clock and the
-    // connection must outlive it.
-    static std::unique_ptr<WaylandWindow> Create(Clock& clock, WaylandConnection& connection,
-                                                 std::string& error);
+    // `sink`, `clock` (the window's) and `connection` must outlive it.
+    WaylandDriver(HostSink& sink, Clock& clock, WaylandConnection& connection);
+    ~WaylandDriver() override;
+    WaylandDriver(const WaylandDriver&) = delete;
+    WaylandDriver& operator=(const WaylandDriver&) = delete;
 
-    ~WaylandWindow() override;
-    WaylandWindow(const WaylandWindow&) = delete;
-    WaylandWindow& operator=(const WaylandWindow&) = delete;
-
-    void Show() override;
-
-    // For tests, before Show: the toplevel through libdecor even where the
-    // compositor draws decorations.
+    bool Open(std::string& error);
+    void Show();
     void DecorateWithLibdecor() { libdecor_ = true; }
-
-    // For tests: whether the compositor has configured the window and given
-    // it the keyboard, the picture last sent (pitch = its width), and what
-    // was committed.
     bool Configured() const { return configured_; }
     bool HasKeyboardFocus() const { return focused_; }
     bool FrameCallbackPending() const { return frameCallback_ != nullptr; }
@@ -87,46 +85,54 @@ class WaylandWindow final : public WindowCore, public SeatWatcher, public FrameL
     // Called by the listeners (wayland_pump.cpp, wayland_window.cpp).
     void OnToplevelConfigure(int32_t width, int32_t height, bool fullScreen);
     void OnSurfaceConfigure(uint32_t serial);
-    void OnClose() { HostCloseRequest(); }
+    void OnClose() { sink_.HostCloseRequest(); }
     void OnDecorationMode(bool clientSide);
     void KeyboardPresent(bool present) override;
+    void OutputChanged(const OutputState& output) override;
     void Configured(int32_t& width, int32_t& height, bool fullScreen) override;
-    void CloseRequested() override { HostCloseRequest(); }
-    void DecorationFailed(const std::string& what) override { HostFailed(what); }
+    void CloseRequested() override { sink_.HostCloseRequest(); }
+    void DecorationFailed(const std::string& what) override { sink_.HostFailed(what); }
     void OnEnter() {
         focused_ = true;
-        HostFocusGained();
+        sink_.HostFocusGained();
     }
     void OnKeymap(uint32_t format, int32_t fd, uint32_t size);
     void OnKey(uint32_t time, uint32_t evdev, bool down);
     void OnLeave();
     void OnFrameDone(uint32_t time);
 
+    void TakeHostEvents() override;
+    WaitEnd WaitForHost(const HostWait& wait) override;
+    HostPut PutFrame(const FrameView& frame, const FramePut& put) override;
+    HostPut PutIcon(const uint32_t* argb, int32_t width, int32_t height) override;
+    void ReadHostKeys(HostKeys& down) override { down = held_; }
+    bool PutFullScreen(bool on) override;
+    void CloseHost() override { Destroy(); }
+    bool StopPending() const override;
+    bool TakeStop() override;
+    bool ControllersNeedLooks() const override { return pads_.NeedsLooks(); }
+
   private:
-    WaylandWindow(Clock& clock, WaylandConnection& connection);
-    bool Open(std::string& error);
+    // What one look at the connection found.
+    struct Look {
+        bool timedOut = false; // the wait's timeout passed with nothing read
+        bool pads = false;     // the controllers' watch had news
+    };
+
     bool ListenToSeat(std::string& error);
     void AfterDispatch();
     void ReadEvents();
     void Decorate();
     void DecorateAfterAll();
     void Destroy();
-    bool Dispatch(std::optional<Clock::TimePoint> deadline, bool wait);
+    Look Dispatch(const HostWait* wait);
     void Flush();
     void Damage(const PixelRect& rect);
     Clock::TimePoint StampOf(uint32_t time) const;
-    bool Prepare(const FrameView& frame, bool& resized);
+    bool Prepare(const FrameView& frame, bool& resized, std::string& error);
 
-    void TakeHostEvents() override;
-    bool WaitForHost(std::optional<Clock::TimePoint> deadline) override;
-    bool PutFrame(const FrameView& frame, const FramePut& put) override;
-    bool PutIcon(const uint32_t* argb, int32_t width, int32_t height) override;
-    void ReadHostKeys(HostKeys& down) override { down = held_; }
-    bool PutFullScreen(bool on) override;
-    void CloseHost() override { Destroy(); }
-    bool StopPending() const override;
-    bool TakeStop() override;
-
+    HostSink& sink_;
+    Clock& clock_;
     WaylandConnection& connection_;
     wl_surface* surface_ = nullptr;
     xdg_surface* xdgSurface_ = nullptr;
@@ -145,13 +151,45 @@ class WaylandWindow final : public WindowCore, public SeatWatcher, public FrameL
     bool focused_ = false;
     SdlPads pads_;      // game controllers, read by the X11 backend's controller code
     bool owed_ = false; // a frame could not be sent: the next goes whole
-    int32_t width_ = kClientWidth, height_ = kClientHeight; // surface size
+    int32_t width_ = Window::kClientWidth, height_ = Window::kClientHeight; // surface size
     // The size out of full screen, for a configure that leaves it to the window.
-    int32_t windowedWidth_ = kClientWidth, windowedHeight_ = kClientHeight;
+    int32_t windowedWidth_ = Window::kClientWidth, windowedHeight_ = Window::kClientHeight;
     int32_t scale_ = 1;
     int64_t commits_ = 0;
     int64_t rectsSent_ = 0;
     int64_t pixelsSent_ = 0;
+};
+
+class WaylandWindow final : public WindowCore {
+  public:
+    // Called by WaylandSystem::CreateMainWindow (tests call it with a fake
+    // clock). The hidden window, or null with `error`. The clock and the
+    // connection must outlive it.
+    static std::unique_ptr<WaylandWindow> Create(Clock& clock, WaylandConnection& connection,
+                                                 std::string& error);
+
+    void Show() override { driver_.Show(); }
+
+    // For tests, before Show: the toplevel through libdecor even where the
+    // compositor draws decorations.
+    void DecorateWithLibdecor() { driver_.DecorateWithLibdecor(); }
+
+    // For tests: whether the compositor has configured the window and given
+    // it the keyboard, the picture last sent (pitch = its width), and what
+    // was committed.
+    bool Configured() const { return driver_.Configured(); }
+    bool HasKeyboardFocus() const { return driver_.HasKeyboardFocus(); }
+    bool FrameCallbackPending() const { return driver_.FrameCallbackPending(); }
+    const ShmBuffers& Buffers() const { return driver_.Buffers(); }
+    int64_t Commits() const { return driver_.Commits(); }
+    int64_t RectsSent() const { return driver_.RectsSent(); }
+    int64_t PixelsSent() const { return driver_.PixelsSent(); }
+
+  private:
+    WaylandWindow(Clock& clock, WaylandConnection& connection)
+        : WindowCore(clock, driver_), driver_(Sink(), clock, connection) {}
+
+    WaylandDriver driver_;
 };
 
 } // namespace platform

@@ -32,7 +32,7 @@ uint32_t CanvasPixel(uint32_t xrgb) {
 // Attaches to the page's canvas, or says why it could not.
 std::unique_ptr<WebWindow> WebWindow::Create(Clock& clock, std::string& error) {
     std::unique_ptr<WebWindow> window(new WebWindow(clock));
-    if (stickgame_web_open(window->rgba_.data(), kClientWidth, kClientHeight) == 0) {
+    if (!window->driver_.Open()) {
         error = "the page has no 640 x 480 canvas with a 2D context, or lacks its scripts "
                 "(page.js, keyboard.js, touch.js)";
         return nullptr;
@@ -40,9 +40,14 @@ std::unique_ptr<WebWindow> WebWindow::Create(Clock& clock, std::string& error) {
     return window;
 }
 
-WebWindow::WebWindow(Clock& clock)
-    : WindowCore(clock),
-      rgba_(static_cast<size_t>(kClientWidth) * static_cast<size_t>(kClientHeight), 0xFF000000u) {}
+WebDriver::WebDriver(HostSink& sink, Clock& clock)
+    : sink_(sink), clock_(clock),
+      rgba_(static_cast<size_t>(Window::kClientWidth) * static_cast<size_t>(Window::kClientHeight),
+            0xFF000000u) {}
+
+bool WebDriver::Open() {
+    return stickgame_web_open(rgba_.data(), Window::kClientWidth, Window::kClientHeight) != 0;
+}
 
 // Makes the canvas visible and gives it the keyboard.
 void WebWindow::Show() {
@@ -50,16 +55,17 @@ void WebWindow::Show() {
 }
 
 // The page's icon.
-bool WebWindow::PutIcon(const uint32_t* argb, int32_t width, int32_t height) {
+HostPut WebDriver::PutIcon(const uint32_t* argb, int32_t width, int32_t height) {
     if (stickgame_web_set_icon(argb, width, height) == 0) {
-        return Fail("SetIcon: the page has no icon link to set");
+        return HostRefusal{WindowProblem::kHostRefused,
+                           "SetIcon: the page has no icon link to set"};
     }
-    return true;
+    return std::nullopt;
 }
 
 // Feeds the core what the page queued, and keeps the refresh grid in step
 // with the page's animation frames.
-void WebWindow::TakeHostEvents() {
+void WebDriver::TakeHostEvents() {
     std::array<WebPageEvent, kEventsPerTake> taken{};
     for (;;) {
         const int count = stickgame_web_take_events(taken.data(), kEventsPerTake);
@@ -68,13 +74,13 @@ void WebWindow::TakeHostEvents() {
             const Clock::TimePoint stamp = WebClock::FromMilliseconds(event.time);
             const auto code = static_cast<uint8_t>(event.code);
             if (event.kind == kKeyDown || event.kind == kKeyUp) {
-                HoldKey(code, event.kind == kKeyDown, stamp);
+                sink_.HoldKey(code, event.kind == kKeyDown, stamp);
             } else if (event.kind == kFocusLost) {
-                HoldFocusLoss(stamp);
+                sink_.HoldFocusLoss(stamp);
             } else if (event.kind == kFocusGained) {
-                HostFocusGained();
+                sink_.HostFocusGained();
             } else if (event.kind == kCloseRequest) {
-                HostCloseRequest();
+                sink_.HostCloseRequest();
             } else {
                 TakeControllerEvent(event, stamp);
             }
@@ -87,23 +93,23 @@ void WebWindow::TakeHostEvents() {
 }
 
 // A game controller's button, stick or unplugging, as library.js packs them.
-void WebWindow::TakeControllerEvent(const WebPageEvent& event, Clock::TimePoint stamp) {
+void WebDriver::TakeControllerEvent(const WebPageEvent& event, Clock::TimePoint stamp) {
     switch (event.kind) {
     case kPadButtonDown:
     case kPadButtonUp: {
         const int32_t button = event.code % 8;
         if (button <= static_cast<int32_t>(ControllerKeys::Button::kSouth)) {
-            HostControllerButton(event.code / 8, static_cast<ControllerKeys::Button>(button),
-                                 event.kind == kPadButtonDown, stamp);
+            sink_.HostControllerButton(event.code / 8, static_cast<ControllerKeys::Button>(button),
+                                       event.kind == kPadButtonDown, stamp);
         }
         break;
     }
     case kPadStick:
-        HostControllerStick(event.code / 65536,
-                            static_cast<float>(event.code % 65536 - 32768) / 32767.0f, stamp);
+        sink_.HostControllerStick(event.code / 65536,
+                                  static_cast<float>(event.code % 65536 - 32768) / 32767.0f, stamp);
         break;
     case kPadGone:
-        HostControllerGone(event.code, stamp);
+        sink_.HostControllerGone(event.code, stamp);
         break;
     default:
         break;
@@ -111,7 +117,7 @@ void WebWindow::TakeControllerEvent(const WebPageEvent& event, Clock::TimePoint 
 }
 
 // The display's rate and the phase of its next frame, as the page timed them.
-void WebWindow::FollowAnimationFrames() {
+void WebDriver::FollowAnimationFrames() {
     const double interval = stickgame_web_frame_interval_ms();
     const double next = stickgame_web_next_frame_ms();
     if (interval <= 0 || next < 0) {
@@ -120,37 +126,37 @@ void WebWindow::FollowAnimationFrames() {
     const auto rate = static_cast<int32_t>(std::lround(1000.0 / interval));
     if (rate != refreshRate_ && rate > 0) {
         refreshRate_ = rate;
-        HostRefreshRate(rate);
+        sink_.HostRefreshRate(rate);
     }
-    HostRefreshAt(WebClock::FromMilliseconds(next - kFrameLeadMs));
+    sink_.HostRefreshAt(WebClock::FromMilliseconds(next - kFrameLeadMs));
 }
 
-// A timed wait yields to the page until the deadline, or, when the deadline
-// is the display's next refresh, until its animation frame; a rest, until the
-// page queues an event.
-bool WebWindow::WaitForHost(std::optional<Clock::TimePoint> deadline) {
-    if (deadline.has_value() && IsNextFrame(*deadline)) {
-        stickgame_web_wait_frame(WebClock::ToMilliseconds(*deadline) -
-                                 WebClock::ToMilliseconds(Time().Now()));
-        return true;
+// A timed wait yields to the page until its end (the page's clock sleeps so),
+// or, when it ends at the display's next refresh, until its animation frame;
+// a rest, until the page queues an event.
+WaitEnd WebDriver::WaitForHost(const HostWait& wait) {
+    if (IsNextFrame(wait)) {
+        stickgame_web_wait_frame(std::chrono::duration<double, std::milli>(wait.left).count());
+        return WaitEnd::kWoken;
     }
-    if (deadline.has_value()) {
-        Time().SleepUntil(*deadline);
-        return true;
+    if (wait.until.has_value()) {
+        clock_.SleepUntil(*wait.until);
+        return WaitEnd::kWoken;
     }
     stickgame_web_wait_event();
     TakeHostEvents();
-    return true;
+    return WaitEnd::kWoken;
 }
 
-// Whether a wait until `deadline` waits for the display: no frame is wanted
-// before it, and it is when the next one is, with the page's frames timed.
-bool WebWindow::IsNextFrame(Clock::TimePoint deadline) const {
-    return refreshRate_ > 0 && !WantsFrame() && deadline >= NextFrameTime();
+// Whether a wait waits for the display: no frame is wanted before it ends,
+// and it ends when the next one is, with the page's frames timed.
+bool WebDriver::IsNextFrame(const HostWait& wait) const {
+    return refreshRate_ > 0 && wait.until.has_value() && wait.nextFrame.has_value() &&
+           *wait.until >= *wait.nextFrame;
 }
 
 // The keys the page holds down.
-void WebWindow::ReadHostKeys(HostKeys& down) {
+void WebDriver::ReadHostKeys(HostKeys& down) {
     std::array<uint8_t, 256> held{};
     const int count = stickgame_web_held_keys(held.data(), static_cast<int32_t>(held.size()));
     down.reset();
@@ -160,20 +166,20 @@ void WebWindow::ReadHostKeys(HostKeys& down) {
 }
 
 // Stages the rectangles handed on for the next animation frame.
-bool WebWindow::PutFrame(const FrameView& frame, const FramePut& put) {
-    if (frame.width != kClientWidth || frame.height != kClientHeight) {
-        return Fail(WindowProblem::kBadFrame,
-                    "ShowFrame: bad frame " + std::to_string(frame.width) + " x " +
-                        std::to_string(frame.height) + " for the 640 x 480 canvas");
+HostPut WebDriver::PutFrame(const FrameView& frame, const FramePut& put) {
+    if (frame.width != Window::kClientWidth || frame.height != Window::kClientHeight) {
+        return HostRefusal{WindowProblem::kBadFrame,
+                           "ShowFrame: bad frame " + std::to_string(frame.width) + " x " +
+                               std::to_string(frame.height) + " for the 640 x 480 canvas"};
     }
     for (const FrameRect& rect : put.Rects()) {
         Stage(frame, rect);
     }
-    return true;
+    return std::nullopt;
 }
 
 // Converts one rectangle (clamped to the frame) into the canvas picture.
-void WebWindow::Stage(const FrameView& frame, const FrameRect& rect) {
+void WebDriver::Stage(const FrameView& frame, const FrameRect& rect) {
     for (int32_t y = rect.y1; y < rect.y2; ++y) {
         const uint32_t* from = frame.pixels + static_cast<ptrdiff_t>(y) * frame.pitch;
         uint32_t* to = rgba_.data() + static_cast<ptrdiff_t>(y) * frame.width;

@@ -22,6 +22,9 @@
 // while the figure moves the page wakes once a frame, for the frame. A rest
 // yields until the page queues an event, with no timer and no animation
 // frame asked for meanwhile (the page shows `resting` to its tests then).
+//
+// The host's side is WebDriver, the window core's driver (host_driver.h);
+// WebWindow is the core with it.
 #pragma once
 
 #include <cstdint>
@@ -31,12 +34,13 @@
 #include <vector>
 
 #include "platform/system/clock.h"
+#include "platform/system/host_driver.h"
 #include "platform/system/window_core.h"
 #include "platform/web/page_calls.h"
 
 namespace platform {
 
-class WebWindow final : public WindowCore {
+class WebDriver final : public HostDriver {
   public:
     // How long before the expected animation frame the window starts
     // wanting the frame for it. The loop waits for that frame and draws in
@@ -46,6 +50,37 @@ class WebWindow final : public WindowCore {
     // to the frame after it.)
     static constexpr double kFrameLeadMs = 1.0;
 
+    // `sink` and `clock` (the page's, which its timed waits sleep on) must
+    // outlive the driver.
+    WebDriver(HostSink& sink, Clock& clock);
+
+    // Attaches to the page's canvas; false when the page cannot hold it.
+    bool Open();
+
+    void TakeHostEvents() override;
+    WaitEnd WaitForHost(const HostWait& wait) override;
+    HostPut PutFrame(const FrameView& frame, const FramePut& put) override;
+    HostPut PutIcon(const uint32_t* argb, int32_t width, int32_t height) override;
+    void ReadHostKeys(HostKeys& down) override;
+    // The page is made full screen by the browser itself (its F11) and by
+    // the page's own button; the window inside it has no full screen of its
+    // own, and leaves the page as it is.
+    bool PutFullScreen(bool /*on*/) override { return true; }
+
+  private:
+    void TakeControllerEvent(const WebPageEvent& event, Clock::TimePoint stamp);
+    void FollowAnimationFrames();
+    bool IsNextFrame(const HostWait& wait) const;
+    void Stage(const FrameView& frame, const FrameRect& rect);
+
+    HostSink& sink_;
+    Clock& clock_;
+    std::vector<uint32_t> rgba_;
+    int32_t refreshRate_ = 0;
+};
+
+class WebWindow final : public WindowCore {
+  public:
     // Called by WebSystem::CreateMainWindow: the window on the page's canvas,
     // hidden, or null with `error` when the page cannot hold it. The clock
     // must outlive it.
@@ -54,23 +89,9 @@ class WebWindow final : public WindowCore {
     void Show() override;
 
   private:
-    explicit WebWindow(Clock& clock);
-    void TakeHostEvents() override;
-    bool WaitForHost(std::optional<Clock::TimePoint> deadline) override;
-    bool PutFrame(const FrameView& frame, const FramePut& put) override;
-    bool PutIcon(const uint32_t* argb, int32_t width, int32_t height) override;
-    void ReadHostKeys(HostKeys& down) override;
-    // The page is made full screen by the browser itself (its F11) and by
-    // the page's own button; the window inside it has no full screen of its
-    // own, and leaves the page as it is.
-    bool PutFullScreen(bool /*on*/) override { return true; }
-    void TakeControllerEvent(const WebPageEvent& event, Clock::TimePoint stamp);
-    void FollowAnimationFrames();
-    bool IsNextFrame(Clock::TimePoint deadline) const;
-    void Stage(const FrameView& frame, const FrameRect& rect);
+    explicit WebWindow(Clock& clock) : WindowCore(clock, driver_), driver_(Sink(), clock) {}
 
-    std::vector<uint32_t> rgba_;
-    int32_t refreshRate_ = 0;
+    WebDriver driver_;
 };
 
 } // namespace platform

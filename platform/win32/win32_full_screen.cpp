@@ -26,7 +26,7 @@ std::string SetStyle(HWND hwnd, LONG_PTR style) {
 
 // Covers the monitor or goes back; a refusal leaves the window as it was as
 // far as the system allows, and says so.
-bool Win32Window::PutFullScreen(bool on) {
+bool Win32Driver::PutFullScreen(bool on) {
     if (hwnd_ == nullptr) {
         return false;
     }
@@ -40,7 +40,7 @@ bool Win32Window::PutFullScreen(bool on) {
 }
 
 // Keeps the placement, then makes the window a popup the size of its monitor.
-bool Win32Window::CoverMonitor(std::string& error) {
+bool Win32Driver::CoverMonitor(std::string& error) {
     windowed_ = WINDOWPLACEMENT{};
     windowed_.length = sizeof windowed_;
     if (::GetWindowPlacement(hwnd_, &windowed_) == 0) {
@@ -67,7 +67,7 @@ bool Win32Window::CoverMonitor(std::string& error) {
 }
 
 // Gives the window its frame back, then the placement it had.
-bool Win32Window::RestorePlacement(std::string& error) {
+bool Win32Driver::RestorePlacement(std::string& error) {
     error = SetStyle(hwnd_, kWindowedStyle);
     if (!error.empty()) {
         return false;

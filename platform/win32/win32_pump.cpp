@@ -16,13 +16,13 @@ namespace {} // namespace
 
 // Finds the window object from its handle (set at WM_NCCREATE) and lets it
 // handle the message.
-LRESULT CALLBACK Win32Window::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK Win32Driver::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
         ::SetWindowLongPtrW(hwnd, GWLP_USERDATA,
                             reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
-    auto* window = reinterpret_cast<Win32Window*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    auto* window = reinterpret_cast<Win32Driver*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (window == nullptr || window->hwnd_ != hwnd) {
         return ::DefWindowProcW(hwnd, message, wParam, lParam);
     }
@@ -32,7 +32,7 @@ LRESULT CALLBACK Win32Window::Procedure(HWND hwnd, UINT message, WPARAM wParam, 
 // What each message means to the core. Alt+F4 reaches DefWindowProcW, which
 // turns it into WM_CLOSE; no other system key does, so that Alt alone never
 // enters the menu loop, which would swallow the keys after it.
-LRESULT Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT Win32Driver::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     const auto bits = static_cast<uint32_t>(lParam);
     switch (message) {
     case WM_KEYDOWN:
@@ -48,27 +48,27 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         TakeKey(bits, false);
         return 0;
     case WM_KILLFOCUS:
-        HoldFocusLoss(Time().Now());
+        sink_.HoldFocusLoss(clock_.Now());
         return 0;
     case WM_SETFOCUS:
-        HostFocusGained();
+        sink_.HostFocusGained();
         return 0;
     case WM_ACTIVATEAPP:
         if (wParam == FALSE) {
-            HoldFocusLoss(Time().Now());
+            sink_.HoldFocusLoss(clock_.Now());
         }
         return 0;
     case WM_CLOSE:
-        HostCloseRequest();
+        sink_.HostCloseRequest();
         return 0;
     case WM_ERASEBKGND:
         return 1; // the frame covers the whole client area
     case WM_PAINT:
         ::ValidateRect(hwnd_, nullptr);
-        HostExposed();
+        sink_.HostExposed();
         return 0;
     case WM_SIZE:
-        HostExposed();
+        sink_.HostExposed();
         return 0;
     case WM_DPICHANGED: {
         const auto* suggested = reinterpret_cast<const RECT*>(lParam);
@@ -92,69 +92,57 @@ LRESULT Win32Window::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 // A key change with its set-1 code; an auto-repeat is no change.
-void Win32Window::TakeKey(uint32_t lParam, bool down) {
+void Win32Driver::TakeKey(uint32_t lParam, bool down) {
     if (down && IsRepeat(lParam)) {
         return;
     }
-    HoldKey(KeyCodeOf(lParam), down, MessageStamp());
+    sink_.HoldKey(KeyCodeOf(lParam), down, MessageStamp());
 }
 
 // When the message being handled was queued, on the window's clock: its
 // age by the system's millisecond tick, taken from now.
-Clock::TimePoint Win32Window::MessageStamp() {
-    return TimeOf(HostStamp{static_cast<uint32_t>(::GetMessageTime()), ::GetTickCount()});
+Clock::TimePoint Win32Driver::MessageStamp() {
+    return sink_.TimeOf(HostStamp{static_cast<uint32_t>(::GetMessageTime()), ::GetTickCount()});
 }
 
 // Every message queued for the thread, handled in order.
-void Win32Window::TakeHostEvents() {
+void Win32Driver::TakeHostEvents() {
     MSG message;
     while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != 0) {
         ::DispatchMessageW(&message);
     }
 }
 
-// Sleeps until the deadline or a message or a stop request (a rest: until
-// one of the last two), then takes what came.
-bool Win32Window::WaitForHost(std::optional<Clock::TimePoint> deadline) {
-    if (waits_ == Waits::kOnClock) {
-        TakeHostEvents();
-        if (!deadline.has_value()) {
-            return false;
-        }
-        Time().SleepUntil(*deadline);
-        return true;
-    }
+// Sleeps as the core says or until a message or a stop request (a rest:
+// until one of the last two), then takes what came; a connected pad is read
+// on each wake.
+WaitEnd Win32Driver::WaitForHost(const HostWait& wait) {
     std::array<HANDLE, 2> handles{StopEvent(), timer_};
     DWORD count = 1;
-    // XInput has no events to wake for: a connected pad is looked at once a refresh.
-    deadline = WaitDeadline(deadline, pads_.AnyConnected());
-    if (deadline.has_value()) {
-        if (!ArmTimer(timer_, *deadline - Time().Now())) {
-            HostFailed("the window's wait failed: " + CallFailed("SetWaitableTimer"));
-            return true;
+    if (wait.until.has_value()) {
+        if (!ArmTimer(timer_, wait.left)) {
+            sink_.HostFailed("the window's wait failed: " + CallFailed("SetWaitableTimer"));
+            return WaitEnd::kWoken;
         }
         count = 2;
     }
     const DWORD woke = ::MsgWaitForMultipleObjectsEx(count, handles.data(), INFINITE, QS_ALLINPUT,
                                                      MWMO_INPUTAVAILABLE);
     if (woke == WAIT_FAILED) {
-        HostFailed("the window's wait failed: " + CallFailed("MsgWaitForMultipleObjectsEx"));
-        return true;
-    }
-    if (woke == WAIT_OBJECT_0 + 1 && Time().Now() < *deadline) {
-        Time().SleepUntil(*deadline); // the timer rang: the clock is there too
+        sink_.HostFailed("the window's wait failed: " + CallFailed("MsgWaitForMultipleObjectsEx"));
+        return WaitEnd::kWoken;
     }
     TakeHostEvents();
-    if (pads_.AnyConnected()) {
+    if (wait.lookAtControllers) {
         PadChanges changes;
         pads_.Read(changes);
         FeedPads(changes);
     }
-    return true;
+    return woke == WAIT_OBJECT_0 + 1 ? WaitEnd::kTimedOut : WaitEnd::kWoken;
 }
 
 // XInput's pads: loaded and looked at once; without XInput the keyboard plays.
-void Win32Window::StartPads() {
+void Win32Driver::StartPads() {
     std::string why;
     if (!pads_.Load(why)) {
         std::fprintf(stderr, "game controllers cannot be used: %s\n", why.c_str());
@@ -166,26 +154,26 @@ void Win32Window::StartPads() {
 }
 
 // What the pads did, to the core, stamped now (XInput keeps no times).
-void Win32Window::FeedPads(const PadChanges& changes) {
-    const Clock::TimePoint now = Time().Now();
+void Win32Driver::FeedPads(const PadChanges& changes) {
+    const Clock::TimePoint now = clock_.Now();
     for (size_t i = 0; i < changes.count; ++i) {
         const PadChange& change = changes.items[i];
         switch (change.kind) {
         case PadChange::Kind::kButton:
-            HostControllerButton(change.slot, change.button, change.down, now);
+            sink_.HostControllerButton(change.slot, change.button, change.down, now);
             break;
         case PadChange::Kind::kStick:
-            HostControllerStick(change.slot, change.x, now);
+            sink_.HostControllerStick(change.slot, change.x, now);
             break;
         case PadChange::Kind::kGone:
-            HostControllerGone(change.slot, now);
+            sink_.HostControllerGone(change.slot, now);
             break;
         }
     }
 }
 
 // Each set-1 code's key as the thread's keyboard state has it now.
-void Win32Window::ReadHostKeys(HostKeys& down) {
+void Win32Driver::ReadHostKeys(HostKeys& down) {
     down.reset();
     for (size_t code = 1; code < down.size(); ++code) {
         const UINT key =

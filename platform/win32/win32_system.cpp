@@ -43,7 +43,7 @@ std::unique_ptr<System> StartSystem(DisplayLostHandler /*onDisplayLost*/, StartP
 
 // The hidden window, waiting in the host on the system's clock.
 std::unique_ptr<Window> Win32System::CreateMainWindow(std::string& error) {
-    return Win32Window::Create(clock_, Win32Window::Waits::kInHost, error);
+    return Win32Window::Create(clock_, error);
 }
 
 // The executable's path from GetModuleFileNameW, grown until it fits, up to

@@ -37,16 +37,16 @@ std::string RegisterClassOnce(HINSTANCE instance, WNDPROC procedure) {
 } // namespace
 
 // Makes the window object and its host window; null with the reason on failure.
-std::unique_ptr<Win32Window> Win32Window::Create(Clock& clock, Waits waits, std::string& error) {
-    std::unique_ptr<Win32Window> window(new Win32Window(clock, waits));
-    if (!window->Open(error)) {
+std::unique_ptr<Win32Window> Win32Window::Create(Clock& clock, std::string& error) {
+    std::unique_ptr<Win32Window> window(new Win32Window(clock));
+    if (!window->driver_.Open(error)) {
         return nullptr;
     }
     return window;
 }
 
 // The DIB's header, all but its size, which comes with the first frame.
-Win32Window::Win32Window(Clock& clock, Waits waits) : WindowCore(clock), waits_(waits) {
+Win32Driver::Win32Driver(HostSink& sink, Clock& clock) : sink_(sink), clock_(clock) {
     bitmap_.bmiHeader.biSize = sizeof bitmap_.bmiHeader;
     bitmap_.bmiHeader.biPlanes = 1;
     bitmap_.bmiHeader.biBitCount = 32;
@@ -54,16 +54,16 @@ Win32Window::Win32Window(Clock& clock, Waits waits) : WindowCore(clock), waits_(
 }
 
 // The class, the hidden window sized for its DPI, its DC and its timer.
-bool Win32Window::Open(std::string& error) {
+bool Win32Driver::Open(std::string& error) {
     const HINSTANCE instance = ::GetModuleHandleW(nullptr);
-    error = RegisterClassOnce(instance, &Win32Window::Procedure);
+    error = RegisterClassOnce(instance, &Win32Driver::Procedure);
     if (!error.empty()) {
         return false;
     }
-    const std::wstring caption = Wide(kCaption);
+    const std::wstring caption = Wide(Window::kCaption);
     hwnd_ = ::CreateWindowExW(kExStyle, kClassName, caption.c_str(), kStyle, CW_USEDEFAULT,
-                              CW_USEDEFAULT, kClientWidth, kClientHeight, nullptr, nullptr,
-                              instance, this);
+                              CW_USEDEFAULT, Window::kClientWidth, Window::kClientHeight, nullptr,
+                              nullptr, instance, this);
     if (hwnd_ == nullptr) {
         error = CallFailed("CreateWindowExW");
         return false;
@@ -73,8 +73,8 @@ bool Win32Window::Open(std::string& error) {
         error = CallFailed(SystemDpiCalls().dpiForWindow ? "GetDpiForWindow" : "GetDeviceCaps");
         return false;
     }
-    RECT outer{0, 0, ::MulDiv(kClientWidth, static_cast<int>(dpi), kDefaultDpi),
-               ::MulDiv(kClientHeight, static_cast<int>(dpi), kDefaultDpi)};
+    RECT outer{0, 0, ::MulDiv(Window::kClientWidth, static_cast<int>(dpi), kDefaultDpi),
+               ::MulDiv(Window::kClientHeight, static_cast<int>(dpi), kDefaultDpi)};
     if (!OuterForClient(outer, kStyle, kExStyle, dpi)) {
         error = CallFailed(SystemDpiCalls().adjustForDpi ? "AdjustWindowRectExForDpi"
                                                          : "AdjustWindowRectEx");
@@ -90,22 +90,18 @@ bool Win32Window::Open(std::string& error) {
         error = CallFailed("GetDC");
         return false;
     }
-    if (waits_ == Waits::kInHost) {
-        timer_ = ::CreateWaitableTimerW(nullptr, TRUE, nullptr);
-        if (timer_ == nullptr) {
-            error = CallFailed("CreateWaitableTimerW");
-            return false;
-        }
+    timer_ = ::CreateWaitableTimerW(nullptr, TRUE, nullptr);
+    if (timer_ == nullptr) {
+        error = CallFailed("CreateWaitableTimerW");
+        return false;
     }
     ReadRefreshRate();
-    if (waits_ == Waits::kInHost) {
-        StartPads();
-    }
+    StartPads();
     return true;
 }
 
 // Destroys the host window and the timer.
-Win32Window::~Win32Window() {
+Win32Driver::~Win32Driver() {
     CloseHost();
     if (timer_ != nullptr) {
         ::CloseHandle(timer_);
@@ -113,7 +109,7 @@ Win32Window::~Win32Window() {
 }
 
 // Destroys the window (its class DC goes with it) and the icon it was given.
-void Win32Window::CloseHost() {
+void Win32Driver::CloseHost() {
     if (hwnd_ != nullptr) {
         ::DestroyWindow(hwnd_); // fails only for a window already gone
         hwnd_ = nullptr;
@@ -127,7 +123,7 @@ void Win32Window::CloseHost() {
 
 // The refresh rate of the window's display; 0 and 1 mean "the hardware's
 // default", which the core takes as 60 Hz.
-void Win32Window::ReadRefreshRate() {
+void Win32Driver::ReadRefreshRate() {
     DEVMODEW mode{};
     mode.dmSize = sizeof mode;
     MONITORINFOEXW monitor{};
@@ -136,14 +132,14 @@ void Win32Window::ReadRefreshRate() {
     const wchar_t* device = ::GetMonitorInfoW(on, &monitor) != 0 ? monitor.szDevice : nullptr;
     if (::EnumDisplaySettingsW(device, ENUM_CURRENT_SETTINGS, &mode) != 0 &&
         mode.dmDisplayFrequency > 1) {
-        HostRefreshRate(static_cast<int32_t>(mode.dmDisplayFrequency));
+        sink_.HostRefreshRate(static_cast<int32_t>(mode.dmDisplayFrequency));
     } else {
-        HostRefreshRate(0);
+        sink_.HostRefreshRate(0);
     }
 }
 
 // Shows the window and brings it to the front.
-void Win32Window::Show() {
+void Win32Driver::Show() {
     if (hwnd_ != nullptr) {
         ::ShowWindow(hwnd_, SW_SHOWNORMAL);
         ::SetForegroundWindow(hwnd_);
@@ -151,7 +147,7 @@ void Win32Window::Show() {
 }
 
 // The icon as a 32-bit DIB with its alpha, and an empty mask.
-bool Win32Window::PutIcon(const uint32_t* argb, int32_t width, int32_t height) {
+HostPut Win32Driver::PutIcon(const uint32_t* argb, int32_t width, int32_t height) {
     BITMAPV5HEADER header{};
     header.bV5Size = sizeof header;
     header.bV5Width = width;
@@ -167,13 +163,13 @@ bool Win32Window::PutIcon(const uint32_t* argb, int32_t width, int32_t height) {
     HBITMAP color = ::CreateDIBSection(dc_, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS,
                                        &bits, nullptr, 0);
     if (color == nullptr) {
-        return Fail(CallFailed("CreateDIBSection"));
+        return HostRefusal{WindowProblem::kHostRefused, CallFailed("CreateDIBSection")};
     }
     std::memcpy(bits, argb, static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     HBITMAP mask = ::CreateBitmap(width, height, 1, 1, nullptr);
     if (mask == nullptr) {
         ::DeleteObject(color);
-        return Fail(CallFailed("CreateBitmap"));
+        return HostRefusal{WindowProblem::kHostRefused, CallFailed("CreateBitmap")};
     }
     ICONINFO info{};
     info.fIcon = TRUE;
@@ -184,7 +180,7 @@ bool Win32Window::PutIcon(const uint32_t* argb, int32_t width, int32_t height) {
     ::DeleteObject(mask);
     ::DeleteObject(color);
     if (icon == nullptr) {
-        return Fail(failure);
+        return HostRefusal{WindowProblem::kHostRefused, failure};
     }
     ::SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
     ::SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
@@ -192,16 +188,16 @@ bool Win32Window::PutIcon(const uint32_t* argb, int32_t width, int32_t height) {
         ::DestroyIcon(icon_);
     }
     icon_ = icon;
-    return true;
+    return std::nullopt;
 }
 
 // A console's Ctrl+C or Ctrl+Break not yet taken.
-bool Win32Window::StopPending() const {
+bool Win32Driver::StopPending() const {
     return StopRequested();
 }
 
 // Takes that request.
-bool Win32Window::TakeStop() {
+bool Win32Driver::TakeStop() {
     return TakeStopRequest();
 }
 

@@ -34,8 +34,10 @@
 // Waiting. Between refreshes the window sleeps in MsgWaitForMultipleObjectsEx
 // on a waitable timer armed for the deadline and on the stop event, woken
 // early by any message; in a rest it waits on the messages and the stop
-// event alone. A window made for tests on a fake clock sleeps on that clock
-// instead, taking what is queued first.
+// event alone.
+//
+// The host's side is Win32Driver, the window core's driver (host_driver.h);
+// Win32Window is the core with it.
 #pragma once
 
 #include <cstdint>
@@ -48,63 +50,55 @@
 
 #include "platform/letterbox/letterbox_scaler.h"
 #include "platform/system/clock.h"
+#include "platform/system/host_driver.h"
 #include "platform/system/window_core.h"
 #include "platform/win32/xinput_pads.h"
 
 namespace platform {
 
-class Win32Window final : public WindowCore {
+class Win32Driver final : public HostDriver {
   public:
-    // How the window waits: in the host on the real clock, or by sleeping on
-    // a fake one (tests).
-    enum class Waits { kInHost, kOnClock };
+    // `sink` and `clock` (the window's) must outlive the driver.
+    Win32Driver(HostSink& sink, Clock& clock);
+    ~Win32Driver() override;
+    Win32Driver(const Win32Driver&) = delete;
+    Win32Driver& operator=(const Win32Driver&) = delete;
 
-    // The hidden window on `clock` (which must outlive it), or null with
-    // `error` saying what the system refused.
-    static std::unique_ptr<Win32Window> Create(Clock& clock, Waits waits, std::string& error);
-
-    ~Win32Window() override;
-    Win32Window(const Win32Window&) = delete;
-    Win32Window& operator=(const Win32Window&) = delete;
-
-    void Show() override;
-
-    // The window's handle (null once closed), for message boxes it owns.
+    bool Open(std::string& error);
+    void Show();
     HWND Handle() const { return hwnd_; }
-
-    // For tests: the client area's picture as last sent (0x00RRGGBB, top
-    // row first), its size, and the rectangles sent.
     uint32_t SentPixel(int32_t x, int32_t y) const;
     int32_t ClientWidth() const { return clientWidth_; }
     int32_t ClientHeight() const { return clientHeight_; }
     int64_t RectsSent() const { return rectsSent_; }
     int64_t PixelsSent() const { return pixelsSent_; }
 
+    void TakeHostEvents() override;
+    WaitEnd WaitForHost(const HostWait& wait) override;
+    HostPut PutFrame(const FrameView& frame, const FramePut& put) override;
+    HostPut PutIcon(const uint32_t* argb, int32_t width, int32_t height) override;
+    void ReadHostKeys(HostKeys& down) override;
+    bool PutFullScreen(bool on) override;
+    void CloseHost() override;
+    bool StopPending() const override;
+    bool TakeStop() override;
+    // XInput has no events to wake for: a connected pad is looked at.
+    bool ControllersNeedLooks() const override { return pads_.AnyConnected(); }
+
   private:
-    Win32Window(Clock& clock, Waits waits);
-    bool Open(std::string& error);
     void ReadRefreshRate();
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void TakeKey(uint32_t lParam, bool down);
     Clock::TimePoint MessageStamp();
-    bool Send(const PixelRect& rect);
+    bool Send(const PixelRect& rect, std::string& error);
     bool CoverMonitor(std::string& error);
     bool RestorePlacement(std::string& error);
     void StartPads();
     void FeedPads(const PadChanges& changes);
     static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-    void TakeHostEvents() override;
-    bool WaitForHost(std::optional<Clock::TimePoint> deadline) override;
-    bool PutFrame(const FrameView& frame, const FramePut& put) override;
-    bool PutIcon(const uint32_t* argb, int32_t width, int32_t height) override;
-    void ReadHostKeys(HostKeys& down) override;
-    bool PutFullScreen(bool on) override;
-    void CloseHost() override;
-    bool StopPending() const override;
-    bool TakeStop() override;
-
-    Waits waits_;
+    HostSink& sink_;
+    Clock& clock_;
     HWND hwnd_ = nullptr;
     HDC dc_ = nullptr; // the class's own DC, valid while the window lives
     HANDLE timer_ = nullptr;
@@ -117,6 +111,31 @@ class Win32Window final : public WindowCore {
     int64_t rectsSent_ = 0;
     int64_t pixelsSent_ = 0;
     XInputPads pads_;
+};
+
+class Win32Window final : public WindowCore {
+  public:
+    // The hidden window on `clock` (which must outlive it), or null with
+    // `error` saying what the system refused.
+    static std::unique_ptr<Win32Window> Create(Clock& clock, std::string& error);
+
+    void Show() override { driver_.Show(); }
+
+    // The window's handle (null once closed), for message boxes it owns.
+    HWND Handle() const { return driver_.Handle(); }
+
+    // For tests: the client area's picture as last sent (0x00RRGGBB, top
+    // row first), its size, and the rectangles sent.
+    uint32_t SentPixel(int32_t x, int32_t y) const { return driver_.SentPixel(x, y); }
+    int32_t ClientWidth() const { return driver_.ClientWidth(); }
+    int32_t ClientHeight() const { return driver_.ClientHeight(); }
+    int64_t RectsSent() const { return driver_.RectsSent(); }
+    int64_t PixelsSent() const { return driver_.PixelsSent(); }
+
+  private:
+    explicit Win32Window(Clock& clock) : WindowCore(clock, driver_), driver_(Sink(), clock) {}
+
+    Win32Driver driver_;
 };
 
 } // namespace platform

@@ -1,9 +1,10 @@
 // The window rules on the SDL backend, under SDL's dummy video driver: the
 // harness plays the host by pushing SDL events, and reads the window surface.
 // Nothing arrives while the dummy driver waits, so no event can end a rest,
-// and SDL's keyboard never holds a pushed key. This runs the window's
-// headless branch (waits on the clock, no X connection); the same rules on
-// a real X server are x11_conformance_test.cpp's.
+// and SDL's keyboard never holds a pushed key. This runs the window with no
+// display (no X connection: its waits have nothing to wait for, and the core
+// sleeps on the clock); the same rules on a real X server are
+// x11_conformance_test.cpp's.
 #include <SDL.h>
 #include <cstdlib>
 

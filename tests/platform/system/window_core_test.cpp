@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <optional>
+#include <vector>
 
 #include "platform/null/fake_clock.h"
 #include "platform/system/host_stamp.h"
@@ -18,24 +19,38 @@ namespace {
 using std::chrono::microseconds;
 using std::chrono::milliseconds;
 
-// A window core with a host that has nothing: only the core's rules run.
-class BareWindow final : public WindowCore {
+// A host that has nothing: only the core's rules run. Its waits end as
+// `end` says, and are kept; its controllers need looks when `looks`.
+class BareDriver final : public HostDriver {
   public:
-    explicit BareWindow(Clock& clock) : WindowCore(clock) {}
-    void Show() override {}
-    using WindowCore::HostFrameShown;
-    using WindowCore::HostRefreshRate;
-    using WindowCore::WaitDeadline;
-
-  private:
     void TakeHostEvents() override {}
-    bool WaitForHost(std::optional<Clock::TimePoint> /*deadline*/) override { return false; }
-    bool PutFrame(const FrameView& /*frame*/, const FramePut& /*put*/) override { return true; }
-    bool PutIcon(const uint32_t* /*argb*/, int32_t /*width*/, int32_t /*height*/) override {
-        return true;
+    WaitEnd WaitForHost(const HostWait& wait) override {
+        waits.push_back(wait);
+        return end;
+    }
+    bool ControllersNeedLooks() const override { return looks; }
+    HostPut PutFrame(const FrameView& /*frame*/, const FramePut& /*put*/) override {
+        return std::nullopt;
+    }
+    HostPut PutIcon(const uint32_t* /*argb*/, int32_t /*width*/, int32_t /*height*/) override {
+        return std::nullopt;
     }
     void ReadHostKeys(HostKeys& down) override { down.reset(); }
     bool PutFullScreen(bool /*on*/) override { return true; }
+
+    WaitEnd end = WaitEnd::kNothingComes;
+    bool looks = false;
+    std::vector<HostWait> waits;
+};
+
+class BareWindow final : public WindowCore {
+  public:
+    explicit BareWindow(Clock& clock) : WindowCore(clock, driver_) {}
+    void Show() override {}
+    using WindowCore::Sink;
+    using WindowCore::WaitDeadline;
+
+    BareDriver driver_;
 };
 
 } // namespace
@@ -61,7 +76,7 @@ TEST(WindowCore, AControllerThatCannotBeWaitedOnIsLookedAtOnceARefresh) {
         {144, std::nullopt, true, now + microseconds(6944)},
     };
     for (const Case& c : cases) {
-        window.HostRefreshRate(c.hertz);
+        window.Sink().HostRefreshRate(c.hertz);
         const std::optional<Clock::TimePoint> until = window.WaitDeadline(c.deadline, c.looks);
         ASSERT_EQ(until.has_value(), c.expected.has_value()) << c.hertz << " Hz";
         if (until.has_value()) {
@@ -70,12 +85,73 @@ TEST(WindowCore, AControllerThatCannotBeWaitedOnIsLookedAtOnceARefresh) {
     }
 }
 
+// A driver is told what its wait needs as values: when it ends and how long
+// that is, whether to look at the controllers, and the next refresh unless a
+// frame is wanted now. A wait its host's timer ended has the window's clock at
+// its end (a clock that stands still has not moved); with a controller that
+// cannot be waited on, each wait ends a refresh later at the latest.
+TEST(WindowCore, AWaitIsToldItsEndAndTheNextRefreshAndEndsWithTheClockThere) {
+    FakeClock clock;
+    BareWindow window(clock);
+    window.driver_.end = WaitEnd::kTimedOut;
+    const std::vector<uint32_t> pixels(640 * 480, 0);
+    ASSERT_TRUE(window.ShowFrame(FrameView{pixels.data(), 640, 480, 640, true, {}}));
+    const Clock::TimePoint start = clock.Now();
+    const Clock::TimePoint refresh = window.NextFrameTime();
+    EXPECT_EQ(window.WaitUntil(start + milliseconds(5)), start + milliseconds(5));
+    ASSERT_EQ(window.driver_.waits.size(), 1u);
+    const HostWait& timed = window.driver_.waits[0];
+    EXPECT_EQ(timed.until, start + milliseconds(5));
+    EXPECT_EQ(timed.left, milliseconds(5));
+    EXPECT_FALSE(timed.lookAtControllers);
+    EXPECT_EQ(timed.nextFrame, refresh);
+    EXPECT_EQ(clock.Now(), start + milliseconds(5)) << "the clock stayed where the wait began";
+
+    window.driver_.waits.clear();
+    window.driver_.looks = true;
+    clock.Advance(milliseconds(20));
+    ASSERT_TRUE(window.WantsFrame());
+    const Clock::TimePoint from = clock.Now();
+    EXPECT_EQ(window.WaitUntil(from + milliseconds(100)), from + milliseconds(100));
+    EXPECT_EQ(clock.Now(), from + milliseconds(100));
+    ASSERT_EQ(window.driver_.waits.size(), 7u) << "a look once a refresh in 100 ms";
+    const HostWait& looking = window.driver_.waits[0];
+    ASSERT_TRUE(looking.until.has_value());
+    EXPECT_LE(std::chrono::abs(*looking.until - (from + microseconds(16666))), microseconds(1));
+    EXPECT_TRUE(looking.lookAtControllers);
+    EXPECT_FALSE(looking.nextFrame.has_value()) << "a frame is wanted now";
+}
+
+// A rate in thousandths of a hertz (a Wayland output's) is taken to the
+// nearest hertz; none said is the default 60.
+TEST(WindowCore, ARateInMilliHertzIsTakenToTheNearestHertz) {
+    FakeClock clock;
+    BareWindow window(clock);
+    struct Case {
+        int32_t milliHertz;
+        std::chrono::nanoseconds period;
+    };
+    const Case cases[] = {
+        {59940, std::chrono::nanoseconds(1000000000 / 60)},
+        {143856, std::chrono::nanoseconds(1000000000 / 144)},
+        {30000, std::chrono::nanoseconds(1000000000 / 30)},
+        {0, std::chrono::nanoseconds(1000000000 / 60)},
+    };
+    for (const Case& c : cases) {
+        window.Sink().HostRefreshMilliHertz(c.milliHertz);
+        const std::optional<Clock::TimePoint> look = window.WaitDeadline(std::nullopt, true);
+        ASSERT_TRUE(look.has_value());
+        EXPECT_LE(std::chrono::abs(*look - clock.Now() - c.period), microseconds(1))
+            << c.milliHertz << " mHz";
+    }
+}
+
 TEST(WindowCore, TheNextRefreshIsAPeriodAfterTheFrameTheDisplayShowed) {
     FakeClock clock;
     BareWindow window(clock);
     const std::vector<uint32_t> pixels(640 * 480, 0);
     ASSERT_TRUE(window.ShowFrame(FrameView{pixels.data(), 640, 480, 640, true, {}}));
-    window.HostFrameShown(clock.Now() + milliseconds(3));
+    window.Sink().HostFrameShown(clock.Now() + milliseconds(3));
     const auto next = window.NextFrameTime() - clock.Now();
     EXPECT_LE(std::chrono::abs(next - microseconds(3000 + 16666)), microseconds(1));
 }

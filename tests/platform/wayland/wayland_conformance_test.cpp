@@ -112,6 +112,19 @@ template <bool kLibdecor> class WaylandHarness {
         Roundtrip();
     }
     bool Holds(uint8_t code) { return held_[code]; }
+    // Has the compositor give its output the rate `hertz`; whether the
+    // output said so (its events handed to the window as they come).
+    bool SetOutputRate(int32_t hertz) {
+        const std::string mode = "1280x1024@" + std::to_string(hertz) + "Hz";
+        if (!Sway("output HEADLESS-1 mode " + mode)) {
+            return false;
+        }
+        for (int i = 0; i < kTries && connection_->Output().refreshMilliHertz != hertz * 1000;
+             ++i) {
+            Roundtrip();
+        }
+        return connection_->Output().refreshMilliHertz == hertz * 1000;
+    }
     int64_t PixelsSent() { return window_->PixelsSent(); }
     void Elapse(milliseconds time) { clock.ElapseForReal(time); }
     uint32_t Pixel(int32_t x, int32_t y) {
@@ -174,6 +187,32 @@ template <bool kLibdecor> class WaylandHarness {
 };
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Wayland, WindowConformance, WaylandHarness<false>);
+
+// Frames put in a second of passes 400 a second, as the suite offers them.
+int64_t FramesShownInASecond(WaylandHarness<false>& host) {
+    const std::vector<uint32_t> frame(640 * 480, 0x00102030u);
+    const int64_t before = host.Window().FramesShown();
+    for (int i = 0; i < 400; ++i) {
+        if (host.Window().WantsFrame() &&
+            !host.Window().ShowFrame(FrameView{frame.data(), 640, 480, 640, false, {}})) {
+            ADD_FAILURE() << host.Window().LastError();
+        }
+        host.clock.Advance(std::chrono::microseconds(2500));
+    }
+    return host.Window().FramesShown() - before;
+}
+
+// The output's rate reaches the window each time the output says its mode,
+// not only when the window opened: at 30 Hz it puts 30 frames a second, and
+// 60 again once the output is back at 60 Hz.
+TEST(WaylandWindow, FollowsTheOutputsRateEachTimeItChanges) {
+    WaylandHarness<false> host;
+    ASSERT_NEAR(static_cast<double>(FramesShownInASecond(host)), 60.0, 1.0);
+    ASSERT_TRUE(host.SetOutputRate(30)) << "the compositor kept its output's rate";
+    EXPECT_NEAR(static_cast<double>(FramesShownInASecond(host)), 30.0, 1.0);
+    ASSERT_TRUE(host.SetOutputRate(60)) << "the compositor kept its output's rate";
+    EXPECT_NEAR(static_cast<double>(FramesShownInASecond(host)), 60.0, 1.0);
+}
 INSTANTIATE_TYPED_TEST_SUITE_P(WaylandLibdecor, WindowConformance, WaylandHarness<true>);
 
 } // namespace platform::testing

@@ -17,8 +17,7 @@ using std::chrono::milliseconds;
 TEST(Win32Present, SendsOnlyWhatChangedAndEverythingAfterAnExpose) {
     FakeClock clock;
     std::string error;
-    std::unique_ptr<Win32Window> window =
-        Win32Window::Create(clock, Win32Window::Waits::kOnClock, error);
+    std::unique_ptr<Win32Window> window = Win32Window::Create(clock, error);
     ASSERT_NE(window, nullptr) << error;
     window->Show();
     window->PumpMessages(); // the first paint and size

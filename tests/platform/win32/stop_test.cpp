@@ -23,8 +23,7 @@ TEST(Win32Stop, CtrlCEndsARestAndClosesTheWindow) {
     ASSERT_EQ(CatchStopRequests(), "");
     QpcClock clock;
     std::string error;
-    std::unique_ptr<Win32Window> window =
-        Win32Window::Create(clock, Win32Window::Waits::kInHost, error);
+    std::unique_ptr<Win32Window> window = Win32Window::Create(clock, error);
     ASSERT_NE(window, nullptr) << error;
     int closes = 0;
     window->SetCloseHandler([&closes] { ++closes; });

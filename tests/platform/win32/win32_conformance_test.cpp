@@ -34,7 +34,7 @@ class Win32Harness {
             std::abort();
         }
         std::string error;
-        window_ = Win32Window::Create(clock, Win32Window::Waits::kInHost, error);
+        window_ = Win32Window::Create(clock, error);
         if (window_ == nullptr) {
             ADD_FAILURE() << error;
             std::abort();
