@@ -7,7 +7,8 @@
 #   static     the include rules of the layout, clang-tidy, cppcheck and
 #              clang-format (scripts/static-checks.sh)
 #   sanitize   build-asan/ with ASan and UBSan, its suite (scripts/sanitize.sh)
-#   fuzz       a minute of libFuzzer on the texture loader (scripts/fuzz.sh)
+#   fuzz       a minute of libFuzzer, half on the texture loader, half on
+#              the replay file's reader (scripts/fuzz.sh)
 #   web        build-web/ with Emscripten (scripts/build-web.sh): the unit
 #              tests of the plain rooms under node, the page in headless
 #              Chromium, the game in headless Chromium and Firefox ESR
@@ -157,7 +158,7 @@ stage main build "build/ with g++, then its CTest suite" main_suite
 stage static build "clang-tidy, cppcheck and clang-format" scripts/static-checks.sh build
 stage sanitize build-asan "build-asan/ with clang, ASan and UBSan, then the suite" \
     scripts/sanitize.sh
-stage fuzz build-fuzz "a minute of libFuzzer on the texture loader" scripts/fuzz.sh 60
+stage fuzz build-fuzz "a minute of libFuzzer on the texture loader and the replay reader" scripts/fuzz.sh 60
 stage web build-web "build-web/ with Emscripten, then node, Chromium and Firefox" web_suite
 stage windows build-windows "build-windows/ with mingw-w64, then its tests under Wine" \
     windows_suite

@@ -42,11 +42,20 @@ void Form1::Form_Load() {
         Physics(*world_);
         Controlme(*world_);
         RenderMe(dx_, *world_);
+        if (watch_ != nullptr) {
+            watch_->BeforePump(dx_.D3DDevice->Passes(), *world_, dx_.D3DDevice->Picture());
+        }
         window_->PumpMessages();
+        if (watch_ != nullptr &&
+            !watch_->AfterPump(dx_.D3DDevice->Passes(), *world_, dx_.D3DDevice->Picture())) {
+            Form_Unload();
+        }
         // The world as this pass left it is the next one's start: copied
         // only when it changed.
         if (AtRest(*passStart_, *world_)) {
-            window_->RestUntilInput();
+            if (watch_ == nullptr || watch_->AllowsRests()) {
+                window_->RestUntilInput();
+            }
         } else {
             Remember(*world_, *passStart_);
         }

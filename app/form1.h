@@ -52,12 +52,20 @@
 // use of the API; platform/ the API on the platform contract
 // (platform/system/system.h says what a backend implements); app/ this shell.
 //
+// Replays. A run recorded (--record) or played back (--play) is watched pass
+// by pass (SetPassWatch, app/replay): the keys the pump brings are noted, or
+// the recorded ones handed to the keyboard instead, at the pass's number, and
+// every 400 passes the world and the picture are compared with the
+// recording's. A run played back never rests, so that its passes come one by
+// one at the speed it was recorded.
+//
 // Everything runs on the main thread: key notifications and the close request
 // arrive inside the loop's message pump, between passes. Form1 owns the
 // window, the world and every API object for the whole run; it hears the
 // keyboard's change event as a DirectXEvent8.
 #pragma once
 
+#include "app/pass_watch.h"
 #include "directx/directx_objects.h"
 #include "game/world.h"
 #include "platform/directx8/directx8.h"
@@ -105,6 +113,10 @@ class Form1 final : public platform::DirectXEvent8 {
     // the number of passes done so far, before the loop tests Running again.
     void SetPassHook(std::function<void(int64_t passes)> hook) { passHook_ = std::move(hook); }
 
+    // A replay recording or playing the run: told of each pass around its
+    // pump (app/pass_watch.h). It must outlive the load handler.
+    void SetPassWatch(PassWatch* watch) { watch_ = watch; }
+
     // True once the load handler has shown the window: set-up is over and
     // the game is being played.
     bool Started() const { return started_; }
@@ -126,5 +138,6 @@ class Form1 final : public platform::DirectXEvent8 {
     std::unique_ptr<game::World> passStart_; // the world as the pass found it
     DirectXObjects dx_;
     std::function<void(int64_t)> passHook_;
+    PassWatch* watch_ = nullptr;
     bool started_ = false;
 };

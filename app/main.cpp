@@ -4,14 +4,23 @@
 // into the message box), starts the platform, makes the main window and runs
 // its load handler, which returns when the window is closed. An error that
 // nothing caught ends the program with a report and a non-zero exit code.
+// With --record or --play (app/command_line.h) the run is recorded or played
+// back (app/replay/session.h); a command line it does not take ends it with
+// exit code 2.
+#include "app/command_line.h"
 #include "app/form1.h"
+#include "app/replay/session.h"
 #include "app/report.h"
+#include "directx/intialize.h"
 #include "platform/system/standard_streams.h"
 #include "platform/system/system.h"
 
 #include <cstdlib>
 #include <exception>
+#include <iostream>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -50,15 +59,50 @@ int RunForm(platform::System& system, Form1& form) {
     }
 }
 
+// The replay the command line asks for, before the window is made: null
+// with the refusal reported, or for no replay (`refused` tells).
+std::unique_ptr<replay::Session> OpenReplay(platform::System& system, const CommandLine& line,
+                                            const std::string& folder, bool& refused) {
+    refused = false;
+    if (line.mode != CommandLine::Mode::kRecord && line.mode != CommandLine::Mode::kReplay) {
+        return nullptr;
+    }
+    replay::SessionProblem problem;
+    std::string note;
+    std::unique_ptr<replay::Session> session =
+        replay::Session::Open(line, folder + platform::kPathSeparator + kAtlasFile, problem, note);
+    if (!session) {
+        ReportFatal(&system, problem.sentence, problem.detail);
+        refused = true;
+    } else if (!note.empty()) {
+        platform::WriteStandardError(note + "\n");
+    }
+    return session;
+}
+
+// Runs the form with the replay, then ends the replay: its exit code.
+int RunReplay(platform::System& system, Form1& form, replay::Session& session) {
+    form.SetPassWatch(&session.Watch());
+    form.GameWorld().Clock = &session.Ticks();
+    const int code = RunForm(system, form);
+    if (code != 0) {
+        return code;
+    }
+    replay::SessionProblem problem;
+    std::string note;
+    const int ended =
+        session.End(form.GameWorld(), form.Objects().D3DDevice->Picture(), problem, note);
+    if (ended != 0) {
+        ReportFatal(&system, problem.sentence, problem.detail);
+    } else if (!note.empty()) {
+        platform::WriteStandardError(note + "\n");
+    }
+    return ended;
+}
+
 // Makes Form1 and runs it; 0 when the player closed the window.
-int RunGame(platform::System& system) {
+int RunGame(platform::System& system, const CommandLine& line) {
     try {
-        std::string error;
-        std::unique_ptr<platform::Window> window = system.CreateMainWindow(error);
-        if (!window) {
-            ReportStartFailure(&system, "its window could not be made", error);
-            return 1;
-        }
         std::string folder;
         try {
             folder = system.ProgramFolder();
@@ -66,17 +110,50 @@ int RunGame(platform::System& system) {
             ReportStartFailure(&system, "it cannot find the folder it was started from", e.what());
             return 1;
         }
-        Form1 form(system, std::move(window), folder);
-        return RunForm(system, form);
+        bool refused = false;
+        std::unique_ptr<replay::Session> session = OpenReplay(system, line, folder, refused);
+        if (refused) {
+            return 1;
+        }
+        std::string error;
+        std::unique_ptr<platform::Window> window = system.CreateMainWindow(error);
+        if (!window) {
+            ReportStartFailure(&system, "its window could not be made", error);
+            return 1;
+        }
+        if (!session) {
+            Form1 form(system, std::move(window), folder);
+            return RunForm(system, form);
+        }
+        session->Hear(*window, system.Time());
+        Form1 form(system, std::move(window), folder, session->Options());
+        return RunReplay(system, form, *session);
     } catch (const std::exception& e) {
         ReportFatal(&system, SentenceFor(e, false), e.what());
         return 1;
     }
 }
 
+// Says why the command line is refused, with the usage: on stderr, or where
+// nobody reads stderr (a Windows program started from a shortcut), in a
+// message box.
+void RefuseCommandLine(const std::string& refusal) {
+    const std::string text = std::string(kAppTitle) + ": " + refusal + "\n" + Usage();
+    if (platform::HasStandardError()) {
+        platform::WriteStandardError(text);
+        return;
+    }
+    platform::StartProblem problem;
+    std::unique_ptr<platform::System> system = platform::StartSystem(ReportDisplayLost, problem);
+    // With neither stderr nor a box to show it in, there is nowhere left to say it.
+    if (system && !system->ShowMessageBox(nullptr, kAppTitle, text).Shown()) {
+        return;
+    }
+}
+
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
     if (!platform::OpenClosedStandardStreams()) {
         return 1; // a closed descriptor could not be filled: any file opened would take it
     }
@@ -88,13 +165,28 @@ int main() {
         ReportOnStderr(CannotStart("too many files are open"), shortage);
         return 1;
     }
+    std::vector<std::string> arguments;
+    std::string refusal;
+    if (!platform::ProgramArguments(argc, argv, arguments, refusal)) {
+        ReportOnStderr(CannotStart("it cannot read its command line"), refusal);
+        return 1;
+    }
+    CommandLine line;
+    if (!ReadCommandLine(arguments, line, refusal)) {
+        RefuseCommandLine(refusal);
+        return 2;
+    }
+    if (line.mode == CommandLine::Mode::kHelp) {
+        std::cout << Usage();
+        return 0;
+    }
     platform::StartProblem problem;
     std::unique_ptr<platform::System> system = platform::StartSystem(ReportDisplayLost, problem);
     if (!system) {
         ReportStartFailure(nullptr, StartFailure(problem.kind), problem.detail);
         return 1;
     }
-    const int code = RunGame(*system);
+    const int code = RunGame(*system, line);
     system.reset();
     return code;
 }

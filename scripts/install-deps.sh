@@ -34,13 +34,15 @@ windows_packages=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev nsis)
 # git lists the files the layout check reads; a headless sway with grim
 # (screenshots) and wtype (keys) for the Wayland tests (sway crashes without
 # xkb-data, only recommended), with libdecor's plugin that draws decorations
-# (the tests' window through libdecor), appstream for the metadata check.
+# (the tests' window through libdecor), KWin (kwin-wayland, without its
+# recommends) for the window at a fractional scale, which sway 1.7 does not
+# offer, appstream for the metadata check.
 if [[ "${1:-}" == "--test" ]]; then
     packages+=(libgtest-dev libgmock-dev googletest libbenchmark-dev
                xvfb libxtst-dev xdotool x11-utils imagemagick desktop-file-utils
                clang libclang-rt-14-dev clang-tidy clang-format cppcheck valgrind
                dpkg-dev file lintian git
-               sway xkb-data grim wtype libdecor-0-plugin-1-cairo appstream
+               sway xkb-data grim wtype libdecor-0-plugin-1-cairo kwin-wayland appstream
                "${web_packages[@]}" chromium firefox-esr python3-websocket
                "${windows_packages[@]}" wine wine64 openbox)
 elif [[ "${1:-}" == "--web" ]]; then

@@ -27,7 +27,7 @@ log_now() {
         build.log) build_now "$1" ;;
         ctest*.log) ctest_now "$1" ;;
         *_test.log) unittest_now "$1" ;;
-        fuzz.log) fuzz_now "$1" ;;
+        *fuzz.log) fuzz_now "$1" ;;
         clang-tidy.log) echo "clang-tidy, $(grep -c '^[^ ]*clang-tidy[^ ]* ' "$1") files checked" ;;
         cppcheck.log) cppcheck_now "$1" ;;
         clang-format.log) echo "clang-format, checking the layout of every C++ file" ;;
@@ -97,7 +97,7 @@ cppcheck_now() {
     echo "cppcheck, ${checked:-0% done}"
 }
 
-# log_counts LOG: "TESTS FAILED" for a test log, "RUNS" for fuzz.log;
+# log_counts LOG: "TESTS FAILED" for a test log, "RUNS" for a fuzzer's log;
 # nothing for a log without counts or a run that did not finish.
 log_counts() {
     case $(basename "$1") in
@@ -113,7 +113,7 @@ log_counts() {
                      }
                  }
                  END { if (total != "") print total, failed + 0 }' "$1" ;;
-        fuzz.log) sed -nE 's/^stat::number_of_executed_units: *([0-9]+)/\1/p' "$1" ;;
+        *fuzz.log) sed -nE 's/^stat::number_of_executed_units: *([0-9]+)/\1/p' "$1" ;;
     esac
 }
 
@@ -124,8 +124,8 @@ counts_of() {
     for log in "$@"; do
         counted=$(log_counts "$log")
         [[ -n $counted ]] || continue
-        if [[ $log == */fuzz.log ]]; then
-            runs=$counted
+        if [[ $log == *fuzz.log ]]; then
+            runs=$((${runs:-0} + counted))
         else
             read -r total bad <<<"$counted"
             tests=$((tests + total)) failed=$((failed + bad)) seen=1

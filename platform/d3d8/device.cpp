@@ -21,15 +21,16 @@ bool KnownPool(int32_t pool) {
 } // namespace
 
 Direct3DDevice8::Direct3DDevice8(DeviceWindow& window, int32_t width, int32_t height,
-                                 int32_t swapEffect, Clock& clock, bool pacePresent)
+                                 int32_t swapEffect, Clock& clock, PresentPacing pacing)
     : window_(window), width_(width), height_(height),
-      picture_(static_cast<size_t>(width) * static_cast<size_t>(height)), swapEffect_(swapEffect) {
+      picture_(static_cast<size_t>(width) * static_cast<size_t>(height)), swapEffect_(swapEffect),
+      drawEveryPass_(pacing.drawEveryPass) {
     commands_.reserve(kMaxRecordedCommands);
     recorded_.reserve(kMaxRecordedVertices);
     lastCommands_.reserve(kMaxRecordedCommands);
     lastVertices_.reserve(kMaxRecordedVertices);
-    if (pacePresent) {
-        pacer_ = std::make_unique<Pacer>(kPresentRate, clock);
+    if (pacing.pace) {
+        pacer_ = std::make_unique<Pacer>(pacing.passesPerSecond, clock);
     }
 }
 
@@ -168,7 +169,8 @@ HRESULT Direct3DDevice8::Present(const D3DRECT* source, const D3DRECT* dest, Dev
     // Of the passes due at once, only the last draws: the frames before it
     // would be replaced before a refresh showed them.
     const bool behind = pacer_ && pacer_->Behind();
-    if (!behind && window_.WantsFrame()) {
+    ++presents_;
+    if (drawEveryPass_ || (!behind && window_.WantsFrame())) {
         result = DrawFrame();
         const bool anyChanged = drawnArea_.x1 < drawnArea_.x2;
         const FrameView frame{picture_.data(), width_,     height_,

@@ -60,6 +60,16 @@ class Direct3DVertexBuffer8;
 // Loop passes per second that Present holds a paced program to.
 constexpr int32_t kPresentRate = 400;
 
+// How Present paces a device's loop: on or off, how many passes a second
+// (a replay played faster or slower), and whether every pass draws its frame
+// and offers it to the window, however few the window shows, so that the
+// picture after each pass is that pass's (a replay checks it).
+struct PresentPacing {
+    bool pace = true;
+    int32_t passesPerSecond = kPresentRate;
+    bool drawEveryPass = false;
+};
+
 // The largest back buffer and vertex buffer a device makes.
 constexpr int32_t kMaxBackBufferSide = 8192;
 constexpr uint32_t kMaxVertexBufferLength = 64u << 20;
@@ -75,9 +85,9 @@ class Direct3DDevice8 {
   public:
     // Made by Direct3D8::CreateDevice, which has checked its arguments.
     // `clock` (which must outlive the device) is what Present paces on when
-    // `pacePresent` is set.
+    // `pacing` says so.
     Direct3DDevice8(DeviceWindow& window, int32_t width, int32_t height, int32_t swapEffect,
-                    Clock& clock, bool pacePresent);
+                    Clock& clock, PresentPacing pacing);
     ~Direct3DDevice8();
     Direct3DDevice8(const Direct3DDevice8&) = delete;
     Direct3DDevice8& operator=(const Direct3DDevice8&) = delete;
@@ -119,6 +129,10 @@ class Direct3DDevice8 {
     int32_t Width() const { return width_; }
     int32_t Height() const { return height_; }
     int32_t SwapEffect() const { return swapEffect_; }
+    // The passes presented so far, counting those that rests passed over:
+    // the number of the pass whose Present came last, as a loop that never
+    // rested would have counted it.
+    int64_t Passes() const { return presents_ + (pacer_ ? pacer_->PassesSkipped() : 0); }
     // The state the rasterizer draws with, for inspection.
     const raster::State& RasterState() const { return state_; }
     Direct3DTexture8* Texture() const { return texture_; }
@@ -167,6 +181,8 @@ class Direct3DDevice8 {
     bool drewWhole_ = true; // the last DrawFrame redrew everything
     FrameRect drawnArea_{}; // else the area it redrew (empty: none)
     std::unique_ptr<Pacer> pacer_;
+    bool drawEveryPass_ = false;
+    int64_t presents_ = 0;
 };
 
 } // namespace platform

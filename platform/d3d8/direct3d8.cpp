@@ -35,8 +35,8 @@ bool ValidWindowed(const D3DPRESENT_PARAMETERS& p, int32_t desktopFormat) {
 
 } // namespace
 
-Direct3D8::Direct3D8(const D3DDISPLAYMODE& desktop, Clock& clock, bool pacePresent)
-    : desktop_(desktop), clock_(clock), pacePresent_(pacePresent) {}
+Direct3D8::Direct3D8(const D3DDISPLAYMODE& desktop, Clock& clock, PresentPacing pacing)
+    : desktop_(desktop), clock_(clock), pacing_(pacing) {}
 
 HRESULT Direct3D8::GetAdapterDisplayMode(uint32_t adapter, D3DDISPLAYMODE& mode) const {
     if (adapter != 0) {
@@ -68,7 +68,7 @@ HRESULT Direct3D8::CreateDevice(uint32_t adapter, int32_t deviceType, DeviceWind
         return D3DERR_INVALIDCALL;
     }
     device = std::make_unique<Direct3DDevice8>(*window, width, height, parameters.SwapEffect,
-                                               clock_, pacePresent_);
+                                               clock_, pacing_);
     parameters.BackBufferWidth = static_cast<uint32_t>(width);
     parameters.BackBufferHeight = static_cast<uint32_t>(height);
     parameters.BackBufferFormat = desktop_.Format;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/d3d8/constants.h"
+#include "platform/d3d8/device.h"
 #include "platform/system/clock.h"
 #include "platform/system/device_window.h"
 #include "platform/types.h"
@@ -44,10 +45,13 @@ struct D3DPRESENT_PARAMETERS {
 
 class Direct3D8 {
   public:
-    // `desktop` is the display mode the windowed device shares; `pacePresent`
-    // makes every device's Present hold the loop to kPresentRate passes a
-    // second on `clock`, which must outlive every device.
-    Direct3D8(const D3DDISPLAYMODE& desktop, Clock& clock, bool pacePresent);
+    // `desktop` is the display mode the windowed device shares; `pacing`
+    // says how every device's Present holds the loop to its passes a second
+    // on `clock`, which must outlive every device.
+    Direct3D8(const D3DDISPLAYMODE& desktop, Clock& clock, PresentPacing pacing);
+    // The same at kPresentRate, each frame drawn only when the window would show it.
+    Direct3D8(const D3DDISPLAYMODE& desktop, Clock& clock, bool pacePresent)
+        : Direct3D8(desktop, clock, PresentPacing{.pace = pacePresent}) {}
 
     // The current display mode of `adapter` (only adapter 0 exists).
     HRESULT GetAdapterDisplayMode(uint32_t adapter, D3DDISPLAYMODE& mode) const;
@@ -63,7 +67,7 @@ class Direct3D8 {
   private:
     D3DDISPLAYMODE desktop_;
     Clock& clock_;
-    bool pacePresent_;
+    PresentPacing pacing_;
 };
 
 } // namespace platform

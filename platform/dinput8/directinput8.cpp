@@ -4,8 +4,8 @@
 
 namespace platform {
 
-DirectInput8::DirectInput8(Window& window, EventRegistry& events)
-    : window_(window), events_(events) {}
+DirectInput8::DirectInput8(Window& window, KeySource& keys, EventRegistry& events)
+    : window_(window), keys_(keys), events_(events) {}
 
 // Makes the keyboard and hooks it to the window's message pump.
 HRESULT DirectInput8::CreateDevice(const std::string& guid,
@@ -14,8 +14,8 @@ HRESULT DirectInput8::CreateDevice(const std::string& guid,
     if (guid != GUID_SYSKEYBOARD) {
         return DIERR_DEVICENOTREG;
     }
-    auto device = std::make_unique<DirectInputDevice8>(window_, window_, events_);
-    if (!window_.AddKeyListener(device.get())) {
+    auto device = std::make_unique<DirectInputDevice8>(keys_, window_, events_);
+    if (!keys_.AddKeyListener(device.get())) {
         return E_OUTOFMEMORY;
     }
     out = std::move(device);

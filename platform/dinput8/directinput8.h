@@ -14,8 +14,11 @@ namespace platform {
 class DirectInput8 {
   public:
     // Made by DirectX8::DirectInputCreate. The window and the registry must
-    // outlive this object and every device it makes.
-    DirectInput8(Window& window, EventRegistry& events);
+    // outlive this object and every device it makes. The keyboard hears the
+    // window's keys, or those of `keys` (a source between the window's pump
+    // and the keyboard), which must outlive it too.
+    DirectInput8(Window& window, EventRegistry& events) : DirectInput8(window, window, events) {}
+    DirectInput8(Window& window, KeySource& keys, EventRegistry& events);
 
     // Set-up: GUID_SYSKEYBOARD gives a keyboard device hearing the window's
     // keys. Another name: DIERR_DEVICENOTREG; too many keyboards on one
@@ -24,6 +27,7 @@ class DirectInput8 {
 
   private:
     Window& window_;
+    KeySource& keys_;
     EventRegistry& events_;
 };
 

@@ -19,12 +19,18 @@ HRESULT DirectX8::Direct3DCreate(std::unique_ptr<Direct3D8>& out) {
     desktop.Height = static_cast<uint32_t>(mode.height);
     desktop.RefreshRate = mode.refreshRate > 0 ? static_cast<uint32_t>(mode.refreshRate) : 0;
     desktop.Format = D3DFMT_X8R8G8B8;
-    out = std::make_unique<Direct3D8>(desktop, system_.Time(), options_.pacePresent);
+    const PresentPacing pacing{options_.pacePresent, options_.passesPerSecond,
+                               options_.drawEveryPass};
+    out = std::make_unique<Direct3D8>(desktop, system_.Time(), pacing);
     return D3D_OK;
 }
 
 HRESULT DirectX8::DirectInputCreate(std::unique_ptr<DirectInput8>& out) {
-    out = std::make_unique<DirectInput8>(window_, events_);
+    KeySource* keys = options_.keys;
+    if (keys == nullptr) {
+        keys = &window_;
+    }
+    out = std::make_unique<DirectInput8>(window_, *keys, events_);
     return DI_OK;
 }
 

@@ -26,6 +26,14 @@ struct PlatformOptions {
     // Present holds the loop to a fixed pass rate; off for benchmarks and
     // soak runs that want the loop as fast as it goes.
     bool pacePresent = true;
+    // That rate: a replay shown faster or slower changes it.
+    int32_t passesPerSecond = kPresentRate;
+    // Every pass draws its frame (a replay checks the pictures of its passes).
+    bool drawEveryPass = false;
+    // Where the keyboard hears its keys: null for the window's message pump,
+    // else a KeySource between the pump and the keyboard (a replay recording
+    // or playing them), which must outlive the keyboard.
+    KeySource* keys = nullptr;
 };
 
 class DirectX8 {

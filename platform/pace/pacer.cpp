@@ -4,8 +4,18 @@
 
 namespace platform {
 
+namespace {
+
+// The whole passes of `period` nanoseconds in `span`, to the nearest.
+int64_t Passes(Clock::TimePoint::duration span, int64_t period) {
+    const int64_t nanos = std::chrono::duration_cast<std::chrono::nanoseconds>(span).count();
+    return (nanos + period / 2) / period;
+}
+
+} // namespace
+
 Pacer::Pacer(int32_t passesPerSecond, Clock& clock)
-    : clock_(clock), grid_(passesPerSecond, kLatePassesBeforeResync) {}
+    : clock_(clock), grid_(passesPerSecond, LatePassesBeforeResync(passesPerSecond)) {}
 
 // The next pass's deadline has come (never before the first pass).
 bool Pacer::Behind() const {
@@ -24,6 +34,7 @@ Clock::TimePoint Pacer::Wait(DeviceWindow& window) {
         const Clock::TimePoint resumed = window.WaitUntil(wake);
         if (resumed > wake) {
             grid_.SkipTo(resumed);
+            skipped_ += Passes(grid_.NextDeadline() - deadline, grid_.Period());
             deadline = grid_.NextDeadline();
             window.WaitUntil(std::max(deadline, window.NextFrameTime()));
         }

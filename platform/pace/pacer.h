@@ -30,8 +30,14 @@ class Pacer {
   public:
     // How far behind its deadline a pass may start before the schedule is
     // restarted from now: a tenth of a second at 400 passes a second, more
-    // than the passes of one refresh at any display rate down to 10 Hz.
+    // than the passes of one refresh at any display rate down to 10 Hz. At a
+    // faster rate (a replay played faster) it is a tenth of a second's
+    // passes: the passes of one refresh must never count as a stall.
     static constexpr int32_t kLatePassesBeforeResync = 40;
+    static constexpr int32_t LatePassesBeforeResync(int32_t passesPerSecond) {
+        return passesPerSecond / 10 > kLatePassesBeforeResync ? passesPerSecond / 10
+                                                              : kLatePassesBeforeResync;
+    }
 
     // `passesPerSecond` must be positive (std::invalid_argument otherwise).
     // The clock must outlive the pacer.
@@ -52,9 +58,14 @@ class Pacer {
     // The deadline of the pass that the next Wait() takes.
     Clock::TimePoint NextDeadline() const { return grid_.NextDeadline(); }
 
+    // The passes that rests have passed over so far: each was the still
+    // world's pass again, so a count of the passes played adds them.
+    int64_t PassesSkipped() const { return skipped_; }
+
   private:
     Clock& clock_;
     FixedRateGrid grid_;
+    int64_t skipped_ = 0;
 };
 
 } // namespace platform

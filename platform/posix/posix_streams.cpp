@@ -73,4 +73,13 @@ std::string DescriptorShortage(int needed) {
            " more file descriptors can be opened (the limit, ulimit -n, is " + most + ")";
 }
 
+bool ProgramArguments(int argc, char** argv, std::vector<std::string>& arguments,
+                      std::string& /*problem*/) {
+    arguments.clear();
+    for (int i = 1; i < argc; ++i) {
+        arguments.emplace_back(argv[i]);
+    }
+    return true;
+}
+
 } // namespace platform

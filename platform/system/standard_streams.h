@@ -1,10 +1,11 @@
-// The program's standard streams and the room it has for files, which are the
-// host's: POSIX descriptors on the desktop, headless and in the browser
+// The program's standard streams, its arguments and the room it has for
+// files, which are the host's: POSIX descriptors on the desktop, headless and in the browser
 // (posix/posix_streams.cpp), Windows handles on Windows
 // (win32/win32_streams.cpp). main calls both before anything else runs.
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -31,6 +32,14 @@ void WriteStandardError(const std::string& text);
 // program started with no streams and no console. Called by main after
 // OpenClosedStandardStreams.
 bool HasStandardError();
+
+// Called by main: the arguments after the program's name, in UTF-8. On POSIX
+// argv as it is; on Windows the wide command line (GetCommandLineW) split as
+// the C runtime splits it, since argv has them in the ANSI code page, where
+// a file named in other letters is lost. False with `problem` when the
+// system cannot split it.
+bool ProgramArguments(int argc, char** argv, std::vector<std::string>& arguments,
+                      std::string& problem);
 
 // "" when `needed` more files can be opened (at most 8 are tried), else why
 // not, in words ("fewer than 3 more file descriptors can be opened (the

@@ -11,6 +11,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "fractional-scale-client-protocol.h"
+#include "viewporter-client-protocol.h"
 #include "xdg-decoration-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
@@ -18,11 +20,9 @@ namespace platform {
 
 namespace {
 
-// The versions the game speaks (damage_buffer needs wl_compositor 4; the
-// output's scale and done need wl_output 2).
+// The versions the game speaks (damage_buffer needs wl_compositor 4).
 constexpr uint32_t kCompositorVersion = 4;
 constexpr uint32_t kSeatVersion = 5;
-constexpr uint32_t kOutputVersion = 2;
 constexpr uint32_t kWmBaseVersion = 1;
 
 // The registry's listener: each global announced.
@@ -31,42 +31,12 @@ void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* inte
     static_cast<WaylandConnection*>(data)->Announce(registry, name, interface, version);
 }
 
-// A global gone: the game keeps what it bound (an output unplugged keeps its
-// last mode).
-void OnGlobalRemove(void* /*data*/, wl_registry* /*registry*/, uint32_t /*name*/) {}
+// A global gone: an output unplugged is let go; the others the game keeps.
+void OnGlobalRemove(void* data, wl_registry* /*registry*/, uint32_t name) {
+    static_cast<WaylandConnection*>(data)->Withdraw(name);
+}
 
 const wl_registry_listener kRegistryListener = {OnGlobal, OnGlobalRemove};
-
-// The output's listener: its mode and scale, taken when it says done.
-void OnGeometry(void* /*data*/, wl_output* /*output*/, int32_t /*x*/, int32_t /*y*/,
-                int32_t /*widthMm*/, int32_t /*heightMm*/, int32_t /*subpixel*/,
-                const char* /*make*/, const char* /*model*/, int32_t /*transform*/) {}
-
-// The current mode's size and rate.
-void OnMode(void* data, wl_output* /*output*/, uint32_t flags, int32_t width, int32_t height,
-            int32_t refresh) {
-    if ((flags & WL_OUTPUT_MODE_CURRENT) != 0) {
-        OutputState& pending = static_cast<WaylandConnection*>(data)->PendingOutput();
-        pending.width = width;
-        pending.height = height;
-        pending.refreshMilliHertz = refresh;
-    }
-}
-
-// The output's state is complete.
-void OnDone(void* data, wl_output* /*output*/) {
-    static_cast<WaylandConnection*>(data)->OutputDone();
-}
-
-// The output's integer scale.
-void OnScale(void* data, wl_output* /*output*/, int32_t factor) {
-    static_cast<WaylandConnection*>(data)->PendingOutput().scale = std::max(factor, 1);
-}
-
-// Its name and description (wl_output 4, which the game does not bind).
-void OnName(void* /*data*/, wl_output* /*output*/, const char* /*name*/) {}
-
-const wl_output_listener kOutputListener = {OnGeometry, OnMode, OnDone, OnScale, OnName, OnName};
 
 // The seat's keyboard came or went.
 void OnCapabilities(void* data, wl_seat* /*seat*/, uint32_t capabilities) {
@@ -170,7 +140,7 @@ std::unique_ptr<WaylandConnection> WaylandConnection::Connect(DisplayLostHandler
     return connection;
 }
 
-// Connects, binds the globals, and waits for the output's first state.
+// Connects, binds the globals, and waits for the outputs' first state.
 bool WaylandConnection::Open(StartProblem& problem) {
     name_ = SocketName();
     display_ = wl_display_connect(nullptr);
@@ -218,7 +188,8 @@ bool WaylandConnection::Open(StartProblem& problem) {
     return true;
 }
 
-// Binds each global the game uses, the first of each kind.
+// Binds each global the game uses, the first of each kind, and every
+// output.
 void WaylandConnection::Announce(wl_registry* registry, uint32_t name, const char* interface,
                                  uint32_t version) {
     const std::string kind = interface;
@@ -232,11 +203,10 @@ void WaylandConnection::Announce(wl_registry* registry, uint32_t name, const cha
         seat_ = static_cast<wl_seat*>(
             wl_registry_bind(registry, name, &wl_seat_interface, std::min(version, kSeatVersion)));
         wl_seat_add_listener(seat_, &kSeatListener, this);
-    } else if (kind == wl_output_interface.name && outputObject_ == nullptr &&
-               version >= kOutputVersion) {
-        outputObject_ = static_cast<wl_output*>(
-            wl_registry_bind(registry, name, &wl_output_interface, kOutputVersion));
-        wl_output_add_listener(outputObject_, &kOutputListener, this);
+    } else if (kind == wl_output_interface.name) {
+        if (!outputs_.Bind(registry, name, version)) {
+            Lost("the binding of an output");
+        }
     } else if (kind == xdg_wm_base_interface.name && wmBase_ == nullptr) {
         wmBase_ = static_cast<xdg_wm_base*>(
             wl_registry_bind(registry, name, &xdg_wm_base_interface, kWmBaseVersion));
@@ -244,18 +214,17 @@ void WaylandConnection::Announce(wl_registry* registry, uint32_t name, const cha
     } else if (kind == zxdg_decoration_manager_v1_interface.name && decorations_ == nullptr) {
         decorations_ = static_cast<zxdg_decoration_manager_v1*>(
             wl_registry_bind(registry, name, &zxdg_decoration_manager_v1_interface, 1));
+    } else if (kind == wp_viewporter_interface.name && viewporter_ == nullptr) {
+        viewporter_ = static_cast<wp_viewporter*>(
+            wl_registry_bind(registry, name, &wp_viewporter_interface, 1));
+    } else if (kind == wp_fractional_scale_manager_v1_interface.name &&
+               fractionalScales_ == nullptr) {
+        fractionalScales_ = static_cast<wp_fractional_scale_manager_v1*>(
+            wl_registry_bind(registry, name, &wp_fractional_scale_manager_v1_interface, 1));
     }
 }
 
 // Hands the keyboard's presence to the watcher, now and on each change.
-// The output's state is complete: it is kept, and the window hears of it.
-void WaylandConnection::OutputDone() {
-    output_ = pendingOutput_;
-    if (outputWatcher_ != nullptr) {
-        outputWatcher_->OutputChanged(output_);
-    }
-}
-
 bool WaylandConnection::WatchSeat(SeatWatcher* watcher) {
     if (watcher != nullptr && seatWatcher_ != nullptr) {
         return false;
@@ -312,9 +281,13 @@ WaylandConnection::~WaylandConnection() {
     if (wmBase_ != nullptr) {
         xdg_wm_base_destroy(wmBase_);
     }
-    if (outputObject_ != nullptr) {
-        wl_output_destroy(outputObject_);
+    if (fractionalScales_ != nullptr) {
+        wp_fractional_scale_manager_v1_destroy(fractionalScales_);
     }
+    if (viewporter_ != nullptr) {
+        wp_viewporter_destroy(viewporter_);
+    }
+    outputs_.Clear();
     if (seat_ != nullptr) {
         wl_seat_destroy(seat_);
     }

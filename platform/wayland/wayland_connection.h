@@ -1,8 +1,9 @@
 // The connection to the Wayland compositor and the globals the game uses:
 // the compositor (surfaces), shared memory, the xdg-shell window manager,
-// the seat (its keyboard), the first output (its mode and scale), and the
-// decoration manager when the compositor offers one. Made once per run by
-// StartWaylandSystem; the windows borrow it.
+// the seat (its keyboard), every output (wayland_outputs.h), and, when the
+// compositor offers them, the decoration manager, the viewporter and the
+// fractional scale manager. Made once per run by StartWaylandSystem; the
+// windows borrow it.
 //
 // A lost connection (the compositor gone, a protocol error) ends the run:
 // Lost() says so in the program's words through its DisplayLostHandler and
@@ -14,15 +15,17 @@
 #include <string>
 
 #include "platform/system/system.h"
+#include "platform/wayland/wayland_outputs.h"
 
 struct wl_display;
 struct wl_registry;
 struct wl_compositor;
 struct wl_shm;
 struct wl_seat;
-struct wl_output;
 struct xdg_wm_base;
 struct zxdg_decoration_manager_v1;
+struct wp_viewporter;
+struct wp_fractional_scale_manager_v1;
 
 namespace platform {
 
@@ -33,22 +36,6 @@ class SeatWatcher {
 
   protected:
     ~SeatWatcher() = default;
-};
-
-// What the first output says of itself.
-struct OutputState {
-    int32_t width = 0, height = 0; // the current mode, in pixels
-    int32_t refreshMilliHertz = 0;
-    int32_t scale = 1;
-};
-
-// Told what the output says of itself each time it has said it all.
-class OutputWatcher {
-  public:
-    virtual void OutputChanged(const OutputState& output) = 0;
-
-  protected:
-    ~OutputWatcher() = default;
 };
 
 class WaylandConnection {
@@ -68,7 +55,12 @@ class WaylandConnection {
     wl_seat* Seat() const { return seat_; }
     xdg_wm_base* WindowManager() const { return wmBase_; }
     zxdg_decoration_manager_v1* Decorations() const { return decorations_; }
-    const OutputState& Output() const { return output_; }
+    // Both or neither: a buffer drawn at a fractional scale is shown at the
+    // window's size through a viewport.
+    wp_viewporter* Viewporter() const { return viewporter_; }
+    wp_fractional_scale_manager_v1* FractionalScales() const { return fractionalScales_; }
+    WaylandOutputs& Outputs() { return outputs_; }
+    const WaylandOutputs& Outputs() const { return outputs_; }
     // The socket's name, for messages.
     const std::string& Name() const { return name_; }
 
@@ -79,16 +71,12 @@ class WaylandConnection {
     // Called by the window: `watcher` hears of the keyboard from now on (null:
     // nobody). False when another watcher has it.
     bool WatchSeat(SeatWatcher* watcher);
-    // Called by the window: `watcher` hears of the output from now on (null:
-    // nobody).
-    void WatchOutput(OutputWatcher* watcher) { outputWatcher_ = watcher; }
     // Called by the seat's listener.
     void SeatCapabilities(uint32_t capabilities);
 
-    // Called by the registry's and the output's listeners.
+    // Called by the registry's listener.
     void Announce(wl_registry* registry, uint32_t name, const char* interface, uint32_t version);
-    OutputState& PendingOutput() { return pendingOutput_; }
-    void OutputDone();
+    void Withdraw(uint32_t name) { outputs_.Remove(name); }
 
   private:
     WaylandConnection() = default;
@@ -101,14 +89,13 @@ class WaylandConnection {
     wl_compositor* compositor_ = nullptr;
     wl_shm* shm_ = nullptr;
     wl_seat* seat_ = nullptr;
-    wl_output* outputObject_ = nullptr;
     xdg_wm_base* wmBase_ = nullptr;
     zxdg_decoration_manager_v1* decorations_ = nullptr;
+    wp_viewporter* viewporter_ = nullptr;
+    wp_fractional_scale_manager_v1* fractionalScales_ = nullptr;
     SeatWatcher* seatWatcher_ = nullptr;
-    OutputWatcher* outputWatcher_ = nullptr;
     bool keyboard_ = false;
-    OutputState pendingOutput_;
-    OutputState output_;
+    WaylandOutputs outputs_;
 };
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/wayland/wayland_system.h"
 
 #include <stdexcept>
+#include <vector>
 
 #include "platform/desktop/stop_signals.h"
 #include "platform/message_box/sdl_message_box.h"
@@ -47,15 +48,22 @@ std::string WaylandSystem::ProgramFolder() {
     return folder;
 }
 
-// The output's current mode, as it said at start or since.
-bool WaylandSystem::DesktopMode(const Window& /*window*/, DisplayMode& mode, std::string& error) {
-    const OutputState& output = connection_->Output();
-    if (output.width <= 0 || output.height <= 0) {
+// The current mode of the output the window is on (before it is on any,
+// the first output's), as it last said.
+bool WaylandSystem::DesktopMode(const Window& window, DisplayMode& mode, std::string& error) {
+    const WaylandOutputs& outputs = connection_->Outputs();
+    const auto* own = dynamic_cast<const WaylandWindow*>(&window);
+    const OutputState* output = outputs.StateOf(own != nullptr ? own->OutputName() : 0);
+    const std::vector<uint32_t> ready = outputs.Ready();
+    if (output == nullptr && !ready.empty()) {
+        output = outputs.StateOf(ready.front());
+    }
+    if (output == nullptr || output->width <= 0 || output->height <= 0) {
         error = "the Wayland compositor at " + connection_->Name() +
                 " announced no output with a current mode";
         return false;
     }
-    mode = DisplayMode{output.width, output.height, (output.refreshMilliHertz + 500) / 1000};
+    mode = DisplayMode{output->width, output->height, (output->refreshMilliHertz + 500) / 1000};
     return true;
 }
 

@@ -1,9 +1,9 @@
 // The desktop backend on Wayland: the connection to the compositor
 // (wayland_connection.h) made for the run, the window (WaylandWindow), the
-// executable's folder, the output's mode, the steady clock, and the stop
-// signals. Wayland has no message box of its own: ShowMessageBox shows the
-// desktop's box, which needs no window of ours (zenity's where Wayland is
-// alone, its own where X11 is reachable).
+// executable's folder, the mode of the output the window is on, the steady
+// clock, and the stop signals. Wayland has no message box of its own:
+// ShowMessageBox shows the desktop's box, which needs no window of ours
+// (zenity's where Wayland is alone, its own where X11 is reachable).
 #pragma once
 
 #include <memory>

@@ -80,15 +80,16 @@ std::unique_ptr<WaylandWindow> WaylandWindow::Create(Clock& clock, WaylandConnec
 WaylandDriver::WaylandDriver(HostSink& sink, Clock& clock, WaylandConnection& connection)
     : sink_(sink), clock_(clock), connection_(connection) {}
 
-// The surface, the keyboard, and the output's rate and scale.
+// The surface, the outputs it is on, and the keyboard.
 bool WaylandDriver::Open(std::string& error) {
     surface_ = wl_compositor_create_surface(connection_.Compositor());
     if (surface_ == nullptr) {
         error = "wl_compositor_create_surface failed";
         return false;
     }
-    OutputChanged(connection_.Output());
-    connection_.WatchOutput(this);
+    if (!FollowScale(error)) {
+        return false;
+    }
     if (!ListenToSeat(error)) {
         return false;
     }
@@ -112,7 +113,7 @@ void WaylandDriver::Destroy() {
         frameCallback_ = nullptr;
     }
     connection_.WatchSeat(nullptr);
-    connection_.WatchOutput(nullptr);
+    DropScale();
     if (keyboard_ != nullptr) {
         wl_keyboard_destroy(keyboard_);
         keyboard_ = nullptr;
@@ -223,6 +224,11 @@ void WaylandDriver::DecorateAfterAll() {
         sink_.HostFailed("wl_compositor_create_surface failed for the decorated window");
         return;
     }
+    std::string error;
+    if (!FollowScale(error)) {
+        sink_.HostFailed(error);
+        return;
+    }
     Decorate();
 }
 
@@ -278,13 +284,6 @@ void WaylandDriver::OnSurfaceConfigure(uint32_t serial) {
     sink_.HostExposed();
 }
 
-// The output's rate, each time it says its mode (its scale is read as each
-// frame is put).
-void WaylandDriver::OutputChanged(const OutputState& output) {
-    scale_ = output.scale;
-    sink_.HostRefreshMilliHertz(output.refreshMilliHertz);
-}
-
 // The frame callback: the display's next refresh is a period after it.
 void WaylandDriver::OnFrameDone(uint32_t time) {
     if (frameCallback_ != nullptr) {
@@ -292,27 +291,6 @@ void WaylandDriver::OnFrameDone(uint32_t time) {
         frameCallback_ = nullptr;
     }
     sink_.HostFrameShown(StampOf(time));
-}
-
-// The buffers at the window's size in pixels, made again when it changed.
-bool WaylandDriver::Prepare(const FrameView& frame, bool& resized, std::string& error) {
-    resized = false;
-    scale_ = connection_.Output().scale; // as the output last said
-    const int32_t width = width_ * scale_, height = height_ * scale_;
-    if (!buffers_.Fits(width, height)) {
-        std::string why;
-        if (!buffers_.Resize(connection_.Shm(), width, height, why)) {
-            error = "ShowFrame: " + why;
-            return false;
-        }
-        wl_surface_set_buffer_scale(surface_, scale_);
-        resized = true;
-    }
-    if (!scaler_.Fits(width, height, frame.width, frame.height)) {
-        scaler_.Resize(width, height, frame.width, frame.height);
-        resized = true;
-    }
-    return true;
 }
 
 // Scales what the core hands on (everything after a resize) into a free

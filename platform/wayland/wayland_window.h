@@ -2,8 +2,13 @@
 // with app id "stickgame" (the desktop file's name, whence the compositor
 // takes its icon), 640 x 480 unless the compositor asks for another size;
 // the frame is then scaled to fit with its aspect kept (black bars), by our
-// own nearest-texel letterbox scale (letterbox_scaler.h), at the output's
-// integer scale so that it stays crisp on a HiDPI output. Decorations are
+// own nearest-texel letterbox scale (letterbox_scaler.h), into buffers at
+// the outputs' scale so that it stays crisp on a HiDPI output: the exact
+// fractional scale the compositor prefers where it offers one (through a
+// viewport at the window's size), else the largest integer scale of the
+// outputs the window is on (surface_outputs.h, wayland_scale.cpp); a new
+// scale redraws the frame whole at the new size. The refresh rate is that
+// of the output the window is on, followed as it moves. Decorations are
 // the compositor's where it offers them (xdg-decoration); where it offers
 // none (GNOME), or leaves them to the window (sway's `border csd`), libdecor
 // makes the toplevel and draws them (decorated_frame.h).
@@ -49,6 +54,7 @@
 #include "platform/wayland/decorated_frame.h"
 #include "platform/wayland/keyboard_map.h"
 #include "platform/wayland/shm_buffers.h"
+#include "platform/wayland/surface_outputs.h"
 #include "platform/wayland/wayland_connection.h"
 
 struct wl_surface;
@@ -57,6 +63,9 @@ struct wl_callback;
 struct xdg_surface;
 struct xdg_toplevel;
 struct zxdg_toplevel_decoration_v1;
+struct wl_output;
+struct wp_viewport;
+struct wp_fractional_scale_v1;
 
 namespace platform {
 
@@ -81,14 +90,17 @@ class WaylandDriver final : public HostDriver,
     int64_t Commits() const { return commits_; }
     int64_t RectsSent() const { return rectsSent_; }
     int64_t PixelsSent() const { return pixelsSent_; }
+    uint32_t OutputName() const { return placement_.output; }
+    wl_output* OutputOn() const;
+    int32_t Scale120() const;
 
-    // Called by the listeners (wayland_pump.cpp, wayland_window.cpp).
+    // Called by the listeners (wayland_pump.cpp, wayland_window.cpp,
+    // wayland_scale.cpp).
     void OnToplevelConfigure(int32_t width, int32_t height, bool fullScreen);
     void OnSurfaceConfigure(uint32_t serial);
     void OnClose() { sink_.HostCloseRequest(); }
     void OnDecorationMode(bool clientSide);
     void KeyboardPresent(bool present) override;
-    void OutputChanged(const OutputState& output) override;
     void Configured(int32_t& width, int32_t& height, bool fullScreen) override;
     void CloseRequested() override { sink_.HostCloseRequest(); }
     void DecorationFailed(const std::string& what) override { sink_.HostFailed(what); }
@@ -100,6 +112,11 @@ class WaylandDriver final : public HostDriver,
     void OnKey(uint32_t time, uint32_t evdev, bool down);
     void OnLeave();
     void OnFrameDone(uint32_t time);
+    void OnSurfaceEnter(wl_output* output);
+    void OnSurfaceLeave(wl_output* output);
+    void OnPreferredScale(uint32_t scale120);
+    void OutputChanged(uint32_t name) override;
+    void OutputGone(uint32_t name) override;
 
     void TakeHostEvents() override;
     WaitEnd WaitForHost(const HostWait& wait) override;
@@ -130,6 +147,9 @@ class WaylandDriver final : public HostDriver,
     void Damage(const PixelRect& rect);
     Clock::TimePoint StampOf(uint32_t time) const;
     bool Prepare(const FrameView& frame, bool& resized, std::string& error);
+    bool FollowScale(std::string& error);
+    void DropScale();
+    void Place();
 
     HostSink& sink_;
     Clock& clock_;
@@ -143,6 +163,8 @@ class WaylandDriver final : public HostDriver,
     bool decorateOwed_ = false; // the compositor said the window draws them
     wl_keyboard* keyboard_ = nullptr;
     wl_callback* frameCallback_ = nullptr;
+    wp_viewport* viewport_ = nullptr;
+    wp_fractional_scale_v1* fractional_ = nullptr;
     ShmBuffers buffers_;
     LetterboxScaler scaler_;
     KeyboardMap keys_;
@@ -154,7 +176,11 @@ class WaylandDriver final : public HostDriver,
     int32_t width_ = Window::kClientWidth, height_ = Window::kClientHeight; // surface size
     // The size out of full screen, for a configure that leaves it to the window.
     int32_t windowedWidth_ = Window::kClientWidth, windowedHeight_ = Window::kClientHeight;
-    int32_t scale_ = 1;
+    SurfaceOutputs on_;                      // the outputs the surface is on
+    Placement placement_;                    // where it is, as last worked out
+    uint32_t preferred120_ = 0;              // the compositor's fractional scale (0: none said)
+    int32_t bufferScale_ = 1;                // the buffer scale set on the surface
+    int32_t viewWidth_ = 0, viewHeight_ = 0; // the viewport's size (0: none set)
     int64_t commits_ = 0;
     int64_t rectsSent_ = 0;
     int64_t pixelsSent_ = 0;
@@ -184,6 +210,13 @@ class WaylandWindow final : public WindowCore {
     int64_t Commits() const { return driver_.Commits(); }
     int64_t RectsSent() const { return driver_.RectsSent(); }
     int64_t PixelsSent() const { return driver_.PixelsSent(); }
+
+    // The output the window is on (the one it entered last; 0 and null
+    // before it is on any), by its registry name and as its object.
+    uint32_t OutputName() const { return driver_.OutputName(); }
+    wl_output* OutputOn() const { return driver_.OutputOn(); }
+    // The scale its buffers are drawn at, in 120ths (180: 1.5).
+    int32_t Scale120() const { return driver_.Scale120(); }
 
   private:
     WaylandWindow(Clock& clock, WaylandConnection& connection)

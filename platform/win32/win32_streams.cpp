@@ -7,11 +7,13 @@
 // the message box.
 #include "platform/system/standard_streams.h"
 
+#include "platform/win32/wide.h"
+
 #include <cstdio>
 #include <io.h>
 #include <string>
 
-#include <windows.h>
+#include <shellapi.h>
 
 namespace platform {
 
@@ -75,6 +77,24 @@ bool HasStandardError() {
 // table of 2048 is far beyond what a run holds: nothing can run short here.
 std::string DescriptorShortage(int /*needed*/) {
     return "";
+}
+
+// The wide command line split into its words, each as UTF-8; the first, the
+// program's name, left out.
+bool ProgramArguments(int /*argc*/, char** /*argv*/, std::vector<std::string>& arguments,
+                      std::string& problem) {
+    arguments.clear();
+    int count = 0;
+    LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (words == nullptr) {
+        problem = CallFailed("CommandLineToArgvW");
+        return false;
+    }
+    for (int i = 1; i < count; ++i) {
+        arguments.push_back(Narrow(words[i]));
+    }
+    LocalFree(words);
+    return true;
 }
 
 } // namespace platform

@@ -3,20 +3,22 @@ backend under a headless sway (sway.py). The window is titled Form1 with
 app id stickgame, 640 x 480, with no GL, EGL or Mesa library mapped; its
 still picture is the null backend's frame, byte for byte; standing still it
 does not wake; D walks at 400 passes a second, W jumps 84 px, a focus loss
-releases a held key; the compositor's close (swaymsg kill) ends it with
-exit code 0, and the compositor's death with the program's own line and
-exit code 1. F11 covers the output with the window's picture letterboxed,
-where standing still it does not wake, and Alt+Enter gives the 640 x 480
-window back, D held across both walking all along. On an output at scale 2
-it draws each pixel as a crisp 2 x 2. SDL_VIDEODRIVER picks the backend as
-a list tried in order (wayland is ours, x11 SDL's, an unknown name said
-so); a compositor that is gone, stopped or lacks xdg_wm_base leaves the
-game to X11, the stopped one given up on within its 5 s with a line, the
-lacking one named as such. A compositor that leaves the decorations to the
-window (sway's border csd) gets libdecor's frame, and without a plugin for
-libdecor the game says so and plays."""
+releases a held key; the compositor's close (swaymsg kill) ends it with exit
+code 0, and the compositor's death with the program's own line and exit
+code 1. F11 covers the output with the window's picture letterboxed, where
+standing still it does not wake, and Alt+Enter gives the 640 x 480 window
+back, D held across both walking all along. On an output at scale 2 it draws each pixel as a crisp 2 x 2. With
+two outputs it draws at the scale of the one it is on (the larger when it is
+on both) and puts frames at its refresh rate, followed as it moves.
+SDL_VIDEODRIVER picks the backend as a list tried in order (wayland is ours,
+x11 SDL's, an unknown name said so); a compositor that is gone, stopped or
+lacks xdg_wm_base leaves the game to X11, the stopped one given up on within
+its 5 s with a line, the lacking one named as such. A compositor that leaves
+the decorations to the window (sway's border csd) gets libdecor's frame,
+and without a plugin for libdecor the game says so and plays."""
 
 import os
+import re
 import signal
 import subprocess
 import sys
@@ -52,6 +54,16 @@ def frame_dump(passes, keys):
     rgb = bytearray(WIDTH * HEIGHT * 3)
     rgb[0::3], rgb[1::3], rgb[2::3] = words[2::4], words[1::4], words[0::4]
     return bytes(rgb)
+
+
+def doubled(picture):
+    """A WIDTH x HEIGHT RGB picture with each pixel a 2 x 2."""
+    out = bytearray()
+    for y in range(HEIGHT):
+        line = picture[y * WIDTH * 3:(y + 1) * WIDTH * 3]
+        wide = b"".join(line[x * 3:x * 3 + 3] * 2 for x in range(WIDTH))
+        out += wide + wide
+    return bytes(out)
 
 
 def wakeups(pid):
@@ -305,6 +317,155 @@ class HiDpi(unittest.TestCase):
                 game.kill()
                 game.wait(10)
                 sway.stop()
+
+
+# What the game sent, as libwayland logs it with WAYLAND_DEBUG=client.
+# The game's buffers come three to a pool, the last at twice one's bytes
+# (libdecor's come one to a pool, at 0).
+BUFFER = re.compile(rb"create_buffer\(new id wl_buffer@(\d+), (\d+), (\d+), (\d+), (\d+), 1\)")
+ATTACH = re.compile(rb"wl_surface@(\d+)\.attach\(wl_buffer@(\d+),")
+BUFFER_SCALE = re.compile(rb"wl_surface@(\d+)\.set_buffer_scale\((\d+)\)")
+VIEWPORT = re.compile(rb"wp_viewport@\d+\.set_destination\(")
+COMMIT = re.compile(rb"-> wl_surface@\d+\.commit\(\)")
+
+
+class Outputs(unittest.TestCase):
+    """Two outputs, HEADLESS-1 at 1280 x 1024 and HEADLESS-2 beside it: the
+    game's buffers (read from its Wayland log) are its size at the scale of
+    the output it is on, the larger when it is on both, and the picture is
+    the null backend's frame at that scale, byte for byte; on an output at
+    30 Hz it puts at most a frame a refresh."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.standing = frame_dump(1200, "-")
+        cls.doubled = doubled(cls.standing)
+
+    def start(self, config, second, on_second=False):
+        """sway with `config`, HEADLESS-2 made and set to `second` (None:
+        not made), and the game on HEADLESS-1 (on HEADLESS-2 when
+        `on_second`)."""
+        self.sway = Sway(config)
+        self.addCleanup(self.sway.stop)
+        if second is not None:
+            self.sway.run("swaymsg", "create_output")
+            self.sway.run("swaymsg", "output HEADLESS-2 " + second)
+        if on_second:
+            self.sway.run("swaymsg", "focus output HEADLESS-2")
+        self.log = tempfile.NamedTemporaryFile(prefix="stickgame-wayland.", suffix=".log")
+        self.addCleanup(self.log.close)
+        self.game = subprocess.Popen([GAME], env=self.sway.environment(WAYLAND_DEBUG="client"),
+                                     stdout=subprocess.DEVNULL, stderr=self.log)
+        self.addCleanup(self.end_game)
+        self.sway.wait_window(self.game.pid)
+
+    def end_game(self):
+        if self.game.poll() is None:
+            self.game.kill()
+            self.game.wait()
+
+    def sent(self):
+        with open(self.log.name, "rb") as f:
+            return f.read()
+
+    def buffer(self):
+        """The size and scale of the buffers last made: (width, height, scale)."""
+        log = self.sent()
+        made = BUFFER.findall(log)
+        sizes = [(w, h) for _, offset, w, h, stride in made
+                 if int(offset) == 2 * int(h) * int(stride)]
+        if not sizes:
+            return None
+        # The game's surfaces: those its buffers were attached to.
+        ours = {buffer for buffer, _, w, h, _ in made if (w, h) in sizes}
+        surfaces = {surface for surface, buffer in ATTACH.findall(log) if buffer in ours}
+        scales = [scale for surface, scale in BUFFER_SCALE.findall(log) if surface in surfaces]
+        return (int(sizes[-1][0]), int(sizes[-1][1]), int(scales[-1]) if scales else 1)
+
+    def move(self, where):
+        self.sway.run("swaymsg", "[pid=%d] %s" % (self.game.pid, where))
+
+    def command(self, command):
+        """A sway command; "{game}" in it the game's window."""
+        self.sway.run("swaymsg", command.replace("{game}", "[pid=%d]" % self.game.pid))
+
+    def expect(self, buffer, picture, scale):
+        """The buffers come to `buffer` within 10 s (the move, then a frame)
+        and the window's picture read at `scale` to `picture` (None: not
+        looked at)."""
+        deadline = time.monotonic() + 10
+        while self.buffer() != buffer and time.monotonic() < deadline:
+            time.sleep(0.1)
+        places = re.findall(rb"wl_surface@\d+\.(?:enter|leave)\(wl_output@\d+\)", self.sent())
+        self.assertEqual(self.buffer(), buffer,
+                         "at %s after %s" % (self.sway.wait_window(self.game.pid)[3],
+                                             b" ".join(places).decode()))
+        if picture is None:
+            return
+        row = WIDTH * scale * 3
+
+        def count():
+            got = self.sway.picture(self.sway.wait_window(self.game.pid)[3], scale)
+            self.assertEqual(len(got), len(picture))
+            return sum(1 for i in range(0, len(got), row) if got[i:i + row] != picture[i:i + row])
+        self.assertEqual(least_differing(count), 0, "rows unlike the null backend's frame")
+
+    def test_moved_between_outputs_it_draws_at_the_scale_of_the_one_it_is_on(self):
+        # (sway's configuration, the second output (None: none at start),
+        # whether the game starts on it, and the steps: sway's commands and
+        # what each leaves, the buffers' size and scale, and the picture at
+        # that scale)
+        small, large = (WIDTH, HEIGHT, 1), (2 * WIDTH, 2 * HEIGHT, 2)
+        beside = "resolution 1280x1024 position %d 0 scale %s"
+        onto = "{game} move container to output HEADLESS-%d"
+        cases = (
+            ("from scale 1 onto scale 2, across both and back", "", beside % (1280, 2), False,
+             (((), small, 1), ((onto % 2,), large, 2),
+              (("{game} move absolute position 1000 100",), large, None),
+              ((onto % 1,), small, 1))),
+            ("the scale-2 output announced first, the window on the scale-1 one",
+             "output HEADLESS-1 scale 2\n", beside % (640, 1), True,
+             (((), small, 1), ((onto % 1,), large, 2))),
+            # (sway 1.7 cannot unplug a headless output: "disable" leaves it on.)
+            ("a scale-2 output plugged in as the game runs", "", None, False,
+             (((), small, 1),
+              (("create_output", "output HEADLESS-2 " + beside % (1280, 2), onto % 2), large, 2),
+              ((onto % 1,), small, 1))),
+            # libdecor's toplevel on a surface of its own (pictures not
+            # looked at: its title bar is above them)
+            ("the decorations left to the window", 'for_window [app_id="stickgame"] border csd\n',
+             beside % (1280, 2), False,
+             (((), small, None), ((onto % 2,), large, None), ((onto % 1,), small, None))),
+            # sway 1.7 offers no fractional scale: it says 2 for 1.5 and
+            # scales the buffers down; no viewport is set.
+            ("an output at 1.5", "output HEADLESS-1 scale 1.5\n", beside % (854, 1), False,
+             (((), large, None), ((onto % 2,), small, 1))),
+        )
+        for name, config, second, on_second, steps in cases:
+            with self.subTest(name):
+                self.start(config, second, on_second)
+                for commands, buffer, scale in steps:
+                    for command in commands:
+                        self.command(command)
+                    picture = {1: self.standing, 2: self.doubled}.get(scale)
+                    self.expect(buffer, picture, scale or 1)
+                self.assertIsNone(VIEWPORT.search(self.sent()))
+                self.end_game()
+                self.sway.stop()
+
+    def test_on_a_30_hz_output_it_puts_at_most_a_frame_a_refresh(self):
+        self.start("", "position 1280 0 mode --custom 1280x1024@30Hz")
+        self.move("move container to output HEADLESS-2")
+        self.move("focus")
+        self.expect((WIDTH, HEIGHT, 1), self.standing, 1)
+        before = len(COMMIT.findall(self.sent()))
+        start = time.monotonic()
+        self.sway.keys("-s", "50", "-P", "d", "-s", "2000", "-p", "d")
+        seconds = time.monotonic() - start
+        commits = len(COMMIT.findall(self.sent())) - before
+        self.assertGreater(commits, 0, "walking put no frame")
+        self.assertLessEqual(commits, 30 * seconds + 3, "%d frames in %.2f s of walking on a 30 Hz "
+                             "output" % (commits, seconds))
 
 
 class Choice(unittest.TestCase):

@@ -16,8 +16,9 @@ import unittest
 EXE = sys.argv[1]
 del sys.argv[1]
 OBJDUMP = "x86_64-w64-mingw32-objdump"
+# shell32.dll for CommandLineToArgvW alone, which splits the wide command line.
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll", "ole32.dll",
-               "windowscodecs.dll"}
+               "windowscodecs.dll", "shell32.dll"}
 # Calls newer than Windows 7 that the game's code, its C and C++ runtimes or
 # winpthreads could reach for.
 NEWER_CALLS = {
@@ -129,6 +130,7 @@ class Program(unittest.TestCase):
 
     def test_the_imports_hold_nothing_newer_than_windows_7(self):
         self.assertLessEqual(set(self.imports), SYSTEM_DLLS)
+        self.assertEqual(set(self.imports.get("shell32.dll", ())), {"CommandLineToArgvW"})
         calls = {call for dll in self.imports.values() for call in dll}
         self.assertIn("CreateWindowExW", calls, "the import table was not read")
         self.assertEqual(calls & NEWER_CALLS, set())

@@ -40,6 +40,7 @@ WIDTH, HEIGHT = ww.WIDTH, ww.HEIGHT
 PIXELS_PER_SECOND = 400 * 0.5  # passes a second times the walking step
 JUMP = 84  # the height of a jump, in pixels
 UNICODE_FOLDER = "stick game \u00e9t\u00e9 \u68d2\u4eba"
+REPLAYS = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "replays")
 
 
 def windows_path(path):
@@ -98,8 +99,8 @@ class Game(unittest.TestCase):
             game.kill()
         shutil.rmtree(self.work, ignore_errors=True)
 
-    def start(self, exe=EXE, launcher=()):
-        game = ww.Game(exe, self.work, launcher)
+    def start(self, exe=EXE, launcher=(), args=()):
+        game = ww.Game(exe, self.work, launcher, args)
         self.games.append(game)
         self.window = ww.wait_for_window("Form1", 30, game.process)
         return game
@@ -287,6 +288,15 @@ class Game(unittest.TestCase):
         game = self.start(os.path.join(folder, "stickgame.exe"))
         self.assertEqual(self.settle(), self.standing)
         self.close(game)
+
+    def test_a_recorded_run_named_in_accents_and_cjk_letters_plays_in_step(self):
+        # The run was recorded on the null backend of the Linux build; its
+        # file's name reaches the game only through the wide command line.
+        run = os.path.join(self.work, UNICODE_FOLDER + ".replay")
+        shutil.copy(os.path.join(REPLAYS, "jumps_on_blocks.replay"), run)
+        game = self.start(args=("--play", windows_path(run), "--speed", "8"))
+        self.assertEqual(game.wait(60), 0, game.stderr())
+        self.assertEqual(game.stderr(), "")
 
     def test_started_as_explorer_starts_it_with_no_streams_it_plays(self):
         game = self.start(launcher=ww.START_UNIX)

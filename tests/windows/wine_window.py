@@ -82,16 +82,17 @@ class Game:
     """stickgame.exe under Wine, started in its folder with its output kept;
     `launcher` goes between wine64 and the program (START_UNIX, say). `exe`
     may be a shortcut (.lnk) for START_UNIX; wine start /wait ends with the
-    program's exit code, but returns at once for a shortcut."""
+    program's exit code, but returns at once for a shortcut. `args` follow
+    the program."""
 
-    def __init__(self, exe, work, launcher=()):
+    def __init__(self, exe, work, launcher=(), args=()):
         self.err_path = os.path.join(work, "stderr.txt")
         self.err = open(self.err_path, "wb")
         self.started = time.monotonic()
         if not exe.endswith(".lnk"):
             exe = os.path.abspath(exe)
         folder = os.path.dirname(exe) if os.path.isabs(exe) else work
-        self.process = subprocess.Popen([WINE, *launcher, exe], stdin=subprocess.DEVNULL,
+        self.process = subprocess.Popen([WINE, *launcher, exe, *args], stdin=subprocess.DEVNULL,
                                         stdout=subprocess.DEVNULL, stderr=self.err,
                                         cwd=folder)
 

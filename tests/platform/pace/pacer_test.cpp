@@ -83,6 +83,38 @@ TEST(Pacer, SmallLatenessKeepsSchedule) {
     EXPECT_EQ(clock.Now(), start + nanoseconds(10'000'000));
 }
 
+// A replay shown eight times as fast runs its 3200 passes a second on a
+// 60 Hz window: the 53 passes due at each refresh are not taken for a stall.
+TEST(Pacer, AFastRateRunsThePassesOfARefreshBackToBack) {
+    FakeClock clock;
+    Pacer pacer(3200, clock);
+    NullWindow window(clock);
+    const TimePoint start = clock.Now();
+    int passes = 0;
+    while (clock.Now() - start < std::chrono::seconds(1)) {
+        pacer.Wait(window);
+        ++passes;
+    }
+    EXPECT_NEAR(passes, 3200, 60);
+}
+
+// A rest that an event ends a second later passes over the 399 passes
+// between, and the pacer counts them. (A rest begins in a pass that put its
+// frame.)
+TEST(Pacer, CountsThePassesARestPassesOver) {
+    FakeClock clock;
+    Pacer pacer(400, clock);
+    EveryPass every(clock);
+    pacer.Wait(every.window);
+    const uint32_t pixel = 0;
+    ASSERT_TRUE(every.window.ShowFrame(FrameView{&pixel, 1, 1, 1, true, {}}));
+    every.window.PumpMessages();
+    every.window.RestUntilInput();
+    every.window.PressKeyAt(17, true, clock.Now() + std::chrono::seconds(1));
+    pacer.Wait(every.window);
+    EXPECT_EQ(pacer.PassesSkipped(), 399);
+}
+
 TEST(Pacer, RefusesRateThatIsNotPositive) {
     FakeClock clock;
     for (const int32_t rate : {0, -400}) {

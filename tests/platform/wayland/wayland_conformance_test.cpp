@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/desktop/evdev_keys.h"
 #include "platform/system/system.h"
@@ -84,12 +85,23 @@ template <bool kLibdecor> class WaylandHarness {
             return;
         }
         // The compositor has handled it once the keyboard's own round trip is
-        // done; the window reads it from its connection at the next pump.
+        // done; the window reads it from its connection at the next pump. The
+        // key is stamped with the monotonic clock's millisecond as it is sent:
+        // a clock that stood still runs on from that millisecond's middle, so
+        // that the round trip (milliseconds on a loaded machine) does not
+        // count as time before it came.
+        const auto sent = std::chrono::floor<milliseconds>(std::chrono::steady_clock::now());
         keyboard_->Key(EvdevOf(code), down);
         held_[code] = down;
+        if (!clock.Running()) {
+            clock.RunFrom(clock.Now(), sent + microseconds(500));
+        }
     }
     void KeyAt(uint8_t, bool, Clock::TimePoint) {}
+    // What the window stamps with its own now falls in the pass a test
+    // pumps next: the clock stands still.
     void LoseFocus() {
+        clock.Stop();
         Sway("workspace 2");
         held_.reset();
         for (int i = 0; i < kTries && window_->HasKeyboardFocus(); ++i) {
@@ -97,6 +109,7 @@ template <bool kLibdecor> class WaylandHarness {
         }
     }
     void Close() {
+        clock.Stop();
         Sway("[app_id=stickgame] kill"); // fails once the window is gone, as it should
         Roundtrip();
     }
@@ -119,11 +132,10 @@ template <bool kLibdecor> class WaylandHarness {
         if (!Sway("output HEADLESS-1 mode " + mode)) {
             return false;
         }
-        for (int i = 0; i < kTries && connection_->Output().refreshMilliHertz != hertz * 1000;
-             ++i) {
+        for (int i = 0; i < kTries && OutputMilliHertz() != hertz * 1000; ++i) {
             Roundtrip();
         }
-        return connection_->Output().refreshMilliHertz == hertz * 1000;
+        return OutputMilliHertz() == hertz * 1000;
     }
     int64_t PixelsSent() { return window_->PixelsSent(); }
     void Elapse(milliseconds time) { clock.ElapseForReal(time); }
@@ -138,6 +150,13 @@ template <bool kLibdecor> class WaylandHarness {
 
   private:
     static constexpr int kTries = 200;
+
+    // The rate the compositor's one output last said (0: none said).
+    int32_t OutputMilliHertz() const {
+        const WaylandOutputs& outputs = connection_->Outputs();
+        const std::vector<uint32_t> ready = outputs.Ready();
+        return ready.empty() ? 0 : outputs.StateOf(ready.front())->refreshMilliHertz;
+    }
 
     // The window's events fed to the core (held there until a pump).
     void Roundtrip() {

@@ -1,0 +1,75 @@
+#include "app/replay/save_text.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace replay {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path PathOf(const std::string& utf8) {
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+// The temporary file beside `path`.
+fs::path TemporaryFor(const std::string& path) {
+    return PathOf(path + ".part");
+}
+
+// Writes `text` to `file` whole; false with `problem`.
+bool WriteWhole(const fs::path& file, const std::string& text, std::string& problem) {
+    errno = 0;
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        problem = std::string("it cannot be created") +
+                  (errno != 0 ? std::string(" (") + std::strerror(errno) + ")" : "");
+        return false;
+    }
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    if (!out) {
+        problem = "it could not be written whole (is the disk full?)";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool CanSaveAt(const std::string& path, std::string& problem) {
+    std::error_code error;
+    if (fs::is_directory(PathOf(path), error)) {
+        problem = "it is a folder";
+        return false;
+    }
+    const fs::path temporary = TemporaryFor(path);
+    if (!WriteWhole(temporary, "", problem)) {
+        return false;
+    }
+    fs::remove(temporary, error);
+    return true;
+}
+
+bool SaveText(const std::string& path, const std::string& text, std::string& problem) {
+    const fs::path temporary = TemporaryFor(path);
+    if (!WriteWhole(temporary, text, problem)) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        return false;
+    }
+    std::error_code error;
+    fs::rename(temporary, PathOf(path), error);
+    if (error) {
+        problem = "it could not take the place of the file there (" + error.message() + ")";
+        fs::remove(temporary, error);
+        return false;
+    }
+    return true;
+}
+
+} // namespace replay
