@@ -38,6 +38,17 @@ def unprivileged_impossible():
     return None
 
 
+
+def end_process(process):
+    """Asks `process` to end, and kills it if it has not within 5 s."""
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
 class Sway:
     def __init__(self, extra_config=""):
         self.folder = tempfile.mkdtemp(prefix="stickgame-sway.")
@@ -131,12 +142,6 @@ class Sway:
         return self.run(*command)
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        end_process(self.process)
         self.log.close()
         shutil.rmtree(self.folder, ignore_errors=True)

@@ -7,6 +7,8 @@ import shutil
 import subprocess
 import time
 
+from sway import end_process
+
 TOOLS = ("Xvfb", "xdotool")
 
 
@@ -42,10 +44,4 @@ class Xvfb:
         return done.stdout.split()
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
+        end_process(self.process)
