@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 #include "platform/sdl/display_lost.h"
 #include "platform/sdl/startup.h"
@@ -126,6 +127,23 @@ HostPut SdlDriver::PutIcon(const uint32_t* argb, int32_t width, int32_t height) 
     EndOnX11Refusal();
     SDL_FreeSurface(icon);
     return std::nullopt;
+}
+
+// Covers the window's display at its own mode, or goes back to a window; the
+// size change that follows brings a new surface and a whole frame. A refusal
+// leaves the window as it was and says so.
+bool SdlDriver::PutFullScreen(bool on) {
+    if (window_ == nullptr) {
+        return false;
+    }
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        std::fprintf(stderr, "stickgame: the window cannot %s: %s\n",
+                     on ? "go to full screen" : "leave full screen",
+                     SdlFailure("SDL_SetWindowFullscreen").c_str());
+        return false;
+    }
+    x11_.Touched();
+    return true;
 }
 
 // The window surface, fetched again after a change of size (resized then).

@@ -16,6 +16,11 @@
 // refresh (the window core's rule); the core hands it the rectangles to send.
 // Tearing is left to the compositor.
 //
+// Full screen (F11, Alt+Enter: the window core's toggle) is SDL's desktop
+// full screen: the window covers its display at the display's own mode, and
+// the same window surface and letterbox scale fill it, crisp as in a window;
+// back out of it, the window manager gives the window its old size and place.
+//
 // The host's side of the message pump (TakeHostEvents) is bounded however
 // long the backlog: one SDL_PumpEvents, and SDL's queue taken in batches with
 // SDL_PeepEvents. Key and focus events go to the window core stamped with
@@ -83,6 +88,7 @@ class SdlDriver final : public HostDriver {
     HostPut PutFrame(const FrameView& frame, const FramePut& put) override;
     HostPut PutIcon(const uint32_t* argb, int32_t width, int32_t height) override;
     void ReadHostKeys(HostKeys& down) override;
+    bool PutFullScreen(bool on) override;
     void CloseHost() override { Destroy(); }
     bool StopPending() const override;
     bool TakeStop() override;

@@ -13,6 +13,7 @@ set -euo pipefail
 E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/stickgame-e2e.XXXXXX")
 E2E_XVFB_PID=""
 E2E_GAME_PID=""
+E2E_WM_PID=""
 E2E_MANIFEST=""
 # Set by e2e_wait_game to the exit code of the game it saw end; the scenarios read it.
 export E2E_GAME_CODE=""
@@ -20,7 +21,7 @@ export E2E_GAME_CODE=""
 # Ends the game and the X server if still running, then removes the scratch folder.
 e2e_cleanup() {
     local pid
-    for pid in "$E2E_GAME_PID" "$E2E_XVFB_PID"; do
+    for pid in "$E2E_GAME_PID" "$E2E_WM_PID" "$E2E_XVFB_PID"; do
         if [[ -n "$pid" ]] && kill -0 "$pid" 2>/dev/null; then
             kill -TERM "$pid" 2>/dev/null || true
             timeout 5 tail --pid="$pid" -f /dev/null || kill -KILL "$pid" 2>/dev/null || true
@@ -84,6 +85,22 @@ e2e_start_xvfb() {
         e2e_fail "Xvfb gave no display number within 10 s: $(cat "$E2E_WORK/xvfb.log")"
     export DISPLAY=":$number"
     unset SDL_VIDEODRIVER WAYLAND_DISPLAY
+}
+
+# Starts a window manager (openbox) on the Xvfb, and waits up to 10 s until
+# it has taken the screen (it sets _NET_SUPPORTING_WM_CHECK on the root).
+e2e_start_window_manager() {
+    e2e_need openbox xprop
+    openbox --sm-disable >"$E2E_WORK/wm.log" 2>&1 &
+    E2E_WM_PID=$!
+    for _ in $(seq 1 100); do
+        if timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+            return
+        fi
+        kill -0 "$E2E_WM_PID" 2>/dev/null || e2e_fail "openbox ended at once: $(cat "$E2E_WORK/wm.log")"
+        sleep 0.1
+    done
+    e2e_fail "openbox did not take the screen within 10 s: $(cat "$E2E_WORK/wm.log")"
 }
 
 # Starts the program given as $1 (its stdout and stderr go to the scratch folder).

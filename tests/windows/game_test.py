@@ -2,7 +2,8 @@
 "Form1" with a 640 x 480 client area whose picture at rest is byte for byte
 the null backend's frame for the same passes (frame_dump.exe), twice as
 large and as sharp at 200 % (192 DPI), letterboxed in a window made wider;
-holding D
+F11 covers the screen with that frame letterboxed and Alt+Enter gives the
+640 x 480 window back, D held across both walking all along; holding D
 walks the figure at 400 passes a second over a measured hold; W lifts it 84
 px, to the null backend's peak; losing the focus releases a held key; closing the window exits 0; a
 missing or damaged stick.bmp shows the message box with the report (and the
@@ -29,6 +30,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(1, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from figure_box import STANDING_BOX, box_against  # noqa: E402
+from letterboxed import unlike  # noqa: E402
 import wine_window as ww  # noqa: E402
 
 BUILD, ASSETS = sys.argv[1:3]
@@ -172,6 +174,44 @@ class Game(unittest.TestCase):
             self.assertEqual(row[bar:bar + WIDTH * 3],
                              self.standing[y * WIDTH * 3:(y + 1) * WIDTH * 3], "row %d" % y)
             self.assertEqual(row[bar + WIDTH * 3:], bytes(bar), "the right bar, row %d" % y)
+        self.close(game)
+
+    def wait_size(self, size):
+        """Waits up to 10 s for the window to be `size` (width, height)."""
+        deadline = time.monotonic() + 10
+        while ww.size_of(self.window) != size:
+            self.assertLess(time.monotonic(), deadline,
+                            "the window is %s, not %s" % (ww.size_of(self.window), size))
+            time.sleep(0.05)
+
+    def test_f11_covers_the_screen_and_alt_enter_gives_the_window_back(self):
+        game = self.start()
+        windowed = self.settle()
+        start = self.player(windowed)
+        screen = ww.screen_size()
+        ww.activate(self.window)
+        ww.key("key", "F11")
+        self.wait_size(screen)
+        self.assertEqual(unlike(self.standing, WIDTH, HEIGHT, self.settle(), *screen), "",
+                         "in full screen")
+        ww.key("key", "alt+Return")
+        self.wait_size((WIDTH, HEIGHT))
+        self.assertTrue(self.settle() == windowed, "not the window's picture after Alt+Enter")
+        # D held through F11 and back walks the figure all along.
+        began = time.monotonic()
+        ww.key("keydown", "d")
+        time.sleep(0.3)
+        ww.key("key", "F11")
+        self.wait_size(screen)
+        time.sleep(0.3)
+        ww.key("key", "F11")
+        self.wait_size((WIDTH, HEIGHT))
+        time.sleep(0.3)
+        ww.key("keyup", "d")
+        held = time.monotonic() - began
+        walked = self.player(self.settle())[2] - start[2]
+        self.assertGreater(walked, 0.75 * held * PIXELS_PER_SECOND,
+                           "walked %d px in a hold of %.2f s: D was let go" % (walked, held))
         self.close(game)
 
     def test_holding_d_walks_the_figure_at_the_pass_rate(self):
