@@ -51,11 +51,57 @@ trap 'exit 143' TERM
 # Prints a failure with what was seen and ends the scenario.
 e2e_fail() {
     echo "FAIL: $*" >&2
-    if [[ -s "$E2E_WORK/game.err" ]]; then
-        echo "--- the game's stderr:" >&2
-        cat "$E2E_WORK/game.err" >&2
-    fi
+    e2e_report >&2
     exit 1
+}
+
+# What the scenario's programs were doing: the game's stdout and stderr, the
+# window manager's log, whether each still runs and what it waits in, and
+# the X server's window tree, so that a failure explains itself.
+e2e_report() {
+    local file
+    for file in game.err game.out wm.log; do
+        if [[ -s "$E2E_WORK/$file" ]]; then
+            echo "--- $file:"
+            cat "$E2E_WORK/$file"
+        fi
+    done
+    e2e_report_process game "$E2E_GAME_PID"
+    e2e_report_process "window manager" "$E2E_WM_PID"
+    if [[ -n "$E2E_XVFB_PID" ]] && kill -0 "$E2E_XVFB_PID" 2>/dev/null; then
+        echo "--- the windows on $DISPLAY with a name or a class (xwininfo -root -tree):"
+        timeout 5 xwininfo -root -tree 2>&1 | grep -v -e '(has no name): ()' -e 'child' |
+            head -n 60 || true
+        echo "--- the named windows (xdotool search --name .):"
+        e2e_report_named_windows
+        echo "--- the window manager's lists on the root (xprop -root):"
+        timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK _NET_CLIENT_LIST 2>&1 || true
+    fi
+}
+
+# Each window with a name, as xdotool reads names: its id, name and map state.
+e2e_report_named_windows() {
+    local id name state
+    for id in $(timeout 5 xdotool search --name . 2>/dev/null || true); do
+        name=$(timeout 5 xdotool getwindowname "$id" 2>/dev/null || true)
+        state=$(timeout 5 xwininfo -id "$id" 2>/dev/null | sed -n 's/^ *Map State: *//p' || true)
+        echo "$id '$name' ${state:-?}"
+    done
+}
+
+# Says whether process $2 (named $1 in the report) has ended, and if not its
+# state and the kernel call it waits in.
+e2e_report_process() {
+    local name=$1 pid=$2
+    [[ -n "$pid" ]] || return 0
+    if [[ ! -d "/proc/$pid" ]]; then
+        echo "--- the $name ($pid) has ended"
+        return 0
+    fi
+    local state wchan
+    state=$(sed -n 's/^State:[[:space:]]*//p' "/proc/$pid/status" 2>/dev/null || true)
+    wchan=$(cat "/proc/$pid/wchan" 2>/dev/null || true)
+    echo "--- the $name ($pid): ${state:-?}, waiting in ${wchan:-?}"
 }
 
 # Notes a passed check.
