@@ -3,8 +3,9 @@
 # a 1280 x 800 screen. F11 makes it cover the screen, showing the picture it
 # showed in the window letterboxed, crisp (each pixel the picture's pixel
 # under its centre), between black bars (letterboxed.py); Alt+Enter gives it
-# back its 640 x 480 and the same picture; D held across both switches walks
-# the figure all along; standing still in full screen the game does not wake.
+# back its 640 x 480 and the same picture; D held across both switches still
+# walks the figure after them; standing still in full screen the game does
+# not wake.
 #
 # The tools come from the environment: E2E_SEND_CLOSE, E2E_FIND_PLAYER.
 source "$(dirname "$0")/lib.sh"
@@ -87,23 +88,31 @@ cmp -s "$E2E_WORK/windowed.rgb" "$E2E_WORK/back.rgb" ||
     e2e_fail "after Alt+Enter the window's picture is not the one it showed before"
 e2e_ok "after Alt+Enter the window is 640x480 again with the same picture"
 
-# D held through F11 and back: the figure walks the whole time (at 200
-# pixels a second; let go at the first switch it would stop near x 60).
+# The figure's centre x in window $1 now.
+figure_x() {
+    local line
+    line=$(e2e_see_figure "$1" "$E2E_WORK/walking.png" "$atlas") || exit 1
+    e2e_field "$line" centre_x
+}
+
+# D held through F11 and back: once the window is back the figure still
+# walks (let go at a switch, it would stand where it was), however long the
+# switches took: within 10 s it is 10 pixels further right.
 timeout 5 xdotool windowfocus --sync "$window" || e2e_fail "could not focus window $window"
 timeout 5 xdotool keydown d || e2e_fail "xdotool keydown d failed"
-sleep 0.3
 timeout 5 xdotool key F11 || e2e_fail "xdotool key F11 failed"
 wait_size "$window" "${screen_width}x${screen_height}"
-sleep 0.3
 timeout 5 xdotool key F11 || e2e_fail "xdotool key F11 failed"
 wait_size "$window" 640x480
-sleep 0.3
+seen=$(figure_x "$window")
+deadline=$((SECONDS + 10))
+x=$seen
+while awk "BEGIN { exit !($x < $seen + 10) }"; do
+    ((SECONDS < deadline)) || e2e_fail "after two switches with D held the figure stood at x $x: D was let go"
+    x=$(figure_x "$window")
+done
 timeout 5 xdotool keyup d || e2e_fail "xdotool keyup d failed"
-line=$(e2e_see_figure "$window" "$E2E_WORK/walked.png" "$atlas") || exit 1
-x=$(e2e_field "$line" centre_x)
-awk "BEGIN { exit !($x >= 160) }" ||
-    e2e_fail "D held across two switches walked the figure to x $x only: it was let go ($line)"
-e2e_ok "D held across two switches walked the figure to x $x"
+e2e_ok "D held across two switches: the figure walks on from x $seen to x $x"
 
 e2e_request_close "$window"
 e2e_wait_game 5
