@@ -187,7 +187,6 @@ class Game(unittest.TestCase):
     def test_f11_covers_the_screen_and_alt_enter_gives_the_window_back(self):
         game = self.start()
         windowed = self.settle()
-        start = self.player(windowed)
         screen = ww.screen_size()
         ww.activate(self.window)
         ww.key("key", "F11")
@@ -197,22 +196,27 @@ class Game(unittest.TestCase):
         ww.key("key", "alt+Return")
         self.wait_size((WIDTH, HEIGHT))
         self.assertTrue(self.settle() == windowed, "not the window's picture after Alt+Enter")
-        # D held through F11 and back walks the figure all along.
-        began = time.monotonic()
+        # D held through F11 and back walks the figure all along: once the
+        # window is back it still walks (let go at a switch, it would stand
+        # where it was), however long the switches took.
         ww.key("keydown", "d")
-        time.sleep(0.3)
         ww.key("key", "F11")
         self.wait_size(screen)
-        time.sleep(0.3)
         ww.key("key", "F11")
         self.wait_size((WIDTH, HEIGHT))
-        time.sleep(0.3)
+        self.assert_walks_on(self.player())
         ww.key("keyup", "d")
-        held = time.monotonic() - began
-        walked = self.player(self.settle())[2] - start[2]
-        self.assertGreater(walked, 0.75 * held * PIXELS_PER_SECOND,
-                           "walked %d px in a hold of %.2f s: D was let go" % (walked, held))
         self.close(game)
+
+    def assert_walks_on(self, seen):
+        """Fails unless the figure seen at `seen` walks 10 px further right
+        within 10 s."""
+        deadline = time.monotonic() + 10
+        now = seen
+        while now[2] < seen[2] + 10:
+            self.assertLess(time.monotonic(), deadline,
+                            "the figure stood at x %d: D was let go" % now[2])
+            now = self.player()
 
     def test_holding_d_walks_the_figure_at_the_pass_rate(self):
         game = self.start()
