@@ -133,20 +133,22 @@ e2e_start_xvfb() {
     unset SDL_VIDEODRIVER WAYLAND_DISPLAY
 }
 
-# Starts a window manager (openbox) on the Xvfb, and waits up to 10 s until
-# it has taken the screen (it sets _NET_SUPPORTING_WM_CHECK on the root).
+# Starts a window manager (openbox) on the Xvfb and waits up to 10 s until
+# its start-up has ended, when it runs its --startup command. The root's
+# _NET_SUPPORTING_WM_CHECK comes too early to go by: openbox sets it as its
+# start-up begins, and a window mapped before that ends is never managed,
+# so never shown (and the game waits for it to be shown in SDL).
 e2e_start_window_manager() {
-    e2e_need openbox xprop
-    openbox --sm-disable >"$E2E_WORK/wm.log" 2>&1 &
+    e2e_need openbox
+    local ready="$E2E_WORK/wm.ready"
+    openbox --sm-disable --startup "touch '$ready'" >"$E2E_WORK/wm.log" 2>&1 &
     E2E_WM_PID=$!
     for _ in $(seq 1 100); do
-        if timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-            return
-        fi
-        kill -0 "$E2E_WM_PID" 2>/dev/null || e2e_fail "openbox ended at once: $(cat "$E2E_WORK/wm.log")"
+        [[ -e "$ready" ]] && return
+        kill -0 "$E2E_WM_PID" 2>/dev/null || e2e_fail "openbox ended as it started"
         sleep 0.1
     done
-    e2e_fail "openbox did not take the screen within 10 s: $(cat "$E2E_WORK/wm.log")"
+    e2e_fail "openbox did not finish starting within 10 s"
 }
 
 # Starts the program given as $1 (its stdout and stderr go to the scratch folder).
