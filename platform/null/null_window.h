@@ -60,6 +60,7 @@ class NullDriver final : public HostDriver {
     void ReleaseKeys() { keyboard_.reset(); }
     void SetRefuseFrames(bool refuse) { refuseFrames_ = refuse; }
     void SetRefuseFullScreen(bool refuse) { refuseFullScreen_ = refuse; }
+    void SetCoversScreen(bool on) { coversScreen_ = on; }
 
     const std::vector<uint32_t>& LastFrame() const { return lastFrame_; }
     int32_t LastWidth() const { return lastWidth_; }
@@ -135,6 +136,12 @@ class NullWindow final : public WindowCore {
     void SetRefuseFrames(bool refuse);
     // While set, the screen cannot be covered: full screen is refused.
     void SetRefuseFullScreen(bool refuse) { driver_.SetRefuseFullScreen(refuse); }
+    // The host puts the window in full screen or takes it out by itself (a
+    // window manager's own key), and says so.
+    void HostSetsFullScreen(bool on) {
+        driver_.SetCoversScreen(on);
+        Sink().HostFullScreen(on);
+    }
 
     // What happened to it.
     bool Shown() const { return shown_; }

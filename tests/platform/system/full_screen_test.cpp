@@ -121,6 +121,21 @@ TEST(FullScreen, ARefusalLeavesTheWindowAsItWas) {
     EXPECT_TRUE(window.CoversScreen());
 }
 
+// The host took the window out of full screen by itself (a window manager's
+// own key, a pager): the next press covers the screen again, where a core
+// that went by its own count would ask to go back, and need a second press.
+TEST(FullScreen, AfterTheHostLeftFullScreenByItselfOnePressCoversTheScreenAgain) {
+    Player player;
+    NullWindow& window = player.window;
+    player.Play({DIK_F11, -DIK_F11});
+    window.HostSetsFullScreen(false);
+    EXPECT_FALSE(window.FullScreen());
+    player.Play({DIK_F11, -DIK_F11});
+    EXPECT_EQ(window.FullScreenAsks(), 2);
+    EXPECT_TRUE(window.CoversScreen());
+    EXPECT_TRUE(window.FullScreen());
+}
+
 // After an overflow the keyboard is read again: F11 held there is the
 // toggle's, not the game's; D held is the game's.
 TEST(FullScreen, AKeyboardReadAgainKeepsTheTogglesKeys) {
