@@ -3,11 +3,13 @@
 # a 1280 x 800 screen. F11 makes it cover the screen, showing the picture it
 # showed in the window letterboxed, crisp (each pixel the picture's pixel
 # under its centre), between black bars (letterboxed.py); Alt+Enter gives it
-# back its 640 x 480 and the same picture; D held across both switches still
-# walks the figure after them; standing still in full screen the game does
-# not wake.
+# back its 640 x 480 and the same picture; taken out of full screen by the
+# window manager, one F11 covers the screen again; D held across two switches
+# still walks the figure after them; standing still in full screen the game
+# does not wake.
 #
-# The tools come from the environment: E2E_SEND_CLOSE, E2E_FIND_PLAYER.
+# The tools come from the environment: E2E_SEND_CLOSE, E2E_FIND_PLAYER,
+# E2E_LEAVE_FULL_SCREEN.
 source "$(dirname "$0")/lib.sh"
 
 game=$1
@@ -15,7 +17,7 @@ atlas="$(dirname "$game")/stick.bmp"
 letterboxed="$(dirname "$0")/../letterboxed.py"
 screen_width=1280
 screen_height=800
-e2e_need xdotool xwininfo import python3
+e2e_need xdotool xwininfo xprop import python3
 
 # The client area's size of window $1, as "WIDTHxHEIGHT".
 size_of() {
@@ -87,6 +89,30 @@ settled_picture "$window" "$E2E_WORK/back.rgb"
 cmp -s "$E2E_WORK/windowed.rgb" "$E2E_WORK/back.rgb" ||
     e2e_fail "after Alt+Enter the window's picture is not the one it showed before"
 e2e_ok "after Alt+Enter the window is 640x480 again with the same picture"
+
+# Whether the window manager has window $1 in full screen (its _NET_WM_STATE).
+wm_full_screen() {
+    local state
+    state=$(timeout 5 xprop -id "$1" _NET_WM_STATE) || e2e_fail "xprop could not read window $1"
+    [[ "$state" == *_NET_WM_STATE_FULLSCREEN* ]]
+}
+
+# The window manager takes the window out of full screen by itself (as a
+# pager does): one F11 covers the screen again.
+press "$window" F11
+wait_size "$window" "${screen_width}x${screen_height}"
+timeout 5 "$E2E_LEAVE_FULL_SCREEN" "$window" || e2e_fail "the request to leave full screen failed"
+wait_size "$window" 640x480
+for _ in $(seq 1 100); do
+    wm_full_screen "$window" || break
+    sleep 0.1
+done
+! wm_full_screen "$window" || e2e_fail "openbox still has the window in full screen 10 s after it was asked out"
+press "$window" F11
+wait_size "$window" "${screen_width}x${screen_height}"
+e2e_ok "after openbox took the window out of full screen, one F11 covered the screen again"
+press "$window" alt+Return
+wait_size "$window" 640x480
 
 # The figure's centre x in window $1 now.
 figure_x() {
