@@ -3,9 +3,9 @@
 the null backend's frame for the same passes (frame_dump.exe), twice as
 large and as sharp at 200 % (192 DPI), letterboxed in a window made wider;
 F11 covers the screen with that frame letterboxed and Alt+Enter gives the
-640 x 480 window back, D held across both walking all along; holding D
-walks the figure at 400 passes a second over a measured hold; W lifts it 84
-px, to the null backend's peak; losing the focus releases a held key; closing the window exits 0; a
+640 x 480 window back, D held across two switches still walking after
+them; holding D walks the figure at 400 passes a second over a measured
+hold; W lifts it 84 px, to the null backend's peak; losing the focus releases a held key; closing the window exits 0; a
 missing or damaged stick.bmp shows the message box with the report (and the
 same lines on stderr) and exits 1; a folder named with a space, accented and
 CJK letters works. Started as Explorer starts a program (wine start /unix:
