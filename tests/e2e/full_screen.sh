@@ -114,28 +114,36 @@ e2e_ok "after openbox took the window out of full screen, one F11 covered the sc
 press "$window" alt+Return
 wait_size "$window" 640x480
 
-# The figure's centre x in window $1 now.
+# The figure's centre x in window $1 now; nothing when the picture shows
+# no figure (just after a switch it may still be the one shown before).
 figure_x() {
     local line
-    line=$(e2e_see_figure "$1" "$E2E_WORK/walking.png" "$atlas") || exit 1
-    e2e_field "$line" centre_x
+    timeout 10 import -window "$1" "$E2E_WORK/walking.png" ||
+        e2e_fail "import could not take a screenshot of $1"
+    line=$(timeout 20 "$E2E_FIND_PLAYER" "$E2E_WORK/walking.png" "$atlas") || true
+    if [[ "$line" == *"found=1"* ]]; then
+        e2e_field "$line" centre_x
+    fi
 }
 
 # D held through F11 and back: once the window is back the figure still
 # walks (let go at a switch, it would stand where it was), however long the
-# switches took: within 10 s it is 10 pixels further right.
+# switches took: within 10 s it is seen 10 pixels further right than first.
 timeout 5 xdotool windowfocus --sync "$window" || e2e_fail "could not focus window $window"
 timeout 5 xdotool keydown d || e2e_fail "xdotool keydown d failed"
 timeout 5 xdotool key F11 || e2e_fail "xdotool key F11 failed"
 wait_size "$window" "${screen_width}x${screen_height}"
 timeout 5 xdotool key F11 || e2e_fail "xdotool key F11 failed"
 wait_size "$window" 640x480
-seen=$(figure_x "$window")
 deadline=$((SECONDS + 10))
-x=$seen
-while awk "BEGIN { exit !($x < $seen + 10) }"; do
-    ((SECONDS < deadline)) || e2e_fail "after two switches with D held the figure stood at x $x: D was let go"
-    x=$(figure_x "$window")
+seen="" x=""
+while [[ -z "$seen" ]] || awk "BEGIN { exit !($x < $seen + 10) }"; do
+    ((SECONDS < deadline)) ||
+        e2e_fail "after two switches with D held the figure stood at x ${x:-(none seen)}: D was let go"
+    now=$(figure_x "$window")
+    [[ -n "$now" ]] || continue
+    x=$now
+    seen=${seen:-$x}
 done
 timeout 5 xdotool keyup d || e2e_fail "xdotool keyup d failed"
 e2e_ok "D held across two switches: the figure walks on from x $seen to x $x"
