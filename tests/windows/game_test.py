@@ -204,19 +204,25 @@ class Game(unittest.TestCase):
         self.wait_size(screen)
         ww.key("key", "F11")
         self.wait_size((WIDTH, HEIGHT))
-        self.assert_walks_on(self.player())
+        self.assert_walks_on()
         ww.key("keyup", "d")
         self.close(game)
 
-    def assert_walks_on(self, seen):
-        """Fails unless the figure seen at `seen` walks 10 px further right
-        within 10 s."""
+    def assert_walks_on(self):
+        """Fails unless within 10 s the figure is seen 10 px further right
+        than first. Just after a switch the window may still show what it
+        showed before, unlike the level all over: a box wider than the
+        figure could be (about 20 px) is not the figure."""
         deadline = time.monotonic() + 10
-        now = seen
-        while now[2] < seen[2] + 10:
-            self.assertLess(time.monotonic(), deadline,
-                            "the figure stood at x %d: D was let go" % now[2])
-            now = self.player()
+        first = None
+        while True:
+            box = box_against(ww.picture(self.window), self.background)
+            if box is not None and box[2] - box[0] < 64:
+                first = first or box
+                if box[2] >= first[2] + 10:
+                    return
+            if time.monotonic() >= deadline:
+                self.fail("the figure stood at %s: D was let go" % (first,))
 
     def test_holding_d_walks_the_figure_at_the_pass_rate(self):
         game = self.start()
