@@ -335,11 +335,18 @@ class Game(unittest.TestCase):
         self.assertEqual(lines[-1], "end", shown)
 
     def test_recording_where_no_file_can_be_made_is_refused_in_the_box(self):
+        # A file marked read-only (Windows would not let the rename over it
+        # at the end) is refused too, though Wine would replace it.
         folder = os.path.join(self.work, UNICODE_FOLDER)
         os.makedirs(os.path.join(folder, "a folder"))
+        kept = os.path.join(folder, "kept.replay")
+        with open(kept, "w", encoding="ascii") as f:
+            f.write("a run kept\n")
+        os.chmod(kept, 0o444)
         refused = ((os.path.join(folder, "missing", "run.replay"),
                     "it cannot be created (No such file or directory)"),
-                   (os.path.join(folder, "a folder"), "it is a folder"))
+                   (os.path.join(folder, "a folder"), "it is a folder"),
+                   (kept, "it is read-only"))
         for path, why in refused:
             with self.subTest(path=path):
                 game = ww.Game(EXE, self.work, args=("--record", windows_path(path)))
@@ -347,8 +354,10 @@ class Game(unittest.TestCase):
                 self.answer_box(game)
                 self.assertEqual(game.stderr().splitlines()[0],
                                  "stickgame cannot record to %s: %s" % (windows_path(path), why))
-                self.assertEqual(os.listdir(folder), ["a folder"])
+                self.assertEqual(sorted(os.listdir(folder)), ["a folder", "kept.replay"])
                 self.assertEqual(os.listdir(os.path.join(folder, "a folder")), [])
+                with open(kept, encoding="ascii") as f:
+                    self.assertEqual(f.read(), "a run kept\n")
 
     def test_started_as_explorer_starts_it_with_no_streams_it_plays(self):
         game = self.start(launcher=ww.START_UNIX)

@@ -1,7 +1,7 @@
 // Writing a recorded run: through FILE.part, renamed over FILE, in a folder
 // named with accents and CJK letters (on Windows the names go to the system
 // wide); a folder that is missing, or a folder where the file should be, is
-// refused and leaves nothing behind.
+// refused and leaves nothing behind; a file marked read-only is not replaced.
 #include "app/replay/save_text.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +98,22 @@ TEST_F(SaveText, RefusesAMissingFolderOrAFolderInTheFilesPlace) {
         EXPECT_EQ(Listing(), "a folder;");
         EXPECT_TRUE(fs::is_empty(PathOf(In("a folder"))));
     }
+}
+
+// On Windows the rename over a read-only file fails, once the run is played:
+// such a file is refused before, on every system alike.
+TEST_F(SaveText, CanSaveAtRefusesAFileMarkedReadOnly) {
+    const fs::path file = PathOf(In("kept.replay"));
+    WriteAll(file, "a run kept\n");
+    const fs::perms writable =
+        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    fs::permissions(file, writable, fs::perm_options::remove);
+    std::string problem;
+    EXPECT_FALSE(replay::CanSaveAt(Utf8(file), problem));
+    EXPECT_EQ(problem, "it is read-only");
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(ReadAll(file), "a run kept\n");
+    EXPECT_EQ(Listing(), "kept.replay;");
 }
 
 } // namespace
