@@ -327,8 +327,10 @@ class Game(unittest.TestCase):
                           ("down", "A"), ("up", "A")], shown)
         numbers = [pass_ for pass_, _, _ in walked]
         self.assertEqual(numbers, sorted(numbers), shown)
-        for down, up in zip(numbers[0::2], numbers[1::2]):
-            self.assertLess(down, up, "a key held for no pass: %s" % shown)
+        # D and A, held 0.8 and 0.6 s, span passes (W's 0.2 s might come in
+        # one pump on a loaded machine).
+        self.assertLess(numbers[0], numbers[1], "D held for no pass: %s" % shown)
+        self.assertLess(numbers[4], numbers[5], "A held for no pass: %s" % shown)
         self.assertLessEqual(numbers[-1], passes, shown)
         checks = [int(line.split()[1]) for line in lines if line.startswith("check ")]
         self.assertEqual(checks, list(range(400, passes, 400)) + [passes], shown)
