@@ -9,6 +9,7 @@ namespace {
 // The task's time, or below zero when the task has not read it yet
 // (performance.now() is never negative).
 double taskNow = -1.0;
+uint64_t task = 0;
 
 } // namespace
 
@@ -23,6 +24,11 @@ double ReadAfresh() {
 
 void Forget() {
     taskNow = -1.0;
+    ++task;
+}
+
+uint64_t Task() {
+    return task;
 }
 
 } // namespace platform::task_time

@@ -12,6 +12,8 @@
 // see time pass without yielding reads afresh.
 #pragma once
 
+#include <cstdint>
+
 namespace platform::task_time {
 
 // performance.now() in ms as this task first read it.
@@ -22,5 +24,9 @@ double ReadAfresh();
 
 // The program has been resumed in a new task: the next read is afresh.
 void Forget();
+
+// Which task the program runs in: one more at each Forget. What the page
+// keeps of its animation frames changes only in a frame's own task.
+uint64_t Task();
 
 } // namespace platform::task_time

@@ -141,8 +141,14 @@ void WebDriver::TakeControllerEvent(const WebPageEvent& event, Clock::TimePoint 
     }
 }
 
-// The display's rate and the phase of its next frame, as the page timed them.
+// The display's rate and the phase of its next frame, as the page timed them:
+// read once a task, the only times they change (and the task's clock stands
+// still).
 void WebDriver::FollowAnimationFrames() {
+    if (framesFollowedIn_ == task_time::Task()) {
+        return;
+    }
+    framesFollowedIn_ = task_time::Task();
     const double interval = stickgame_web_frame_interval_ms();
     const double next = stickgame_web_next_frame_ms(WebClock::ToMilliseconds(clock_.Now()));
     if (interval <= 0 || next < 0) {
