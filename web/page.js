@@ -14,7 +14,10 @@
 //       `src`, showing the touch controls at once on a touch screen; where
 //       it cannot run (the page opened from a file, a browser without
 //       WebAssembly) or its script does not load, the report says why in
-//       words. Returns whether it started loading.
+//       words. Returns whether it started loading. The script and the
+//       files the page's template "early" preloads (the program's
+//       WebAssembly, the atlas) are asked for together once the page has
+//       painted its first picture: its own first paint waits for none.
 //   stickgamePage.shown()   the game has put its first picture (the backend
 //       calls it): every file it needs has come, so the page registers the
 //       service worker (sw.js) that keeps the site for offline play and
@@ -131,13 +134,35 @@
             return false;
         }
         globalThis.stickgameTouch.showOnTouchScreen(); // laid out as it plays, from the start
+        afterFirstPaint(() => load(src));
+        return true;
+    }
+
+    // Runs `then` once the page has painted: a task queued from an animation
+    // frame's callback runs after that frame's paint. A hidden page has no
+    // frames: there, at once.
+    function afterFirstPaint(then) {
+        if (document.visibilityState === "hidden") {
+            then();
+            return;
+        }
+        requestAnimationFrame(() => setTimeout(then, 0));
+    }
+
+    // Asks for the program's script, and beside it for the files the page
+    // lists to ask for early (its template "early": the preloads of the
+    // program's WebAssembly and the atlas).
+    function load(src) {
+        const early = document.getElementById("early");
+        if (early !== null) {
+            document.head.append(document.importNode(early.content, true));
+        }
         const script = document.createElement("script");
         script.src = src;
         script.addEventListener("error", () => {
             showError("stickgame", "stickgame could not load its program: " + script.src);
         });
         document.body.append(script);
-        return true;
     }
 
     // Registers the service worker that caches the site for offline play.
