@@ -27,6 +27,11 @@ a test; timings on a shared machine are noisy):
         only the renderer walking beside the floor page, in ROUNDS rounds
         (5 by default) of the one and the other by turns in one browser, and
         the program's own time in each animation frame's callback
+    measure.py --first-frame SITE_FOLDER [LOADS]
+        only a first visit on a phone from web.sh's server (serve.py) to the
+        page's first paint and to the game's first frame on the canvas, in
+        LOADS loads (5 by default) as it is and again throttled as
+        Lighthouse's browser throttling has a slow 4G phone
 """
 
 import gzip
@@ -43,7 +48,8 @@ import load  # noqa: E402
 
 ONLY_LOAD = sys.argv[1:2] == ["--load"]
 ONLY_COST = sys.argv[1:2] == ["--cost"]
-ARGS = sys.argv[2:] if ONLY_LOAD or ONLY_COST else sys.argv[1:]
+ONLY_FIRST_FRAME = sys.argv[1:2] == ["--first-frame"]
+ARGS = sys.argv[2:] if ONLY_LOAD or ONLY_COST or ONLY_FIRST_FRAME else sys.argv[1:]
 SITE = ARGS[0] if ARGS else os.path.join("build-web", "site")
 TICKS = os.sysconf("SC_CLK_TCK")
 
@@ -241,7 +247,53 @@ def cost_rounds(rounds):
                                statistics.median(callbacks), os.getloadavg()[0]))
 
 
+# Lighthouse's browser throttling of its slow 4G phone (--throttling-method=
+# devtools): each request 562.5 ms late, 1474.56 kbit/s down, 675 up, and the
+# processor 4 times slower.
+SLOW_PHONE = {"latency": 562.5, "downloadThroughput": 1474.56 * 1024 / 8,
+              "uploadThroughput": 675 * 1024 / 8}
+SLOW_PHONE_CPU = 4
+
+FIRST_PAINT = ("performance.getEntriesByName('first-contentful-paint').map((e) => e.startTime)"
+               ".concat([-1])[0]")
+
+
+def first_visits(page, url, loads):
+    """[(first paint, first frame put)] in ms after navigation start, per
+    load, each as a first visit (no cache, no service worker)."""
+    times = []
+    for _ in range(loads):
+        page.open(url)
+        page.wait_for("window.stickgameBackend && stickgameBackend.firstPut >= 0", timeout=60)
+        times.append((page.evaluate(FIRST_PAINT), page.evaluate("stickgameBackend.firstPut")))
+    return times
+
+
+def first_frame_figures(loads):
+    """A first visit's first paint and first frame, unthrottled and throttled."""
+    with load.Server(SITE, "serve.py") as server, Chromium(width=800, height=600) as browser:
+        for throttled in (False, True):
+            page = browser.page()
+            page.emulate_phone(390, 844)
+            page.call("Network.enable")
+            page.call("Network.setCacheDisabled", cacheDisabled=True)
+            page.call("Network.setBypassServiceWorker", bypass=True)
+            if throttled:
+                page.call("Network.emulateNetworkConditions", offline=False, **SLOW_PHONE)
+                page.call("Emulation.setCPUThrottlingRate", rate=SLOW_PHONE_CPU)
+            times = first_visits(page, server.url("index.html"), loads)
+            page.close()
+            print("%s: first paint median %.0f ms, first frame median %.0f ms (%s; %d loads)" %
+                  ("throttled as a slow 4G phone" if throttled else "unthrottled",
+                   statistics.median(t[0] for t in times), statistics.median(t[1] for t in times),
+                   ", ".join("%.0f" % t[1] for t in times), loads))
+    print("load average %.1f" % os.getloadavg()[0])
+
+
 def main():
+    if ONLY_FIRST_FRAME:
+        first_frame_figures(int(ARGS[1]) if len(ARGS) > 1 else 5)
+        return
     if ONLY_LOAD:
         load_figures(required=True)
         return
