@@ -8,7 +8,7 @@ the keys do; losing the focus releases a held key; leaving the
 page ends the loop; after one visit the game loads and plays with the server
 gone, and shows its first picture at once from a server that never answers;
 the page paints before it asks for the program, its WebAssembly and its
-atlas, and then asks for all three at once; the first visit asks for each
+atlas, and asks for the last two itself; the first visit asks for each
 file once; a new build takes over at the next
 load while a page already playing keeps its own build whole; a page
 without its atlas shows the report naming the
@@ -472,7 +472,7 @@ class Game(unittest.TestCase):
             self.assertEqual(self.settle(), self.standing)
         self.server = StaticServer(SITE)  # for tearDown
 
-    def test_the_page_paints_before_it_asks_for_the_program_and_then_asks_at_once(self):
+    def test_the_page_paints_before_it_asks_for_its_program(self):
         # The first animation frame's time, from before the page's scripts:
         # this callback runs first in that frame, before the frame is painted.
         self.open(before="window.firstFrameAt = -1; requestAnimationFrame(() => {"
@@ -485,8 +485,8 @@ class Game(unittest.TestCase):
             " return ['stickgame.js', 'stickgame.wasm', 'stick.bmp'].map((n) => first[n] ?"
             " [n, first[n].initiatorType, first[n].startTime >= firstFrameAt] : [n]); })()")
         self.assertGreater(self.page.evaluate("firstFrameAt"), 0)
-        # The atlas and the program's WebAssembly asked for beside its script,
-        # not once the program runs.
+        # The atlas and the program's WebAssembly asked for by the page, not
+        # once the program runs.
         self.assertEqual(asked, [["stickgame.js", "script", True],
                                  ["stickgame.wasm", "link", True], ["stick.bmp", "link", True]])
 
