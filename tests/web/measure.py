@@ -26,7 +26,8 @@ a test; timings on a shared machine are noisy):
     measure.py --cost SITE_FOLDER [ROUNDS]
         only the renderer walking beside the floor page, in ROUNDS rounds
         (5 by default) of the one and the other by turns in one browser, and
-        the program's own time in each animation frame's callback
+        the program's own time in each animation frame's callback and the
+        page's clock reads a frame
     measure.py --first-frame SITE_FOLDER [LOADS]
         only a first visit on a phone from web.sh's server (serve.py) to the
         page's first paint and to the game's first frame on the canvas, in
@@ -96,12 +97,16 @@ WALKS = ("['KeyD', 'KeyA'].map((k) => { const r = document.querySelector("
 
 
 # Times the backend's animation frame callback (the program's passes run in
-# it, and the put): its total and count, read as callbackTime.
-TIME_CALLBACKS = ("window.callbackTime = [0, 0];"
+# it, and the put): its total and count, read as callbackTime; and counts the
+# page's clock reads (performance.now(), the program's and the page's own),
+# read as clockReads.
+TIME_CALLBACKS = ("window.clockReads = 0; const now = performance.now.bind(performance);"
+                  "performance.now = () => { clockReads += 1; return now(); };"
+                  "window.callbackTime = [0, 0];"
                   "const timed = stickgameBackend.onAnimationFrame;"
-                  "stickgameBackend.onAnimationFrame = (t) => { const s = performance.now();"
+                  "stickgameBackend.onAnimationFrame = (t) => { const s = now();"
                   " try { timed(t); } finally {"
-                  " callbackTime[0] += performance.now() - s; callbackTime[1] += 1; } }; true")
+                  " callbackTime[0] += now() - s; callbackTime[1] += 1; } }; true")
 
 
 def cpu_seconds(pids):
@@ -235,13 +240,14 @@ def cost_rounds(rounds):
             page.evaluate(TIME_CALLBACKS)
             share = renderer_shares(browser.renderer_pids(), lambda: walk(page))[0]
             spent, frames = page.evaluate("callbackTime")
+            reads = page.evaluate("clockReads")
             page.open("about:blank")
             page.close()
             ratios.append(share / floor)
             callbacks.append(spent / frames)
             print("round %d: floor %.1f %%, walking %.1f %% of a core, walking / floor %.2f; "
-                  "a frame's callback %.3f ms (%d frames)" %
-                  (round_ + 1, floor, share, ratios[-1], callbacks[-1], frames))
+                  "a frame's callback %.3f ms (%d frames), %.1f clock reads a frame" %
+                  (round_ + 1, floor, share, ratios[-1], callbacks[-1], frames, reads / frames))
     print("walking / floor: median %.2f (%.2f to %.2f); a frame's callback: median %.3f ms; "
           "load average %s" % (statistics.median(ratios), min(ratios), max(ratios),
                                statistics.median(callbacks), os.getloadavg()[0]))
