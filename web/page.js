@@ -11,7 +11,9 @@
 //       when OK is pressed (or Enter, Space or Escape while it shows); the
 //       canvas has the keyboard again afterwards
 //   stickgamePage.start(src)                loads the game's program from
-//       `src`, showing the touch controls at once on a touch screen; where
+//       `src` with the arguments the page's address asks for (a replay to
+//       play or a run to record, web/replay.js), showing the touch controls
+//       at once on a touch screen; where
 //       it cannot run (the page opened from a file, a browser without
 //       WebAssembly) or its script does not load, the report says why in
 //       words. Returns whether it started loading.
@@ -131,12 +133,18 @@
             return false;
         }
         globalThis.stickgameTouch.showOnTouchScreen(); // laid out as it plays, from the start
-        const script = document.createElement("script");
-        script.src = src;
-        script.addEventListener("error", () => {
-            showError("stickgame", "stickgame could not load its program: " + script.src);
+        globalThis.stickgameReplay.arguments().then((args) => {
+            if (args === null) {
+                return; // the page said why
+            }
+            globalThis.Module.arguments = args;
+            const script = document.createElement("script");
+            script.src = src;
+            script.addEventListener("error", () => {
+                showError("stickgame", "stickgame could not load its program: " + script.src);
+            });
+            document.body.append(script);
         });
-        document.body.append(script);
         return true;
     }
 
