@@ -166,6 +166,5 @@
 
     offerRecording();
     offerFiles();
-    globalThis.stickgameReplay = Object.freeze({ arguments: programArguments, attach,
-                                                 recordingName });
+    globalThis.stickgameReplay = Object.freeze({ arguments: programArguments, attach });
 })();
