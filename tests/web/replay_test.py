@@ -6,8 +6,9 @@ desktop's table, a fetch that fails and a file that is no replay are refused
 before the loop starts, in the reader's words naming the URL and the line;
 a file dropped on the page, or picked with the page's button, plays the same
 way and is named by its own name; a run recorded with ?record and saved with
-"Save the run" is a download in the desktop's format that plays in step on
-the native null backend; after one visit a replay plays with the site from
+"Save the run" is a download in the desktop's format (in Chromium the
+browser's own download, in a folder of the test's) that plays in step on the
+native null backend; after one visit a replay plays with the site from
 the service worker's cache, the replay itself never kept there.
 
     replay_test.py SITE_FOLDER REPLAYS_FOLDER STICKGAME_NULL
@@ -209,6 +210,11 @@ class ReplayPage(unittest.TestCase):
         self.assertIn("the replay %s.replay played in step" % GOOD, shown)
 
     def test_a_recorded_run_is_saved_as_a_download_that_plays_in_step_natively(self):
+        downloads = tempfile.mkdtemp(prefix="stickgame-downloads-")
+        self.addCleanup(shutil.rmtree, downloads, True)
+        if BROWSER is Chromium:
+            self.page.call("Browser.setDownloadBehavior", behavior="allow",
+                           downloadPath=downloads)
         self.open("?record", before=DOWNLOADS)
         self.page.wait_for("window.stickgameBackend && stickgameBackend.pumps > 0")
         button = "document.getElementById('record')"
@@ -227,13 +233,20 @@ class ReplayPage(unittest.TestCase):
         self.assertRegex(text, r"^stickgame replay 1\ngame \S+\natlas [0-9a-f]{64}\npasses \d+\n")
         self.assertGreaterEqual(len(re.findall(r"\nkey \d+ (down|up) ", text)), 6)
         self.assertEqual(self.page.evaluate(button + ".ariaLabel"), "Record a run")
-        with tempfile.TemporaryDirectory() as folder:
-            path = os.path.join(folder, name)
+        path = os.path.join(downloads, name)
+        if BROWSER is Chromium:  # the browser's own download, once it is whole
+            for _ in range(100):
+                if os.path.exists(path) and os.path.getsize(path) == len(text):
+                    break
+                self.page.pump(0.1)
+            with open(path) as f:
+                self.assertEqual(f.read(), text)
+        else:
             with open(path, "w") as f:
                 f.write(text)
-            played = subprocess.run([STICKGAME_NULL, "--play", path], capture_output=True,
-                                     text=True, timeout=120,
-                                     env=dict(os.environ, STICKGAME_NULL_CLOSE_AFTER_MS="86400000"))
+        played = subprocess.run([STICKGAME_NULL, "--play", path], capture_output=True,
+                                text=True, timeout=120,
+                                env=dict(os.environ, STICKGAME_NULL_CLOSE_AFTER_MS="86400000"))
         self.assertEqual((played.returncode, played.stderr), (0, ""))
 
     def test_after_one_visit_a_replay_comes_from_the_network_and_is_never_kept(self):
