@@ -13,7 +13,8 @@ namespace platform {
 
 // Whether a file can be written at `path` (UTF-8): on a file system, tried
 // with the temporary file beside it, which is removed again; false with
-// `problem` saying why.
+// `problem` saying why (a folder there, a file there marked read-only, which
+// is not replaced).
 bool CanSaveAt(const std::string& path, std::string& problem);
 
 // Writes `text` to `path` (UTF-8); false with `problem` saying why, the file
