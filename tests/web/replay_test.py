@@ -40,10 +40,11 @@ GOOD = "walk_off_screen"
 # A run's passes at eight times its speed, and time to spare on a loaded machine.
 PASSES_A_SECOND = 400 * 8
 
-MESSAGE = ("!document.getElementById('message').hidden &&"
-           " document.getElementById('message-text').textContent")
-REPORT = ("!document.getElementById('error').hidden &&"
-          " document.getElementById('error-text').textContent")
+# What a panel says once it shows (while the page reloads there is none).
+PANEL = ("(() => { const panel = document.getElementById(%r);"
+         " return !!panel && !panel.hidden && document.getElementById(%r).textContent; })()")
+MESSAGE = PANEL % ("message", "message-text")
+REPORT = PANEL % ("error", "error-text")
 # The loop never ran a pass (the window is made after the file is read).
 NO_PASS = "!window.stickgameBackend || stickgameBackend.pumps == 0"
 # Catches what the page offers as a download: [name, text] for each.
@@ -182,6 +183,7 @@ class ReplayPage(unittest.TestCase):
         self.open("")
         self.page.wait_for("window.stickgameBackend && stickgameBackend.pumps > 0")
         self.drop("my run.replay", good)
+        self.page.wait_for("location.search.includes('dropped')")
         shown = self.page.wait_for(MESSAGE, timeout=60)
         self.played_in_step(shown, "my run.replay", passes)
         # A name that reads as HTML shows as the words it is.
@@ -206,6 +208,7 @@ class ReplayPage(unittest.TestCase):
         document = self.page.call("DOM.getDocument")["root"]["nodeId"]
         picker = self.page.call("DOM.querySelector", nodeId=document, selector="#replay-file")
         self.page.call("DOM.setFileInputFiles", files=[path], nodeId=picker["nodeId"])
+        self.page.wait_for("location.search.includes('dropped')")
         shown = self.page.wait_for(MESSAGE, timeout=60)
         self.assertIn("the replay %s.replay played in step" % GOOD, shown)
 
