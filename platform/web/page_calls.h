@@ -31,11 +31,11 @@ int stickgame_web_take_events(WebPageEvent* out, int32_t most);
 void stickgame_web_wait_event();
 
 // Frames: `count` rectangles of the picture (x1, y1, x2, y2 each) put on the
-// canvas now; when the next animation frame is expected (ms on
+// canvas now; when the next animation frame after `now` is expected (ms on
 // performance.now(), -1 before any was timed), and the display's frame
 // interval (ms, 0 before any).
 void stickgame_web_put(const int32_t* rects, int32_t count);
-double stickgame_web_next_frame_ms();
+double stickgame_web_next_frame_ms(double now);
 double stickgame_web_frame_interval_ms();
 
 // May unwind: sleeps `ms` milliseconds.
