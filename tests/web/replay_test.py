@@ -1,7 +1,8 @@
 """Replays in the page, in headless Chromium (or Firefox ESR with
 STICKGAME_BROWSER=firefox): each run of the corpus played through
 index.html?play=URL at eight times its speed ends with the page saying it
-played in step, with keys pressed meanwhile ignored; every bad file of the
+played in step, with keys pressed meanwhile ignored (and on a phone, the
+touch controls); every bad file of the
 desktop's table, a fetch that fails and a file that is no replay are refused
 before the loop starts, in the reader's words naming the URL and the line;
 a file dropped on the page, or picked with the page's button, plays the same
@@ -45,6 +46,10 @@ PANEL = ("(() => { const panel = document.getElementById(%r);"
          " return !!panel && !panel.hidden && document.getElementById(%r).textContent; })()")
 MESSAGE = PANEL % ("message", "message-text")
 REPORT = PANEL % ("error", "error-text")
+# Where each touch control's middle is, by the key it stands for.
+CONTROLS = ("Object.fromEntries([...document.querySelectorAll('#touch [data-key]')].map((b) => {"
+            " const r = b.getBoundingClientRect();"
+            " return [b.dataset.key, [r.x + r.width / 2, r.y + r.height / 2]]; }))")
 # The loop never ran a pass (the window is made after the file is read).
 NO_PASS = "!window.stickgameBackend || stickgameBackend.pumps == 0"
 # Catches what the page offers as a download: [name, text] for each.
@@ -145,6 +150,21 @@ class ReplayPage(unittest.TestCase):
                     self.page.key_up(key)
                 shown = self.page.wait_for(MESSAGE, timeout=60 + passes / PASSES_A_SECOND * 3)
                 self.played_in_step(shown, url, passes)
+
+    def test_the_touch_controls_do_not_play_while_a_run_plays(self):
+        self.page.emulate_phone(390, 844)
+        self.open("?play=replays/%s.replay&speed=2" % GOOD)
+        self.page.wait_for("window.stickgameBackend && stickgameBackend.pumps > 0")
+        # A tap on the picture shows the controls where the page cannot tell
+        # a phone by its pointer (Firefox).
+        self.page.touch("touchStart", (9, 195, 422))
+        self.page.touch("touchEnd")
+        spots = self.page.wait_for("!document.getElementById('touch').hidden && %s" % CONTROLS)
+        for finger, key in enumerate(["KeyA", "KeyW", "KeyD"]):
+            self.page.touch("touchStart", (finger + 1, *spots[key]))
+            self.page.pump(0.3)
+            self.page.touch("touchEnd")
+        self.assertIn("played in step", self.page.wait_for(MESSAGE, timeout=60))
 
     def test_bad_files_are_refused_in_the_readers_words_before_the_loop(self):
         cases = {name: words for name, (_, words) in bad_files().items()}
