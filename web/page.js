@@ -11,7 +11,9 @@
 //       when OK is pressed (or Enter, Space or Escape while it shows); the
 //       canvas has the keyboard again afterwards
 //   stickgamePage.start(src)                loads the game's program from
-//       `src`, showing the touch controls at once on a touch screen; where
+//       `src` with the arguments the page's address asks for (a replay to
+//       play or a run to record, web/replay.js), showing the touch controls
+//       at once on a touch screen; where
 //       it cannot run (the page opened from a file, a browser without
 //       WebAssembly) or its script does not load, the report says why in
 //       words. Returns whether it started loading. The script is asked for
@@ -135,7 +137,13 @@
             return false;
         }
         globalThis.stickgameTouch.showOnTouchScreen(); // laid out as it plays, from the start
-        afterFirstPaint(() => load(src));
+        globalThis.stickgameReplay.arguments().then((args) => {
+            if (args === null) {
+                return; // the page said why
+            }
+            globalThis.Module.arguments = args;
+            afterFirstPaint(() => load(src));
+        });
         return true;
     }
 

@@ -65,6 +65,12 @@ int stickgame_web_read(const char* url, double most);
 void stickgame_web_read_copy(uint8_t* out);
 void stickgame_web_reason(char* out, int32_t size);
 
+// Whether the page can offer a download; offers `size` bytes of `text` as the
+// download `name`: 1, or 0 with the words in stickgame_web_save_reason.
+int stickgame_web_can_save();
+int stickgame_web_save(const char* name, const char* text, int32_t size);
+void stickgame_web_save_reason(char* out, int32_t size);
+
 // May unwind: decodes PNG or JPEG (`type` its MIME type); 1 with the sides,
 // else the kind of refusal (below) with the words in stickgame_web_reason.
 // Then the texels.

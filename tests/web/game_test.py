@@ -432,10 +432,10 @@ class Game(unittest.TestCase):
             kept = "%s.then((n) => n.length == 1 && n[0] == %r && n)" % (
                 kept, "stickgame-" + version)
         name = page.wait_for("%s.then((n) => n.length == 1 && n)" % kept)
-        # Every file of the site: the page, its six scripts, the program's
+        # Every file of the site: the page, its seven scripts, the program's
         # two, the atlas, the manifest and its three icons.
         self.assertEqual(page.evaluate(
-            "caches.open(%r).then((c) => c.keys()).then((k) => k.length)" % name[0]), 14)
+            "caches.open(%r).then((c) => c.keys()).then((k) => k.length)" % name[0]), 15)
         return name[0]
 
     def test_after_one_visit_the_game_loads_and_plays_with_the_server_gone(self):
