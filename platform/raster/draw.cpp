@@ -69,7 +69,8 @@ HRESULT DrawTriangles(Surface& surface, const Vertex* vertices, int32_t triangle
     for (int64_t i = 0; i < triangleCount; ++i) {
         const Vertex* v = vertices + 3 * i;
         Triangle tri;
-        if (!SetUpTriangle(v[0], v[1], v[2], texture, state, surface.width, surface.height, tri)) {
+        if (!SetUpTriangle(v[0], v[1], v[2], texture, state, surface.width, surface.height, clip,
+                           tri)) {
             continue;
         }
         if (clip != nullptr && !ClipBounds(*clip, tri)) {
