@@ -12,34 +12,6 @@
 namespace platform::raster::testing {
 namespace {
 
-// A texture with transparent black, opaque and half-transparent texels, in runs.
-std::vector<uint32_t> MixedTexture(int32_t width, int32_t height, uint32_t seed) {
-    std::mt19937 random(seed);
-    std::vector<uint32_t> texels(static_cast<size_t>(width) * height);
-    uint32_t current = 0;
-    for (uint32_t& t : texels) {
-        if (random() % 4 == 0) {
-            const uint32_t kind = random() % 3;
-            const uint32_t alpha = kind == 0 ? 0 : kind == 1 ? 255 : random() % 256;
-            current = kind == 0 ? 0 : (alpha << 24 | (random() & 0xFFFFFFu));
-        }
-        t = current;
-    }
-    return texels;
-}
-
-// A background with the top byte set, as every write leaves it.
-Canvas Background(int32_t width, int32_t height, uint32_t seed) {
-    Canvas canvas(width, height);
-    std::mt19937 random(seed);
-    for (int32_t y = 0; y < height; ++y) {
-        for (int32_t x = 0; x < width; ++x) {
-            canvas.At(x, y) = 0xFF000000u | (random() & 0xFFFFFFu);
-        }
-    }
-    return canvas;
-}
-
 // Draws vertices both ways and expects the same pixels, border untouched.
 void ExpectPathsAgree(const std::vector<Vertex>& vertices, const Texture* texture,
                       const State& state, const char* what) {
