@@ -1,6 +1,7 @@
 #include "platform/raster/coverage.h"
 #include "platform/raster/draw_path.h"
 #include "platform/raster/pixel.h"
+#include "platform/raster/prefetch.h"
 #include "platform/raster/rect_pair.h"
 #include "platform/raster/shade.h"
 #include "platform/raster/span.h"
@@ -62,9 +63,16 @@ void DrawFast(Surface& surface, const Triangle& tri, const Texture* texture, con
 // the planes of tri, either of the two.
 void DrawRectangle(Surface& surface, const Triangle& tri, const Rect& pixels,
                    const Texture* texture, const State& state) {
+    const int32_t firstX = pixels.x1, lastX = pixels.x2 - 1;
+    for (int32_t py = pixels.y1; py < std::min(pixels.y1 + kPrefetchRows, pixels.y2); ++py) {
+        PrefetchRow(surface, tri, texture, py, firstX, lastX);
+    }
     DrawSpans(surface, tri, texture, state, [&](auto&& span) {
         for (int32_t py = pixels.y1; py < pixels.y2; ++py) {
-            span(py, pixels.x1, pixels.x2 - 1);
+            if (py + kPrefetchRows < pixels.y2) {
+                PrefetchRow(surface, tri, texture, py + kPrefetchRows, firstX, lastX);
+            }
+            span(py, firstX, lastX);
         }
     });
 }
