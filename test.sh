@@ -15,8 +15,9 @@
 #   windows    build-windows/ with mingw-w64 (scripts/build-windows.sh): the
 #              .exe, its zip and installer; then under Wine in Xvfb
 #              (scripts/windows-tests.sh) the cross-built unit tests and the
-#              conformance suite on the Win32 window, the game in its window,
-#              and the installer
+#              conformance suite on the Win32 window, the game in its window
+#              (its recorded run played on the Linux build's null game too,
+#              built for it in build-windows/native/), and the installer
 # Each build folder comes from a preset in CMakePresets.json: test (build/),
 # asan (build-asan/), fuzz (build-fuzz/) and windows (build-windows/); run.sh
 # uses run (build/). build-web/ is configured by scripts/build-web.sh.

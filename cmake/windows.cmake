@@ -64,6 +64,7 @@ if(STICKGAME_TESTS)
   # The tests are listed under Wine when ctest runs, not at build time.
   set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
   add_subdirectory(tests/game)
+  add_subdirectory(tests/app/replay)
   add_subdirectory(tests/platform/raster)
   add_subdirectory(tests/platform/image)
   add_subdirectory(tests/platform/pace)

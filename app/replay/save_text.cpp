@@ -39,12 +39,26 @@ bool WriteWhole(const fs::path& file, const std::string& text, std::string& prob
     return true;
 }
 
+// Whether `file` is a file marked read-only (without its owner's write
+// permission; on Windows, the read-only attribute, which stops the rename
+// over it): it is not replaced.
+bool IsReadOnlyFile(const fs::path& file) {
+    std::error_code error; // no file there (or none to be seen): nothing to keep
+    const fs::file_status status = fs::status(file, error);
+    return fs::is_regular_file(status) &&
+           (status.permissions() & fs::perms::owner_write) == fs::perms::none;
+}
+
 } // namespace
 
 bool CanSaveAt(const std::string& path, std::string& problem) {
     std::error_code error;
     if (fs::is_directory(PathOf(path), error)) {
         problem = "it is a folder";
+        return false;
+    }
+    if (IsReadOnlyFile(PathOf(path))) {
+        problem = "it is read-only";
         return false;
     }
     const fs::path temporary = TemporaryFor(path);

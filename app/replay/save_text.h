@@ -8,7 +8,8 @@
 namespace replay {
 
 // Whether a file can be written at `path` (UTF-8), tried with the temporary
-// file beside it, which is removed again; false with `problem` saying why.
+// file beside it, which is removed again; false with `problem` saying why
+// (a folder there, a file there marked read-only, which is not replaced).
 bool CanSaveAt(const std::string& path, std::string& problem);
 
 // Writes `text` to `path` (UTF-8) through the temporary file; false with

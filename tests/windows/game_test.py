@@ -10,11 +10,16 @@ same lines on stderr) and exits 1; a folder named with a space, accented and
 CJK letters works. Started as Explorer starts a program (wine start /unix:
 no standard streams, no console) the game plays, and a missing stick.bmp
 shows the box, writes nothing and exits 1. On a console the report shows
-the folder's accented and CJK letters as they are.
+the folder's accented and CJK letters as they are. A run recorded with keys
+sent (--record, to a file named in accents and CJK letters) is written whole
+when the window closes and plays in step on this build and on the Linux
+build's null backend (NATIVE_NULL_GAME, its stickgame_null); a file that
+cannot be made is refused in the box before the window opens.
 
-    game_test.py BUILD_WINDOWS_FOLDER ASSETS_FOLDER
+    game_test.py BUILD_WINDOWS_FOLDER ASSETS_FOLDER NATIVE_NULL_GAME
 """
 
+import hashlib
 import os
 import pty
 import re
@@ -31,19 +36,41 @@ sys.path.insert(1, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from figure_box import STANDING_BOX, box_against  # noqa: E402
 import wine_window as ww  # noqa: E402
 
-BUILD, ASSETS = sys.argv[1:3]
-del sys.argv[1:3]
+BUILD, ASSETS, NATIVE_NULL = sys.argv[1:4]
+del sys.argv[1:4]
 EXE = os.path.join(BUILD, "stickgame.exe")
 WIDTH, HEIGHT = ww.WIDTH, ww.HEIGHT
 PIXELS_PER_SECOND = 400 * 0.5  # passes a second times the walking step
 JUMP = 84  # the height of a jump, in pixels
 UNICODE_FOLDER = "stick game \u00e9t\u00e9 \u68d2\u4eba"
-REPLAYS = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "replays")
+SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+REPLAYS = os.path.join(SOURCE, "tests", "replays")
 
 
 def windows_path(path):
     """A Unix path as Wine's drive Z: names it."""
     return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def game_version():
+    """The version the game's build gives it (the top CMakeLists.txt's project line)."""
+    with open(os.path.join(SOURCE, "CMakeLists.txt"), encoding="utf-8") as f:
+        return re.search(r"project\(stickgame VERSION (\S+)", f.read()).group(1)
+
+
+def atlas_hash():
+    with open(os.path.join(ASSETS, "stick.bmp"), "rb") as f:
+        return hashlib.sha256(f.read()).hexdigest()
+
+
+def play_natively(run):
+    """Plays the run in file `run` on the Linux build's null backend: its
+    exit code and what it said."""
+    # The null window asks to close after a day of its fake time: the run ends first.
+    played = subprocess.run([NATIVE_NULL, "--play", run], capture_output=True, text=True,
+                            timeout=300,
+                            env=dict(os.environ, STICKGAME_NULL_CLOSE_AFTER_MS="86400000"))
+    return played.returncode, played.stderr
 
 
 def frame_dump(passes, keys):
@@ -258,6 +285,82 @@ class Game(unittest.TestCase):
         self.assertEqual(game.wait(60), 0, game.stderr())
         self.assertEqual(game.stderr(), "")
 
+    def test_a_run_recorded_here_plays_in_step_here_and_on_the_linux_null_backend(self):
+        # Recorded over an older file, in a folder and under a name in accents
+        # and CJK letters, which reach the game only through the wide command line.
+        folder = os.path.join(self.work, UNICODE_FOLDER)
+        os.makedirs(folder)
+        run = os.path.join(folder, "run \u00e9t\u00e9 \u68d2.replay")
+        with open(run, "w", encoding="ascii") as f:
+            f.write("an older run\n")
+        game = self.start(args=("--record", windows_path(run)))
+        self.settle()
+        self.hold("d", 0.8)
+        self.hold("w", 0.2)
+        self.hold("a", 0.6)
+        time.sleep(0.3)
+        self.close(game)
+        self.assertEqual(game.stderr(), "")
+        self.assertEqual(os.listdir(folder), [os.path.basename(run)], "a file left beside the run")
+        with open(run, encoding="ascii") as f:
+            self.check_recorded(f.read().splitlines())
+
+        game = ww.Game(EXE, self.work, args=("--play", windows_path(run), "--speed", "8"))
+        self.games.append(game)
+        self.assertEqual(game.wait(120), 0, game.stderr())
+        self.assertEqual(game.stderr(), "", "the playback here did not play to the end")
+        self.assertEqual(play_natively(run), (0, ""), "the playback on the Linux null backend")
+
+    def check_recorded(self, lines):
+        """The lines of a run recorded with D, W and A held in turn: its
+        header, those keys going down and up in that order, a checkpoint
+        every 400 passes and at the last, its end line."""
+        shown = "\n".join(lines)
+        self.assertEqual(lines[:3], ["stickgame replay 1", "game " + game_version(),
+                                     "atlas " + atlas_hash()], shown)
+        passes = int(re.fullmatch(r"passes (\d+)", lines[3]).group(1))
+        keys = [line.split()[1:] for line in lines if line.startswith("key ")]
+        walked = [(int(pass_), change, name) for pass_, change, name in keys
+                  if name in ("W", "A", "D")]
+        self.assertEqual([(change, name) for _, change, name in walked],
+                         [("down", "D"), ("up", "D"), ("down", "W"), ("up", "W"),
+                          ("down", "A"), ("up", "A")], shown)
+        numbers = [pass_ for pass_, _, _ in walked]
+        self.assertEqual(numbers, sorted(numbers), shown)
+        # D and A, held 0.8 and 0.6 s, span passes (W's 0.2 s might come in
+        # one pump on a loaded machine).
+        self.assertLess(numbers[0], numbers[1], "D held for no pass: %s" % shown)
+        self.assertLess(numbers[4], numbers[5], "A held for no pass: %s" % shown)
+        self.assertLessEqual(numbers[-1], passes, shown)
+        checks = [int(line.split()[1]) for line in lines if line.startswith("check ")]
+        self.assertEqual(checks, list(range(400, passes, 400)) + [passes], shown)
+        self.assertEqual(lines[-1], "end", shown)
+
+    def test_recording_where_no_file_can_be_made_is_refused_in_the_box(self):
+        # A file marked read-only (Windows would not let the rename over it
+        # at the end) is refused too, though Wine would replace it.
+        folder = os.path.join(self.work, UNICODE_FOLDER)
+        os.makedirs(os.path.join(folder, "a folder"))
+        kept = os.path.join(folder, "kept.replay")
+        with open(kept, "w", encoding="ascii") as f:
+            f.write("a run kept\n")
+        os.chmod(kept, 0o444)
+        refused = ((os.path.join(folder, "missing", "run.replay"),
+                    "it cannot be created (No such file or directory)"),
+                   (os.path.join(folder, "a folder"), "it is a folder"),
+                   (kept, "it is read-only"))
+        for path, why in refused:
+            with self.subTest(path=path):
+                game = ww.Game(EXE, self.work, args=("--record", windows_path(path)))
+                self.games.append(game)
+                self.answer_box(game)
+                self.assertEqual(game.stderr().splitlines()[0],
+                                 "stickgame cannot record to %s: %s" % (windows_path(path), why))
+                self.assertEqual(sorted(os.listdir(folder)), ["a folder", "kept.replay"])
+                self.assertEqual(os.listdir(os.path.join(folder, "a folder")), [])
+                with open(kept, encoding="ascii") as f:
+                    self.assertEqual(f.read(), "a run kept\n")
+
     def test_started_as_explorer_starts_it_with_no_streams_it_plays(self):
         game = self.start(launcher=ww.START_UNIX)
         self.assertEqual(self.settle(), self.standing)
@@ -279,11 +382,15 @@ class Game(unittest.TestCase):
                 f.write(atlas)
         game = ww.Game(os.path.join(folder, "stickgame.exe"), self.work, launcher)
         self.games.append(game)
+        self.answer_box(game)
+        return game
+
+    def answer_box(self, game):
+        """The game's report box must come and Return dismiss it; the game must exit 1."""
         box = ww.wait_for_window("stickgame", 30, game.process)
         ww.activate(box)
         ww.key("key", "Return")
         self.assertEqual(game.wait(15), 1)
-        return game
 
     def check_report(self, atlas, sentence):
         """The box and stderr of a game with `atlas` (show_report) must say
