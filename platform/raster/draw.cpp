@@ -181,7 +181,14 @@ HRESULT Clear(Surface& surface, uint32_t color) {
         FillPixels(surface.pixels, int64_t{surface.width} * surface.height, value);
         return D3D_OK;
     }
+    // A part of the picture: its rows are apart, so they are asked for ahead.
+    for (int32_t py = 0; py < std::min(kPrefetchRows, surface.height); ++py) {
+        PrefetchTargetRow(surface, py, 0, surface.width - 1);
+    }
     for (int32_t py = 0; py < surface.height; ++py) {
+        if (py + kPrefetchRows < surface.height) {
+            PrefetchTargetRow(surface, py + kPrefetchRows, 0, surface.width - 1);
+        }
         FillPixels(RowOf(surface, py), surface.width, value);
     }
     return D3D_OK;

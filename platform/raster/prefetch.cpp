@@ -58,10 +58,14 @@ void PrefetchTexels(const Texture& texture, int64_t y, int64_t first, int64_t la
 
 } // namespace
 
-void PrefetchRow(const Surface& surface, const Triangle& tri, const Texture* texture, int32_t py,
-                 int32_t firstX, int32_t lastX) {
+void PrefetchTargetRow(const Surface& surface, int32_t py, int32_t firstX, int32_t lastX) {
     PrefetchRun(surface.pixels + static_cast<int64_t>(py) * surface.pitch + firstX,
                 lastX - firstX + 1, true);
+}
+
+void PrefetchRow(const Surface& surface, const Triangle& tri, const Texture* texture, int32_t py,
+                 int32_t firstX, int32_t lastX) {
+    PrefetchTargetRow(surface, py, firstX, lastX);
     if (texture == nullptr || tri.t.dx != 0) {
         return;
     }

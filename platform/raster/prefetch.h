@@ -16,6 +16,9 @@ namespace platform::raster {
 // Rows ahead of the one being drawn that are asked for.
 constexpr int32_t kPrefetchRows = 8;
 
+// Asks for the target pixels firstX .. lastX of row py, to be written.
+void PrefetchTargetRow(const Surface& surface, int32_t py, int32_t firstX, int32_t lastX);
+
 // Asks for the target pixels firstX .. lastX of row py and, when tri's
 // texture row is the same all along it, the texels that row reads.
 void PrefetchRow(const Surface& surface, const Triangle& tri, const Texture* texture, int32_t py,

@@ -147,6 +147,19 @@ bool Bounds(const Snapped p[3], int32_t width, int32_t height, Triangle& tri) {
     return true;
 }
 
+// Whether the vertices lie a pixel or more beyond one side of clip. Snapping
+// moves a position by 1/32 pixel at most, so no pixel of clip can be covered
+// then, and the triangle is passed over before anything is snapped. A vertex
+// that is not finite compares false here and is refused by Snap.
+bool FarOutside(const Vertex* const v[3], const Rect& clip) {
+    const float minX = std::min({v[0]->x, v[1]->x, v[2]->x});
+    const float maxX = std::max({v[0]->x, v[1]->x, v[2]->x});
+    const float minY = std::min({v[0]->y, v[1]->y, v[2]->y});
+    const float maxY = std::max({v[0]->y, v[1]->y, v[2]->y});
+    return maxX < static_cast<float>(clip.x1 - 1) || minX > static_cast<float>(clip.x2) ||
+           maxY < static_cast<float>(clip.y1 - 1) || minY > static_cast<float>(clip.y2);
+}
+
 // Whether the triangle's pixel bounds share a pixel with clip.
 bool Meets(const Triangle& tri, const Rect& clip) {
     return tri.minX < clip.x2 && tri.maxX >= clip.x1 && tri.minY < clip.y2 && tri.maxY >= clip.y1;
@@ -158,6 +171,9 @@ bool SetUpTriangle(const Vertex& a, const Vertex& b, const Vertex& c, const Text
                    const State& state, int32_t width, int32_t height, const Rect* clip,
                    Triangle& tri) {
     const Vertex* v[3] = {&a, &b, &c};
+    if (clip != nullptr && FarOutside(v, *clip)) {
+        return false;
+    }
     Snapped p[3];
     for (int i = 0; i < 3; ++i) {
         if (!Snap(v[i]->x, p[i].x) || !Snap(v[i]->y, p[i].y)) {
