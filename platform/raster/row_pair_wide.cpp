@@ -134,7 +134,7 @@ void DrawGroups(const Columns& columns, int64_t s0, int64_t ds, __m128i tint, ui
 // Pixels at most two texels apart are drawn from rows of columns blended
 // once, a piece of the span at a time: kChunk pixels read at most
 // 2 * (kChunk - 1) + 2 columns, which fit a ColumnRow.
-constexpr int64_t kDenseStep = 2 * 65536;
+constexpr int64_t kDenseStep = int64_t{2} * 65536;
 constexpr int32_t kChunk = 240;
 static_assert(2 * (kChunk - 1) + 2 <= kMaxColumns);
 
