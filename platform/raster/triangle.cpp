@@ -149,8 +149,9 @@ bool Bounds(const Snapped p[3], int32_t width, int32_t height, Triangle& tri) {
 
 // Whether the vertices lie a pixel or more beyond one side of clip. Snapping
 // moves a position by 1/32 pixel at most, so no pixel of clip can be covered
-// then, and the triangle is passed over before anything is snapped. A vertex
-// that is not finite compares false here and is refused by Snap.
+// then, and the triangle is passed over before anything is snapped. A
+// triangle with a vertex that is not finite is refused by Snap in any case,
+// so whatever this finds for it changes nothing.
 bool FarOutside(const Vertex* const v[3], const Rect& clip) {
     const float minX = std::min({v[0]->x, v[1]->x, v[2]->x});
     const float maxX = std::max({v[0]->x, v[1]->x, v[2]->x});
