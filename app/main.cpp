@@ -68,6 +68,23 @@ int RunForm(platform::System& system, Form1& form) {
     }
 }
 
+// Says `note` where the player reads it: on stderr, or where nobody reads
+// stderr (the browser, a Windows program started from a shortcut), in a
+// message box.
+void SayNote(platform::System& system, const std::string& note) {
+    if (note.empty()) {
+        return;
+    }
+    if (platform::HasStandardError()) {
+        platform::WriteStandardError(note + "\n");
+        return;
+    }
+    // With neither stderr nor a box to show it in, there is nowhere left to say it.
+    if (!system.ShowMessageBox(nullptr, kAppTitle, note).Shown()) {
+        return;
+    }
+}
+
 // The replay the command line asks for, before the window is made: null
 // with the refusal reported, or for no replay (`refused` tells).
 std::unique_ptr<replay::Session> OpenReplay(platform::System& system, const CommandLine& line,
@@ -83,8 +100,8 @@ std::unique_ptr<replay::Session> OpenReplay(platform::System& system, const Comm
     if (!session) {
         ReportFatal(&system, problem.sentence, problem.detail);
         refused = true;
-    } else if (!note.empty()) {
-        platform::WriteStandardError(note + "\n");
+    } else {
+        SayNote(system, note);
     }
     return session;
 }
@@ -104,7 +121,9 @@ int RunReplay(platform::System& system, Form1& form, replay::Session& session) {
     if (ended != 0) {
         ReportFatal(&system, problem.sentence, problem.detail);
     } else if (!note.empty()) {
-        platform::WriteStandardError(note + "\n");
+        SayNote(system, note);
+    } else if (!platform::HasStandardError()) {
+        SayNote(system, session.Summary()); // a terminal has the exit code
     }
     return ended;
 }

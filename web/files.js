@@ -8,7 +8,14 @@
 //       (401 or 403), "too-large" (more than maxBytes), or "failed" (any other
 //       status, or no answer). `reason` is the words the report shows after
 //       "<url>: ", as the desktop shows them after the file's path; the
-//       program goes by the kind. It never rejects.
+//       program goes by the kind. It never rejects. A file the page was
+//       given by its player (offer) is read by its name alone, not fetched.
+//   stickgameFiles.offer(name, bytes)
+//       keeps `bytes` (a Uint8Array) as the file `name`, a replay file dropped
+//       on the page or picked (web/replay.js)
+//   stickgameFiles.save(name, bytes)
+//       offers `bytes` as the download `name` (a Blob through an <a download>);
+//       returns { saved: true }, or { reason } in words
 "use strict";
 
 (function () {
@@ -30,8 +37,21 @@
                  reason: "file too large (" + size + " bytes, at most " + maxBytes + ")" };
     }
 
-    // Fetches `name` relative to the page and checks its size.
+    // The files the player gave the page, by name.
+    const offered = new Map();
+
+    function offer(name, bytes) {
+        offered.set(name, bytes);
+    }
+
+    // Fetches `name` relative to the page (or takes the offered file of that
+    // name) and checks its size.
     async function read(name, maxBytes) {
+        if (offered.has(name)) {
+            const bytes = offered.get(name);
+            return bytes.length > maxBytes ? tooLarge(name, bytes.length, maxBytes)
+                                           : { url: name, bytes };
+        }
         const url = new URL(name, document.baseURI).href;
         let response;
         try {
@@ -55,5 +75,27 @@
         }
     }
 
-    globalThis.stickgameFiles = Object.freeze({ read });
+    // Hands `bytes` to the browser as the download `name`.
+    function save(name, bytes) {
+        let link;
+        try {
+            link = document.createElement("a");
+            link.href = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
+            link.download = name;
+            link.hidden = true;
+            document.body.append(link);
+            link.click();
+        } catch (error) {
+            return { reason: "the browser refused the download (" + error.message + ")" };
+        } finally {
+            if (link) {
+                link.remove();
+                // The browser has the file once the download started; a minute is ample.
+                setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+            }
+        }
+        return { saved: true };
+    }
+
+    globalThis.stickgameFiles = Object.freeze({ read, offer, save });
 })();

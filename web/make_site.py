@@ -28,7 +28,7 @@ ICONS = {"icon-192.png": 192, "icon-512.png": 512}
 MASKABLE_ICONS = {"icon-maskable-512.png": 512}
 # What the worker caches, besides the icons.
 FILES = ["index.html", "keyboard.js", "touch.js", "gamepads.js", "page.js", "files.js", "image.js",
-         "stickgame.js", "stickgame.wasm", "stick.bmp", "manifest.webmanifest"]
+         "replay.js", "stickgame.js", "stickgame.wasm", "stick.bmp", "manifest.webmanifest"]
 
 
 def fail(message):

@@ -11,10 +11,16 @@
 //       when OK is pressed (or Enter, Space or Escape while it shows); the
 //       canvas has the keyboard again afterwards
 //   stickgamePage.start(src)                loads the game's program from
-//       `src`, showing the touch controls at once on a touch screen; where
+//       `src` with the arguments the page's address asks for (a replay to
+//       play or a run to record, web/replay.js), showing the touch controls
+//       at once on a touch screen; where
 //       it cannot run (the page opened from a file, a browser without
 //       WebAssembly) or its script does not load, the report says why in
-//       words. Returns whether it started loading.
+//       words. Returns whether it started loading. The script is asked for
+//       once the page has painted, with the page's scripts that only the
+//       program uses (its WebAssembly and the atlas are asked for by the
+//       page itself once its heading is painted): the page's first paint
+//       waits for none of them.
 //   stickgamePage.shown()   the game has put its first picture (the backend
 //       calls it): every file it needs has come, so the page registers the
 //       service worker (sw.js) that keeps the site for offline play and
@@ -131,13 +137,42 @@
             return false;
         }
         globalThis.stickgameTouch.showOnTouchScreen(); // laid out as it plays, from the start
-        const script = document.createElement("script");
-        script.src = src;
-        script.addEventListener("error", () => {
-            showError("stickgame", "stickgame could not load its program: " + script.src);
+        globalThis.stickgameReplay.arguments().then((args) => {
+            if (args === null) {
+                return; // the page said why
+            }
+            globalThis.Module.arguments = args;
+            afterFirstPaint(() => load(src));
         });
-        document.body.append(script);
         return true;
+    }
+
+    // Runs `then` once the page has painted: at once when it has, else after
+    // the next animation frame's paint (a task queued from the frame's
+    // callback runs after it). A hidden page has no frames: there, at once.
+    function afterFirstPaint(then) {
+        if (document.visibilityState === "hidden" ||
+            performance.getEntriesByType("paint").length > 0) {
+            then();
+            return;
+        }
+        requestAnimationFrame(() => setTimeout(then, 0));
+    }
+
+    // Asks for the program's script, after the page's scripts that only the
+    // program uses (its template "with-program"); they run in that order.
+    function load(src) {
+        const early = document.getElementById("with-program");
+        const needed = early === null ? [] : [...early.content.querySelectorAll("script")];
+        for (const source of needed.map((s) => s.getAttribute("src")).concat([src])) {
+            const script = document.createElement("script");
+            script.src = source;
+            script.async = false;
+            script.addEventListener("error", () => {
+                showError("stickgame", "stickgame could not load its program: " + script.src);
+            });
+            document.body.append(script);
+        }
     }
 
     // Registers the service worker that caches the site for offline play.

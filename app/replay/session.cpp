@@ -1,8 +1,8 @@
 #include "app/replay/session.h"
 
-#include "app/replay/save_text.h"
 #include "app/replay/sha256.h"
 #include "platform/system/read_file.h"
+#include "platform/system/save_file.h"
 
 #include <cmath>
 #include <utility>
@@ -64,7 +64,7 @@ std::unique_ptr<Session> Session::Open(const CommandLine& line, const std::strin
     std::unique_ptr<Session> session(new Session(line, std::move(atlas)));
     if (line.mode == CommandLine::Mode::kRecord) {
         std::string why;
-        if (!CanSaveAt(line.file, why)) {
+        if (!platform::CanSaveAt(line.file, why)) {
             problem.sentence =
                 "stickgame cannot record to " + platform::FullPath(line.file) + ": " + why;
             problem.detail = "the file " + line.file + ".part beside it could not be made";
@@ -129,15 +129,23 @@ int Session::End(const game::World& world, std::span<const uint32_t> picture,
             return 0;
         }
         std::string why;
-        if (!SaveText(line_.file, WriteRun(run), why)) {
+        if (!platform::SaveWholeFile(line_.file, WriteRun(run), why)) {
             problem.sentence = "stickgame could not write the replay " + name + ": " + why;
             problem.detail = "the run of " + std::to_string(run.passes) + " passes is lost";
             return 1;
         }
+        summary_ =
+            "stickgame recorded the run of " + std::to_string(run.passes) + " passes to " + name;
         return 0;
     }
     switch (player_->Result()) {
     case Player::Outcome::kFinished:
+        summary_ = "the replay " + name + " played in step to its end at pass " +
+                   std::to_string(player_->Passes()) +
+                   (checkFrames_ ? ": the world and the picture were as recorded at every "
+                                   "checkpoint"
+                                 : ": the world was as recorded at every checkpoint (the "
+                                   "pictures were not compared)");
         return 0;
     case Player::Outcome::kOutOfStep:
         problem.sentence = "the replay went out of step at pass " +

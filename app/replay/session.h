@@ -49,6 +49,11 @@ class Session {
     int End(const game::World& world, std::span<const uint32_t> picture, SessionProblem& problem,
             std::string& note);
 
+    // After End returned 0 with no note: how the session ended, for a player
+    // who has no terminal to see the exit code in ("the replay ... played in
+    // step", "the run was recorded to ...").
+    const std::string& Summary() const { return summary_; }
+
   private:
     Session(CommandLine line, std::string atlas)
         : line_(std::move(line)), atlas_(std::move(atlas)) {}
@@ -57,6 +62,7 @@ class Session {
     std::string atlas_; // the SHA-256 of the atlas played with
     Run run_;           // the run to play back
     bool checkFrames_ = true;
+    std::string summary_;
     std::unique_ptr<RunKeys> keys_;
     std::unique_ptr<Recorder> recorder_;
     std::unique_ptr<Player> player_;

@@ -37,9 +37,14 @@ void WriteStandardError(const std::string& text) {
 }
 
 // Every stream is open once OpenClosedStandardStreams went through, if only
-// on /dev/null.
+// on /dev/null. In the browser stderr is the console, which a player does
+// not read: what the program says goes into the page's panels.
 bool HasStandardError() {
+#ifdef __EMSCRIPTEN__
+    return false;
+#else
     return true;
+#endif
 }
 
 // Takes `needed` copies of stderr's descriptor and gives them back.

@@ -28,9 +28,9 @@ bool OpenClosedStandardStreams();
 void WriteStandardError(const std::string& text);
 
 // Whether stderr leads somewhere someone may read it: a terminal, a console,
-// a file or a pipe (POSIX's /dev/null counts). False only on Windows for a
-// program started with no streams and no console. Called by main after
-// OpenClosedStandardStreams.
+// a file or a pipe (POSIX's /dev/null counts). False on Windows for a
+// program started with no streams and no console, and in the browser, where
+// stderr is the console. Called by main after OpenClosedStandardStreams.
 bool HasStandardError();
 
 // Called by main: the arguments after the program's name, in UTF-8. On POSIX

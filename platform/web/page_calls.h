@@ -31,11 +31,11 @@ int stickgame_web_take_events(WebPageEvent* out, int32_t most);
 void stickgame_web_wait_event();
 
 // Frames: `count` rectangles of the picture (x1, y1, x2, y2 each) put on the
-// canvas now; when the next animation frame is expected (ms on
+// canvas now; when the next animation frame after `now` is expected (ms on
 // performance.now(), -1 before any was timed), and the display's frame
 // interval (ms, 0 before any).
 void stickgame_web_put(const int32_t* rects, int32_t count);
-double stickgame_web_next_frame_ms();
+double stickgame_web_next_frame_ms(double now);
 double stickgame_web_frame_interval_ms();
 
 // May unwind: sleeps `ms` milliseconds.
@@ -64,6 +64,12 @@ constexpr int kWebReadFailed = -4;   // any other status, or no answer
 int stickgame_web_read(const char* url, double most);
 void stickgame_web_read_copy(uint8_t* out);
 void stickgame_web_reason(char* out, int32_t size);
+
+// Whether the page can offer a download; offers `size` bytes of `text` as the
+// download `name`: 1, or 0 with the words in stickgame_web_save_reason.
+int stickgame_web_can_save();
+int stickgame_web_save(const char* name, const char* text, int32_t size);
+void stickgame_web_save_reason(char* out, int32_t size);
 
 // May unwind: decodes PNG or JPEG (`type` its MIME type); 1 with the sides,
 // else the kind of refusal (below) with the words in stickgame_web_reason.

@@ -1,4 +1,5 @@
-// Files and pictures: fetching a file beside the page (web/files.js) and
+// Files and pictures: fetching a file beside the page (web/files.js),
+// offering one as a download (a recorded run), and
 // decoding PNG or JPEG with the browser (web/image.js), each unwinding the
 // program with Asyncify until the page answers; the page's folder. A failure
 // reaches the program as the number of its kind, its words through
@@ -61,6 +62,29 @@ var StickgameFilesLibrary = {
         stringToUTF8(failed && failed.reason ? failed.reason : "no reason given", out, size);
         web.read = null;
         web.decoded = null;
+    },
+
+    // Whether the page can offer downloads (web/files.js).
+    stickgame_web_can_save: function () {
+        return globalThis.stickgameFiles && globalThis.stickgameFiles.save ? 1 : 0;
+    },
+
+    // Offers `size` bytes at `text` as the download `name`: 1, or 0 with
+    // the page's words for stickgame_web_save_reason.
+    stickgame_web_save__deps: ["$stickgameWeb"],
+    stickgame_web_save: function (name, text, size) {
+        var got = globalThis.stickgameFiles.save(UTF8ToString(name),
+                                                 HEAPU8.slice(text, text + size));
+        stickgameWeb.saved = got;
+        return got.saved ? 1 : 0;
+    },
+
+    // The words of the last failed save, into `out`.
+    stickgame_web_save_reason__deps: ["$stickgameWeb"],
+    stickgame_web_save_reason: function (out, size) {
+        var got = stickgameWeb.saved;
+        stringToUTF8(got && got.reason ? got.reason : "no reason given", out, size);
+        stickgameWeb.saved = null;
     },
 
     // Decodes a PNG or JPEG picture with the browser (web/image.js). Returns

@@ -72,11 +72,11 @@ var StickgameFramesLibrary = {
         },
     },
 
-    // When the next animation frame is expected, in ms on performance.now()
-    // (-1 before any was timed).
+    // When the next animation frame after `now` (the program's time, on
+    // performance.now()) is expected, in ms (-1 before any was timed).
     stickgame_web_next_frame_ms__deps: ["$stickgameFrames"],
-    stickgame_web_next_frame_ms: function () {
-        return stickgameFrames.nextFrame(performance.now());
+    stickgame_web_next_frame_ms: function (now) {
+        return stickgameFrames.nextFrame(now);
     },
 
     // The display's frame interval as measured, ms (0 before any frame).

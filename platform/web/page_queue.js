@@ -4,7 +4,8 @@
 // Kinds (platform/web/page_calls.h): 0 and 1 a key up and down (by the key's
 // place, as a set-1 code; web/keyboard.js), 9 and 10 a touch control let go
 // and pressed (its key's code; web/touch.js), 2 the focus lost (blur, or the
-// page hidden), 8 the focus back, 3 the close request (pagehide), 4 to 7 a
+// page hidden), 8 the focus back, 3 the close request (pagehide, or the
+// page's "Save the run", web/replay.js), 4 to 7 a
 // game controller's (web/gamepads.js). Nothing here holds a key or lets one
 // go: the window core does. A queued event ends a rest.
 "use strict";
@@ -64,6 +65,12 @@ var StickgameQueueLibrary = {
             window.addEventListener("pagehide", function (event) {
                 queue(3, 0, event.timeStamp);
             });
+            // "Save the run" (web/replay.js) ends a recorded run as closing does.
+            if (globalThis.stickgameReplay) {
+                globalThis.stickgameReplay.attach(function (time) {
+                    queue(3, 0, time);
+                });
+            }
         },
     },
 

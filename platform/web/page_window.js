@@ -34,6 +34,7 @@ var StickgameWindowLibrary = {
         resting: false,
         read: null, // the last file read: { bytes } or { kind, reason }
         decoded: null, // the last picture decoded: { argb } or { kind, reason }
+        saved: null, // the last download offered: { saved } or { reason }
         channel: null, // the short sleep's message channel (page_sleep.js)
         wake: null,
         // What the tests and measurements read: message pumps (one a pass),

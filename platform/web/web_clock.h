@@ -1,5 +1,6 @@
 // The browser's clock: performance.now(), the same clock the page stamps its
-// events with; sleeping on it hands the page back to the browser until then.
+// events with, read once a browser task (task_time.h); sleeping on it hands
+// the page back to the browser until then.
 #pragma once
 
 #include "platform/system/clock.h"

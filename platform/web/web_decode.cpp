@@ -10,6 +10,7 @@
 
 #include "platform/image/host_decoder.h"
 #include "platform/web/page_calls.h"
+#include "platform/web/task_time.h"
 
 namespace platform {
 
@@ -52,6 +53,7 @@ HRESULT DecodeInPage(std::span<const uint8_t> bytes, const image::Header& header
     int32_t height = 0;
     const int decoded = stickgame_web_decode(bytes.data(), static_cast<int32_t>(bytes.size()), type,
                                              &width, &height);
+    task_time::Forget();
     if (decoded != 1) {
         return PageRefusal(decoded, failure);
     }

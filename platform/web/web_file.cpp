@@ -10,6 +10,7 @@
 #include "platform/system/read_checks.h"
 #include "platform/system/read_file.h"
 #include "platform/web/page_calls.h"
+#include "platform/web/task_time.h"
 
 namespace platform {
 
@@ -61,6 +62,7 @@ HRESULT ReadWholeFile(const std::string& path, int64_t maxBytes, std::vector<uin
         return result;
     }
     const int size = stickgame_web_read(path.c_str(), static_cast<double>(maxBytes));
+    task_time::Forget();
     if (size < 0) {
         return PageRefusal(size, path, failure);
     }

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/web/page_calls.h"
+#include "platform/web/task_time.h"
 #include "platform/web/web_window.h"
 
 namespace platform {
@@ -54,6 +55,7 @@ bool WebSystem::DesktopMode(const Window& /*window*/, DisplayMode& mode, std::st
 MessageBoxProblem WebSystem::ShowMessageBox(Window* /*owner*/, const std::string& title,
                                             const std::string& text) {
     stickgame_web_message(title.c_str(), text.c_str());
+    task_time::Forget();
     return {};
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/web/page_calls.h"
+#include "platform/web/task_time.h"
 #include "platform/web/web_clock.h"
 
 namespace platform {
@@ -140,10 +141,16 @@ void WebDriver::TakeControllerEvent(const WebPageEvent& event, Clock::TimePoint 
     }
 }
 
-// The display's rate and the phase of its next frame, as the page timed them.
+// The display's rate and the phase of its next frame, as the page timed them:
+// read once a task, the only times they change (and the task's clock stands
+// still).
 void WebDriver::FollowAnimationFrames() {
+    if (framesFollowedIn_ == task_time::Task()) {
+        return;
+    }
+    framesFollowedIn_ = task_time::Task();
     const double interval = stickgame_web_frame_interval_ms();
-    const double next = stickgame_web_next_frame_ms();
+    const double next = stickgame_web_next_frame_ms(WebClock::ToMilliseconds(clock_.Now()));
     if (interval <= 0 || next < 0) {
         return; // no animation frame timed yet
     }
@@ -161,6 +168,7 @@ void WebDriver::FollowAnimationFrames() {
 WaitEnd WebDriver::WaitForHost(const HostWait& wait) {
     if (IsNextFrame(wait)) {
         stickgame_web_wait_frame(std::chrono::duration<double, std::milli>(wait.left).count());
+        task_time::Forget();
         return WaitEnd::kWoken;
     }
     if (wait.until.has_value()) {
@@ -168,6 +176,7 @@ WaitEnd WebDriver::WaitForHost(const HostWait& wait) {
         return WaitEnd::kWoken;
     }
     stickgame_web_wait_event();
+    task_time::Forget();
     TakeHostEvents();
     return WaitEnd::kWoken;
 }

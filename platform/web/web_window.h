@@ -80,6 +80,7 @@ class WebDriver final : public HostDriver {
     std::vector<uint32_t> rgba_;
     HostKeys keyboard_; // the keys the page's keyboard said are down
     int32_t refreshRate_ = 0;
+    std::optional<uint64_t> framesFollowedIn_; // the task that last read the page's frames
 };
 
 class WebWindow final : public WindowCore {

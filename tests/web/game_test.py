@@ -7,7 +7,9 @@ passes a second; W lifts it; on a phone the touch controls walk and jump as
 the keys do; losing the focus releases a held key; leaving the
 page ends the loop; after one visit the game loads and plays with the server
 gone, and shows its first picture at once from a server that never answers;
-the first visit asks for each file once; a new build takes over at the next
+the page paints before it asks for the program, its WebAssembly and its
+atlas, and asks for the last two itself; the first visit asks for each
+file once; a new build takes over at the next
 load while a page already playing keeps its own build whole; a page
 without its atlas shows the report naming the
 atlas's address, and the loop never starts; an atlas shipped as PNG gives the
@@ -430,10 +432,10 @@ class Game(unittest.TestCase):
             kept = "%s.then((n) => n.length == 1 && n[0] == %r && n)" % (
                 kept, "stickgame-" + version)
         name = page.wait_for("%s.then((n) => n.length == 1 && n)" % kept)
-        # Every file of the site: the page, its six scripts, the program's
+        # Every file of the site: the page, its seven scripts, the program's
         # two, the atlas, the manifest and its three icons.
         self.assertEqual(page.evaluate(
-            "caches.open(%r).then((c) => c.keys()).then((k) => k.length)" % name[0]), 14)
+            "caches.open(%r).then((c) => c.keys()).then((k) => k.length)" % name[0]), 15)
         return name[0]
 
     def test_after_one_visit_the_game_loads_and_plays_with_the_server_gone(self):
@@ -469,6 +471,24 @@ class Game(unittest.TestCase):
             self.assertLessEqual(times[-1], 300, "ms from navigation to the first picture")
             self.assertEqual(self.settle(), self.standing)
         self.server = StaticServer(SITE)  # for tearDown
+
+    def test_the_page_paints_before_it_asks_for_its_program(self):
+        # The first animation frame's time, from before the page's scripts:
+        # this callback runs first in that frame, before the frame is painted.
+        self.open(before="window.firstFrameAt = -1; requestAnimationFrame(() => {"
+                         " firstFrameAt = performance.now(); });")
+        self.settle()
+        asked = self.page.evaluate(
+            "(() => { const first = {}; for (const e of performance.getEntriesByType('resource')) {"
+            " const name = e.name.split('/').pop();"
+            " if (!(name in first) || e.startTime < first[name].startTime) first[name] = e; }"
+            " return ['stickgame.js', 'stickgame.wasm', 'stick.bmp'].map((n) => first[n] ?"
+            " [n, first[n].initiatorType, first[n].startTime >= firstFrameAt] : [n]); })()")
+        self.assertGreater(self.page.evaluate("firstFrameAt"), 0)
+        # The atlas and the program's WebAssembly asked for by the page, not
+        # once the program runs.
+        self.assertEqual(asked, [["stickgame.js", "script", True],
+                                 ["stickgame.wasm", "link", True], ["stick.bmp", "link", True]])
 
     def test_the_first_visit_fetches_each_file_once(self):
         # A server that lets the browser keep what it sends (and asks it to

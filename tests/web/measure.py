@@ -26,7 +26,13 @@ a test; timings on a shared machine are noisy):
     measure.py --cost SITE_FOLDER [ROUNDS]
         only the renderer walking beside the floor page, in ROUNDS rounds
         (5 by default) of the one and the other by turns in one browser, and
-        the program's own time in each animation frame's callback
+        the program's own time in each animation frame's callback and the
+        page's clock reads a frame
+    measure.py --first-frame SITE_FOLDER [LOADS]
+        only a first visit on a phone from web.sh's server (serve.py) to the
+        page's first paint and to the game's first frame on the canvas, in
+        LOADS loads (5 by default) as it is and again throttled as
+        Lighthouse's browser throttling has a slow 4G phone
 """
 
 import gzip
@@ -43,7 +49,8 @@ import load  # noqa: E402
 
 ONLY_LOAD = sys.argv[1:2] == ["--load"]
 ONLY_COST = sys.argv[1:2] == ["--cost"]
-ARGS = sys.argv[2:] if ONLY_LOAD or ONLY_COST else sys.argv[1:]
+ONLY_FIRST_FRAME = sys.argv[1:2] == ["--first-frame"]
+ARGS = sys.argv[2:] if ONLY_LOAD or ONLY_COST or ONLY_FIRST_FRAME else sys.argv[1:]
 SITE = ARGS[0] if ARGS else os.path.join("build-web", "site")
 TICKS = os.sysconf("SC_CLK_TCK")
 
@@ -90,12 +97,16 @@ WALKS = ("['KeyD', 'KeyA'].map((k) => { const r = document.querySelector("
 
 
 # Times the backend's animation frame callback (the program's passes run in
-# it, and the put): its total and count, read as callbackTime.
-TIME_CALLBACKS = ("window.callbackTime = [0, 0];"
+# it, and the put): its total and count, read as callbackTime; and counts the
+# page's clock reads (performance.now(), the program's and the page's own),
+# read as clockReads.
+TIME_CALLBACKS = ("window.clockReads = 0; const now = performance.now.bind(performance);"
+                  "performance.now = () => { clockReads += 1; return now(); };"
+                  "window.callbackTime = [0, 0];"
                   "const timed = stickgameBackend.onAnimationFrame;"
-                  "stickgameBackend.onAnimationFrame = (t) => { const s = performance.now();"
+                  "stickgameBackend.onAnimationFrame = (t) => { const s = now();"
                   " try { timed(t); } finally {"
-                  " callbackTime[0] += performance.now() - s; callbackTime[1] += 1; } }; true")
+                  " callbackTime[0] += now() - s; callbackTime[1] += 1; } }; true")
 
 
 def cpu_seconds(pids):
@@ -229,19 +240,66 @@ def cost_rounds(rounds):
             page.evaluate(TIME_CALLBACKS)
             share = renderer_shares(browser.renderer_pids(), lambda: walk(page))[0]
             spent, frames = page.evaluate("callbackTime")
+            reads = page.evaluate("clockReads")
             page.open("about:blank")
             page.close()
             ratios.append(share / floor)
             callbacks.append(spent / frames)
             print("round %d: floor %.1f %%, walking %.1f %% of a core, walking / floor %.2f; "
-                  "a frame's callback %.3f ms (%d frames)" %
-                  (round_ + 1, floor, share, ratios[-1], callbacks[-1], frames))
+                  "a frame's callback %.3f ms (%d frames), %.1f clock reads a frame" %
+                  (round_ + 1, floor, share, ratios[-1], callbacks[-1], frames, reads / frames))
     print("walking / floor: median %.2f (%.2f to %.2f); a frame's callback: median %.3f ms; "
           "load average %s" % (statistics.median(ratios), min(ratios), max(ratios),
                                statistics.median(callbacks), os.getloadavg()[0]))
 
 
+# Lighthouse's browser throttling of its slow 4G phone (--throttling-method=
+# devtools): each request 562.5 ms late, 1474.56 kbit/s down, 675 up, and the
+# processor 4 times slower.
+SLOW_PHONE = {"latency": 562.5, "downloadThroughput": 1474.56 * 1024 / 8,
+              "uploadThroughput": 675 * 1024 / 8}
+SLOW_PHONE_CPU = 4
+
+FIRST_PAINT = ("performance.getEntriesByName('first-contentful-paint').map((e) => e.startTime)"
+               ".concat([-1])[0]")
+
+
+def first_visits(page, url, loads):
+    """[(first paint, first frame put)] in ms after navigation start, per
+    load, each as a first visit (no cache, no service worker)."""
+    times = []
+    for _ in range(loads):
+        page.open(url)
+        page.wait_for("window.stickgameBackend && stickgameBackend.firstPut >= 0", timeout=60)
+        times.append((page.evaluate(FIRST_PAINT), page.evaluate("stickgameBackend.firstPut")))
+    return times
+
+
+def first_frame_figures(loads):
+    """A first visit's first paint and first frame, unthrottled and throttled."""
+    with load.Server(SITE, "serve.py") as server, Chromium(width=800, height=600) as browser:
+        for throttled in (False, True):
+            page = browser.page()
+            page.emulate_phone(390, 844)
+            page.call("Network.enable")
+            page.call("Network.setCacheDisabled", cacheDisabled=True)
+            page.call("Network.setBypassServiceWorker", bypass=True)
+            if throttled:
+                page.call("Network.emulateNetworkConditions", offline=False, **SLOW_PHONE)
+                page.call("Emulation.setCPUThrottlingRate", rate=SLOW_PHONE_CPU)
+            times = first_visits(page, server.url("index.html"), loads)
+            page.close()
+            print("%s: first paint median %.0f ms, first frame median %.0f ms (%s; %d loads)" %
+                  ("throttled as a slow 4G phone" if throttled else "unthrottled",
+                   statistics.median(t[0] for t in times), statistics.median(t[1] for t in times),
+                   ", ".join("%.0f" % t[1] for t in times), loads))
+    print("load average %.1f" % os.getloadavg()[0])
+
+
 def main():
+    if ONLY_FIRST_FRAME:
+        first_frame_figures(int(ARGS[1]) if len(ARGS) > 1 else 5)
+        return
     if ONLY_LOAD:
         load_figures(required=True)
         return

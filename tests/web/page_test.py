@@ -1,6 +1,6 @@
 """The game's page in headless Chromium, before the game runs on it: the
-canvas and its fit, the error report, the message box with one OK, files
-read from beside the page, the keyboard glue (set-1 codes by key place, no
+canvas and its fit, the error report, the message box with one OK, the
+buttons at the top right, files read from beside the page, the keyboard glue (set-1 codes by key place, no
 repeats, page actions stopped, the key events alone: a focus loss lets no key
 go here, the game's window does), and the touch controls (shown on a phone,
 placed beside or below the picture, each pressed and released as its key).
@@ -207,6 +207,24 @@ class Page(unittest.TestCase):
         self.page.pump(0.2)
         self.page.evaluate("document.fullscreenElement ? document.exitFullscreen().then(() => true)"
                            " : true")
+
+    def test_tab_goes_on_to_the_record_and_replay_buttons_named_for_screen_readers(self):
+        # Each stop of Tab after the canvas: its id, its name, and its place
+        # in the row at the top right (none covers another).
+        stops = []
+        for _ in range(3):
+            self.page.key_down("Tab")
+            self.page.key_up("Tab")
+            stops.append(self.page.evaluate(
+                "(() => { const e = document.activeElement, r = e.getBoundingClientRect();"
+                " return [e.id, e.getAttribute('aria-label'), r.x, r.y, r.width]; })()"))
+        self.assertEqual([stop[:2] for stop in stops], [["fullscreen", "Full screen"],
+                                                        ["record", "Record a run"],
+                                                        ["open-replay", "Play a replay file"]])
+        for left, right in zip(stops[1:], stops):
+            self.assertLessEqual(left[2] + left[4], right[2], (left, right))
+            self.assertEqual(left[3], right[3])
+        self.page.evaluate("document.getElementById('canvas').focus(); true")
 
     def test_a_screen_reader_finds_the_game_named_and_described(self):
         document = self.page.call("DOM.getDocument")["root"]["nodeId"]

@@ -1,8 +1,8 @@
-// Writing a recorded run: through FILE.part, renamed over FILE, in a folder
+// Saving a whole file (a recorded run): through FILE.part, renamed over FILE, in a folder
 // named with accents and CJK letters (on Windows the names go to the system
 // wide); a folder that is missing, or a folder where the file should be, is
 // refused and leaves nothing behind; a file marked read-only is not replaced.
-#include "app/replay/save_text.h"
+#include "platform/system/save_file.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ void WriteAll(const fs::path& path, const std::string& text) {
 
 // A fresh folder named "stick game été 棒人 <test>" in the temporary folder,
 // removed after the test.
-class SaveText : public testing::Test {
+class SaveFile : public testing::Test {
   protected:
     void SetUp() override {
         const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -63,24 +63,24 @@ class SaveText : public testing::Test {
     fs::path folder_;
 };
 
-TEST_F(SaveText, TakesThePlaceOfTheFileThereAndLeavesNoTemporaryFile) {
+TEST_F(SaveFile, TakesThePlaceOfTheFileThereAndLeavesNoTemporaryFile) {
     const std::string file = In("run \u00e9t\u00e9 \u68d2.replay");
     WriteAll(PathOf(file), "an older run, longer than the new one\n");
     std::string problem;
-    ASSERT_TRUE(replay::SaveText(file, "stickgame replay 1\nend\n", problem)) << problem;
+    ASSERT_TRUE(platform::SaveWholeFile(file, "stickgame replay 1\nend\n", problem)) << problem;
     EXPECT_EQ(ReadAll(PathOf(file)), "stickgame replay 1\nend\n");
     EXPECT_EQ(Listing(), "run \u00e9t\u00e9 \u68d2.replay;");
 }
 
-TEST_F(SaveText, CanSaveAtTriesTheFolderAndLeavesNothingThere) {
+TEST_F(SaveFile, CanSaveAtTriesTheFolderAndLeavesNothingThere) {
     std::string problem;
-    EXPECT_TRUE(replay::CanSaveAt(In("run.replay"), problem)) << problem;
+    EXPECT_TRUE(platform::CanSaveAt(In("run.replay"), problem)) << problem;
     EXPECT_EQ(Listing(), "");
 }
 
-// Each refused path: what CanSaveAt and SaveText say, and the folder as it
+// Each refused path: what CanSaveAt and SaveWholeFile say, and the folder as it
 // was (the folder "a folder" made beforehand, nothing else).
-TEST_F(SaveText, RefusesAMissingFolderOrAFolderInTheFilesPlace) {
+TEST_F(SaveFile, RefusesAMissingFolderOrAFolderInTheFilesPlace) {
     ASSERT_TRUE(fs::create_directory(PathOf(In("a folder"))));
     const struct {
         std::string name;
@@ -92,9 +92,9 @@ TEST_F(SaveText, RefusesAMissingFolderOrAFolderInTheFilesPlace) {
     for (const auto& refused : cases) {
         SCOPED_TRACE(refused.name);
         std::string problem;
-        EXPECT_FALSE(replay::CanSaveAt(In(refused.name), problem));
+        EXPECT_FALSE(platform::CanSaveAt(In(refused.name), problem));
         EXPECT_EQ(problem.rfind(refused.problem, 0), 0u) << problem;
-        EXPECT_FALSE(replay::SaveText(In(refused.name), "end\n", problem));
+        EXPECT_FALSE(platform::SaveWholeFile(In(refused.name), "end\n", problem));
         EXPECT_EQ(Listing(), "a folder;");
         EXPECT_TRUE(fs::is_empty(PathOf(In("a folder"))));
     }
@@ -102,14 +102,14 @@ TEST_F(SaveText, RefusesAMissingFolderOrAFolderInTheFilesPlace) {
 
 // On Windows the rename over a read-only file fails, once the run is played:
 // such a file is refused before, on every system alike.
-TEST_F(SaveText, CanSaveAtRefusesAFileMarkedReadOnly) {
+TEST_F(SaveFile, CanSaveAtRefusesAFileMarkedReadOnly) {
     const fs::path file = PathOf(In("kept.replay"));
     WriteAll(file, "a run kept\n");
     const fs::perms writable =
         fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
     fs::permissions(file, writable, fs::perm_options::remove);
     std::string problem;
-    EXPECT_FALSE(replay::CanSaveAt(Utf8(file), problem));
+    EXPECT_FALSE(platform::CanSaveAt(Utf8(file), problem));
     EXPECT_EQ(problem, "it is read-only");
     fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
     EXPECT_EQ(ReadAll(file), "a run kept\n");

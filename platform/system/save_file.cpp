@@ -1,4 +1,4 @@
-#include "app/replay/save_text.h"
+#include "platform/system/save_file.h"
 
 #include <cerrno>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <system_error>
 
-namespace replay {
+namespace platform {
 
 namespace {
 
@@ -69,7 +69,7 @@ bool CanSaveAt(const std::string& path, std::string& problem) {
     return true;
 }
 
-bool SaveText(const std::string& path, const std::string& text, std::string& problem) {
+bool SaveWholeFile(const std::string& path, const std::string& text, std::string& problem) {
     const fs::path temporary = TemporaryFor(path);
     if (!WriteWhole(temporary, text, problem)) {
         std::error_code ignored;
@@ -86,4 +86,4 @@ bool SaveText(const std::string& path, const std::string& text, std::string& pro
     return true;
 }
 
-} // namespace replay
+} // namespace platform
