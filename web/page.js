@@ -23,7 +23,7 @@
 //       waits for none of them.
 //   stickgamePage.instantiate(imports, receive)   the runtime's
 //       Module.instantiateWasm: makes the program from the page's one
-//       request for stickgame.wasm (web/files.js, fetchOnce), so that no
+//       request for its .wasm (web/files.js, fetchOnce), so that no
 //       second request depends on the browser matching a preload
 //   stickgamePage.shown()   the game has put its first picture (the backend
 //       calls it): every file it needs has come, so the page registers the
@@ -133,8 +133,12 @@
         return typeof WebAssembly.validate === "function" && WebAssembly.validate(module);
     }
 
+    // The program's WebAssembly: beside its script, of the same name.
+    let programWasm = "";
+
     // Loads the program's script, or reports why it cannot.
     function start(src) {
+        programWasm = src.replace(/\.js$/, "") + ".wasm";
         const why = cannotRun();
         if (why !== "") {
             showError("stickgame", why);
@@ -188,7 +192,7 @@
     // says it is WebAssembly, else from its bytes; `receive` gets the
     // instance. A failure is reported in words, naming the file.
     function instantiate(imports, receive) {
-        const url = new URL("stickgame.wasm", document.baseURI).href;
+        const url = new URL(programWasm, document.baseURI).href;
         const fail = (what) => showError("stickgame", "stickgame stopped: its program could not " +
                                          "run in this page\n\n(" + url + ": " + what + ")");
         globalThis.stickgameFiles.fetchOnce(url).then(async (got) => {
