@@ -1,6 +1,8 @@
 // The game's frame drawn three ways, with medians over repetitions and the
 // ratios that matter printed at the end:
 //   Raster_GameFrame  Clear + DrawTriangleList of the 60 triangles
+//   Raster_Quad/N     one of its squares alone: the figure, a block, a stone
+//   Raster_QuadCold/N the same with the caches emptied before each draw
 //   SDL_GameFrame     SDL2's software renderer, the same 30 blended squares
 //                     through SDL_RenderGeometry (its triangle path)
 //   Floor_GameFrame   Clear + copying each square's visible texels, no
@@ -75,6 +77,58 @@ void BM_Raster_GameFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Raster_GameFrame)->Unit(benchmark::kMicrosecond);
+
+// One square of the frame alone, moved a fractional distance right so all of
+// it is on the target, blended over what the last iteration left: the
+// figure (quad 0), a block (1) and a stone (10). No clear. With `cold`, the
+// caches are emptied before each draw (64 MB read, not timed), as the game's
+// frame finds them after its sleep between frames.
+void DrawQuad(benchmark::State& state, bool cold) {
+    std::vector<uint32_t> pixels(
+        static_cast<std::size_t>(bench::kTargetWidth) * bench::kTargetHeight, 0xFF000000u);
+    Surface target{pixels.data(), bench::kTargetWidth, bench::kTargetHeight, bench::kTargetWidth};
+    std::vector<uint32_t> atlas;
+    if (!LoadAtlas(state, atlas)) {
+        return;
+    }
+    const Texture texture{atlas.data(), bench::kAtlasSide, bench::kAtlasSide};
+    const std::vector<platform::raster::Vertex> frame = bench::FrameVertices();
+    const auto first = frame.begin() + 6 * state.range(0);
+    std::vector<platform::raster::Vertex> quad(first, first + 6);
+    for (platform::raster::Vertex& v : quad) {
+        v.x += 100.3f;
+    }
+    std::vector<uint64_t> flood(cold ? std::size_t{8} << 20 : 0, 1);
+    const platform::raster::State device = bench::GameState();
+    for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            uint64_t sum = 0;
+            for (std::size_t i = 0; i < flood.size(); i += 8) {
+                sum += flood[i];
+            }
+            benchmark::DoNotOptimize(sum);
+            state.ResumeTiming();
+        }
+        if (platform::raster::DrawTriangleList(target, quad.data(), 2, &texture, device) !=
+            platform::D3D_OK) {
+            Fail(state, "raster refused the square");
+            return;
+        }
+        benchmark::DoNotOptimize(pixels.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_Raster_Quad(benchmark::State& state) {
+    DrawQuad(state, false);
+}
+BENCHMARK(BM_Raster_Quad)->Arg(0)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
+
+void BM_Raster_QuadCold(benchmark::State& state) {
+    DrawQuad(state, true);
+}
+BENCHMARK(BM_Raster_QuadCold)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 // SDL objects for one run, released when it ends.
 struct SdlScene {

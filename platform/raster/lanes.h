@@ -73,6 +73,14 @@ inline __m128i Load2(const uint32_t* p) {
     return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
 }
 
+// Unaligned load and store of two widened pixels, each one uint64_t at p.
+inline __m128i LoadWidened(const uint64_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+inline void StoreWidened(uint64_t* p, __m128i v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
+
 } // namespace platform::raster::lanes
 
 #endif

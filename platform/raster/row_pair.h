@@ -3,9 +3,9 @@
 // reads the two texels either side of it in the row above its sample point and
 // the two in the row below, blends each column between the rows, then the two
 // columns, and writes or blends the result over the target. Where the
-// compiler targets SSE2 it works on four pixels at a time (lanes.h); the
-// one-pixel code finishes what is left and is the whole loop elsewhere. Both
-// give exactly the values of the per-channel rules.
+// compiler targets SSE2 it works on four pixels at a time (row_pair_wide.h);
+// elsewhere one at a time. Both give exactly the values of the per-channel
+// rules.
 #pragma once
 
 #include <cstdint>

@@ -184,11 +184,13 @@ void Run(const FastSpan& shared, const Triangle& tri, uint32_t* row, int32_t py,
             texel = Bilinear(span, RowsAt(span, t), s, static_cast<uint32_t>(t >> 8) & 0xFFu,
                              transparent);
             if (kBlend && transparent) {
-                continue; // all four texels transparent: the target stays as it is
+                row[px] |= kOpaque; // all four texels transparent: the colour stays as it is
+                continue;
             }
         } else {
             texel = Nearest(span, s, t);
             if (kBlend && (texel >> 24) == 0) {
+                row[px] |= kOpaque;
                 continue;
             }
         }

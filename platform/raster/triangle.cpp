@@ -67,6 +67,12 @@ Plane FitPlane(const PlaneInput& in, const double v[3]) {
                  std::llround(gy * kFixedOne), in.ox, in.oy};
 }
 
+// The plane FitPlane fits through one value at all three vertices: both
+// gradients come out 0, so the value at the origin is the value itself.
+Plane FlatPlane(const PlaneInput& in, double value) {
+    return Plane{std::llround(value * kFixedOne), 0, 0, in.ox, in.oy};
+}
+
 // Texel positions (coordinate * size - 0.5) with whole periods removed under
 // wrap and mirror, then limited to the range the fixed-point maths can carry.
 void TexelPositions(const float coord[3], int32_t size, Address mode, double out[3]) {
@@ -110,15 +116,15 @@ void FitValues(const Vertex* v[3], const PlaneInput& in, const Texture* texture,
     tri.s = FitPlane(in, s);
     tri.t = FitPlane(in, t);
     tri.filter = ChooseFilter(tri.s, tri.t, state);
+    tri.constantDiffuse = v[0]->diffuse == v[1]->diffuse && v[1]->diffuse == v[2]->diffuse;
+    tri.diffuseColor = v[0]->diffuse;
     for (int c = 0; c < 4; ++c) {
         double d[3];
         for (int i = 0; i < 3; ++i) {
             d[i] = Channel(v[i]->diffuse, 8 * c);
         }
-        tri.diffuse[c] = FitPlane(in, d);
+        tri.diffuse[c] = tri.constantDiffuse ? FlatPlane(in, d[0]) : FitPlane(in, d);
     }
-    tri.constantDiffuse = v[0]->diffuse == v[1]->diffuse && v[1]->diffuse == v[2]->diffuse;
-    tri.diffuseColor = v[0]->diffuse;
 }
 
 // Pixel bounds of the snapped triangle, clipped to the target; false when empty.
@@ -141,11 +147,34 @@ bool Bounds(const Snapped p[3], int32_t width, int32_t height, Triangle& tri) {
     return true;
 }
 
+// Whether the vertices lie a pixel or more beyond one side of clip. Snapping
+// moves a position by 1/32 pixel at most, so no pixel of clip can be covered
+// then, and the triangle is passed over before anything is snapped. A
+// triangle with a vertex that is not finite is refused by Snap in any case,
+// so whatever this finds for it changes nothing.
+bool FarOutside(const Vertex* const v[3], const Rect& clip) {
+    const float minX = std::min({v[0]->x, v[1]->x, v[2]->x});
+    const float maxX = std::max({v[0]->x, v[1]->x, v[2]->x});
+    const float minY = std::min({v[0]->y, v[1]->y, v[2]->y});
+    const float maxY = std::max({v[0]->y, v[1]->y, v[2]->y});
+    return maxX < static_cast<float>(clip.x1 - 1) || minX > static_cast<float>(clip.x2) ||
+           maxY < static_cast<float>(clip.y1 - 1) || minY > static_cast<float>(clip.y2);
+}
+
+// Whether the triangle's pixel bounds share a pixel with clip.
+bool Meets(const Triangle& tri, const Rect& clip) {
+    return tri.minX < clip.x2 && tri.maxX >= clip.x1 && tri.minY < clip.y2 && tri.maxY >= clip.y1;
+}
+
 } // namespace
 
 bool SetUpTriangle(const Vertex& a, const Vertex& b, const Vertex& c, const Texture* texture,
-                   const State& state, int32_t width, int32_t height, Triangle& tri) {
+                   const State& state, int32_t width, int32_t height, const Rect* clip,
+                   Triangle& tri) {
     const Vertex* v[3] = {&a, &b, &c};
+    if (clip != nullptr && FarOutside(v, *clip)) {
+        return false;
+    }
     Snapped p[3];
     for (int i = 0; i < 3; ++i) {
         if (!Snap(v[i]->x, p[i].x) || !Snap(v[i]->y, p[i].y)) {
@@ -163,7 +192,7 @@ bool SetUpTriangle(const Vertex& a, const Vertex& b, const Vertex& c, const Text
         std::swap(p[1], p[2]);
         std::swap(v[1], v[2]);
     }
-    if (!Bounds(p, width, height, tri)) {
+    if (!Bounds(p, width, height, tri) || (clip != nullptr && !Meets(tri, *clip))) {
         return false;
     }
     for (int i = 0; i < 3; ++i) {

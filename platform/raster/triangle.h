@@ -55,9 +55,11 @@ struct Triangle {
 };
 
 // Fills tri for vertices a, b, c drawn into a width x height target. Returns
-// false when nothing is to be drawn: culled, zero area, off the target, or a
-// position that is not finite or outside the guard band.
+// false when nothing is to be drawn: culled, zero area, off the target, off
+// `clip` when one is given (found before the planes are fitted, which do not
+// depend on it), or a position that is not finite or outside the guard band.
 bool SetUpTriangle(const Vertex& a, const Vertex& b, const Vertex& c, const Texture* texture,
-                   const State& state, int32_t width, int32_t height, Triangle& tri);
+                   const State& state, int32_t width, int32_t height, const Rect* clip,
+                   Triangle& tri);
 
 } // namespace platform::raster

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 namespace platform::raster::testing {
@@ -90,6 +91,35 @@ inline State GameState() {
     s.minFilter = Filter::Linear;
     s.magFilter = Filter::Linear;
     return s;
+}
+
+// A texture with transparent black, opaque and half-transparent texels, in runs.
+inline std::vector<uint32_t> MixedTexture(int32_t width, int32_t height, uint32_t seed) {
+    std::mt19937 random(seed);
+    std::vector<uint32_t> texels(static_cast<size_t>(width) * height);
+    uint32_t current = 0;
+    for (uint32_t& t : texels) {
+        if (random() % 4 == 0) {
+            const uint32_t kind = random() % 3;
+            const uint32_t alpha = kind == 0 ? 0 : kind == 1 ? 255 : random() % 256;
+            current = kind == 0 ? 0 : (alpha << 24 | (random() & 0xFFFFFFu));
+        }
+        t = current;
+    }
+    return texels;
+}
+
+// A background of random colours with the top byte `top` (0xFF, as every
+// write leaves it, unless told otherwise).
+inline Canvas Background(int32_t width, int32_t height, uint32_t seed, uint32_t top = 0xFFu) {
+    Canvas canvas(width, height);
+    std::mt19937 random(seed);
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            canvas.At(x, y) = top << 24 | (random() & 0xFFFFFFu);
+        }
+    }
+    return canvas;
 }
 
 } // namespace platform::raster::testing

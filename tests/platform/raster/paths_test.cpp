@@ -12,34 +12,6 @@
 namespace platform::raster::testing {
 namespace {
 
-// A texture with transparent black, opaque and half-transparent texels, in runs.
-std::vector<uint32_t> MixedTexture(int32_t width, int32_t height, uint32_t seed) {
-    std::mt19937 random(seed);
-    std::vector<uint32_t> texels(static_cast<size_t>(width) * height);
-    uint32_t current = 0;
-    for (uint32_t& t : texels) {
-        if (random() % 4 == 0) {
-            const uint32_t kind = random() % 3;
-            const uint32_t alpha = kind == 0 ? 0 : kind == 1 ? 255 : random() % 256;
-            current = kind == 0 ? 0 : (alpha << 24 | (random() & 0xFFFFFFu));
-        }
-        t = current;
-    }
-    return texels;
-}
-
-// A background with the top byte set, as every write leaves it.
-Canvas Background(int32_t width, int32_t height, uint32_t seed) {
-    Canvas canvas(width, height);
-    std::mt19937 random(seed);
-    for (int32_t y = 0; y < height; ++y) {
-        for (int32_t x = 0; x < width; ++x) {
-            canvas.At(x, y) = 0xFF000000u | (random() & 0xFFFFFFu);
-        }
-    }
-    return canvas;
-}
-
 // Draws vertices both ways and expects the same pixels, border untouched.
 void ExpectPathsAgree(const std::vector<Vertex>& vertices, const Texture* texture,
                       const State& state, const char* what) {
@@ -193,6 +165,40 @@ TEST(Paths, ClippedDrawEqualsTheFullDrawInsideTheClip) {
                 const bool inside = x >= clip.x1 && x < clip.x2 && y >= clip.y1 && y < clip.y2;
                 ASSERT_EQ(clipped.At(x, y), inside ? full.At(x, y) : untouched.At(x, y))
                     << "clip " << clip.x1 << "," << clip.y1 << " pixel " << x << "," << y;
+            }
+        }
+    }
+}
+
+// Squares whose sides lie just inside or outside the centres of the clip's
+// outer pixels, by less than the snapping or by about a pixel: every pixel
+// they reach inside the clip is drawn as the full draw draws it.
+TEST(Paths, SquaresAtTheClipsSidesAreDrawnWhereTheyReachIn) {
+    const std::vector<uint32_t> atlas = MixedTexture(64, 64, 6);
+    const Texture texture{atlas.data(), 64, 64};
+    const Rect clip{30, 20, 60, 50};
+    const float offsets[] = {-1.03f, -0.97f, -0.5f, -0.04f, -0.02f, 0.0f, 0.02f, 0.04f, 0.5f};
+    const auto first = [](int32_t side) { return static_cast<float>(side); };
+    const auto last = [](int32_t side) { return static_cast<float>(side - 1); };
+    for (float d : offsets) {
+        // One square from outside each side, its edge d past that side's outer centres.
+        const float sides[][4] = {{10, 25, first(clip.x1) + d, 40},
+                                  {last(clip.x2) - d, 25, 90, 40},
+                                  {35, 5, 55, first(clip.y1) + d},
+                                  {35, last(clip.y2) - d, 55, 70}};
+        for (const auto& s : sides) {
+            const auto quad = MakeQuad(s[0], s[1], s[2], s[3], 0.1f, 0.2f, 0.6f, 0.7f);
+            Canvas full = Background(96, 80, 4), clipped = Background(96, 80, 4);
+            Surface fullTarget = full.surface(), clippedTarget = clipped.surface();
+            ASSERT_EQ(DrawTriangleList(fullTarget, quad.data(), 2, &texture, GameState()), D3D_OK);
+            ASSERT_EQ(
+                DrawTriangleListClipped(clippedTarget, quad.data(), 2, &texture, GameState(), clip),
+                D3D_OK);
+            for (int32_t y = clip.y1; y < clip.y2; ++y) {
+                for (int32_t x = clip.x1; x < clip.x2; ++x) {
+                    ASSERT_EQ(clipped.At(x, y), full.At(x, y))
+                        << "offset " << d << " pixel " << x << "," << y;
+                }
             }
         }
     }
