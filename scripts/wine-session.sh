@@ -40,8 +40,17 @@ number=$(head -n1 "$displays")
 rm -f "$displays"
 [[ -n "$number" ]] || { echo "wine-session.sh: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$number"
-openbox >/dev/null 2>&1 &
+# openbox runs its --startup command once its start-up has ended; a window
+# mapped before then is never managed, so the command waits for that.
+ready=$(mktemp -u)
+openbox --startup "touch '$ready'" >/dev/null 2>&1 &
 openbox_pid=$!
+for _ in $(seq 1 100); do
+    [[ -e "$ready" ]] && break
+    sleep 0.1
+done
+[[ -e "$ready" ]] || { echo "wine-session.sh: openbox did not finish starting within 10 s" >&2; exit 1; }
+rm -f "$ready"
 
 mkdir -p "$WINEPREFIX"
 "$wineserver" -p </dev/null >/dev/null 2>&1

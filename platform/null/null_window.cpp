@@ -1,5 +1,6 @@
 #include "platform/null/null_window.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace platform {
@@ -149,6 +150,17 @@ WaitEnd NullDriver::WaitForHost(const HostWait& wait) {
 HostPut NullDriver::PutIcon(const uint32_t* /*argb*/, int32_t width, int32_t /*height*/) {
     iconWidth_ = width;
     return std::nullopt;
+}
+
+// Covers the screen or goes back, unless the test refuses it, as a host that
+// cannot would, and says so on stderr.
+bool NullDriver::PutFullScreen(bool on) {
+    if (refuseFullScreen_) {
+        std::fprintf(stderr, "stickgame: the window cannot go to full screen here\n");
+        return false;
+    }
+    coversScreen_ = on;
+    return true;
 }
 
 // Keeps what was put: the whole picture, or the rectangles handed on.

@@ -59,6 +59,8 @@ class NullDriver final : public HostDriver {
     void SetKey(uint8_t code, bool down) { keyboard_[code] = down; }
     void ReleaseKeys() { keyboard_.reset(); }
     void SetRefuseFrames(bool refuse) { refuseFrames_ = refuse; }
+    void SetRefuseFullScreen(bool refuse) { refuseFullScreen_ = refuse; }
+    void SetCoversScreen(bool on) { coversScreen_ = on; }
 
     const std::vector<uint32_t>& LastFrame() const { return lastFrame_; }
     int32_t LastWidth() const { return lastWidth_; }
@@ -67,6 +69,7 @@ class NullDriver final : public HostDriver {
     int64_t PixelsPut() const { return pixelsPut_; }
     const std::vector<FrameRect>& LastChanged() const { return lastChanged_; }
     int32_t IconWidth() const { return iconWidth_; }
+    bool CoversScreen() const { return coversScreen_; }
     bool Holds(uint8_t code) const { return keyboard_[code]; }
     int64_t EmptyRests() const { return emptyRests_; }
 
@@ -75,12 +78,15 @@ class NullDriver final : public HostDriver {
     HostPut PutFrame(const FrameView& frame, const FramePut& put) override;
     HostPut PutIcon(const uint32_t* argb, int32_t width, int32_t height) override;
     void ReadHostKeys(HostKeys& down) override { down = keyboard_; }
+    bool PutFullScreen(bool on) override;
 
   private:
     void Copy(const FrameView& frame, const FrameRect& rect);
 
     HostSink& sink_;
     bool refuseFrames_ = false;
+    bool refuseFullScreen_ = false;
+    bool coversScreen_ = false;
     std::array<Queued, kMaxQueuedEvents> queue_{};
     int32_t queued_ = 0;
     HostKeys keyboard_;
@@ -128,6 +134,14 @@ class NullWindow final : public WindowCore {
     void SetRests(bool allowed) { AllowRests(allowed); }
     // While set, ShowFrame fails with "the frame was refused".
     void SetRefuseFrames(bool refuse);
+    // While set, the screen cannot be covered: full screen is refused.
+    void SetRefuseFullScreen(bool refuse) { driver_.SetRefuseFullScreen(refuse); }
+    // The host puts the window in full screen or takes it out by itself (a
+    // window manager's own key), and says so.
+    void HostSetsFullScreen(bool on) {
+        driver_.SetCoversScreen(on);
+        Sink().HostFullScreen(on);
+    }
 
     // What happened to it.
     bool Shown() const { return shown_; }
@@ -141,6 +155,8 @@ class NullWindow final : public WindowCore {
     int64_t PixelsPut() const { return driver_.PixelsPut(); }
     const std::vector<FrameRect>& LastChanged() const { return driver_.LastChanged(); }
     int32_t IconWidth() const { return driver_.IconWidth(); }
+    // Whether the window covers its (imagined) screen.
+    bool CoversScreen() const { return driver_.CoversScreen(); }
     // Whether the test's keyboard holds `code` down now.
     bool Holds(uint8_t code) const { return driver_.Holds(code); }
     // The rests that found nothing set up to end them.

@@ -123,6 +123,9 @@ void SdlDriver::Take(const SDL_Event& event, uint32_t ticks) {
         break;
     case SDL_SYSWMEVENT:
         x11_.Saw(*event.syswm.msg);
+        if (wmState_.Changed(*event.syswm.msg)) {
+            TakeWmState();
+        }
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -177,6 +180,16 @@ void SdlDriver::TakeWindowEvent(const SDL_Event& event, Clock::TimePoint stamp) 
     }
     default:
         break;
+    }
+}
+
+// The window manager changed the window's state: the core hears whether it
+// is in full screen now. A refused read is the X server's refusal, which
+// ends the program after this batch of events (EndOnX11Refusal).
+void SdlDriver::TakeWmState() {
+    const std::optional<bool> on = wmState_.Read();
+    if (on.has_value()) {
+        sink_.HostFullScreen(*on);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 #include "platform/sdl/display_lost.h"
 #include "platform/sdl/startup.h"
@@ -63,6 +64,7 @@ bool SdlDriver::Open(std::string& error) {
     if (onX11_) {
         SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
         WatchX11Window(x11_.Connection(), x11_.XWindow());
+        wmState_.Attach(x11_.Connection(), x11_.XWindow());
         if (!keys_.Open(x11_.Connection(), x11_.XWindow(), error)) {
             return false;
         }
@@ -126,6 +128,33 @@ HostPut SdlDriver::PutIcon(const uint32_t* argb, int32_t width, int32_t height) 
     EndOnX11Refusal();
     SDL_FreeSurface(icon);
     return std::nullopt;
+}
+
+// Covers the window's display at its own mode, or goes back to a window; the
+// size change that follows brings a new surface and a whole frame. When the
+// window manager changed the window by itself, SDL still thinks it is where
+// it is asked to go now and would do nothing: it is told the other way first.
+// A refusal leaves the window as it was and says so.
+bool SdlDriver::PutFullScreen(bool on) {
+    if (window_ == nullptr) {
+        return false;
+    }
+    const uint32_t flags = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const bool sdlOn = flags == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    const bool done = (sdlOn != on || SetFullScreen(!on)) && SetFullScreen(on);
+    x11_.Touched();
+    return done;
+}
+
+// SDL's desktop full screen on or off; false when SDL refused, said on stderr.
+bool SdlDriver::SetFullScreen(bool on) {
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        std::fprintf(stderr, "stickgame: the window cannot %s: %s\n",
+                     on ? "go to full screen" : "leave full screen",
+                     SdlFailure("SDL_SetWindowFullscreen").c_str());
+        return false;
+    }
+    return true;
 }
 
 // The window surface, fetched again after a change of size (resized then).

@@ -16,6 +16,14 @@
 // refresh (the window core's rule); the core hands it the rectangles to send.
 // Tearing is left to the compositor.
 //
+// Full screen (F11, Alt+Enter: the window core's toggle) is SDL's desktop
+// full screen: the window covers its display at the display's own mode, and
+// the same window surface and letterbox scale fill it, crisp as in a window;
+// back out of it, the window manager gives the window its old size and place.
+// On X11 the window follows the window manager's word on it
+// (x11_full_screen.h), so that after the manager took the window out of full
+// screen (or put it in) by itself, the next toggle goes the other way.
+//
 // The host's side of the message pump (TakeHostEvents) is bounded however
 // long the backlog: one SDL_PumpEvents, and SDL's queue taken in batches with
 // SDL_PeepEvents. Key and focus events go to the window core stamped with
@@ -51,6 +59,7 @@
 #include "platform/controllers/controller_watch.h"
 #include "platform/controllers/sdl_controllers.h"
 #include "platform/letterbox/letterbox_scaler.h"
+#include "platform/sdl/x11_full_screen.h"
 #include "platform/sdl/x11_keys.h"
 #include "platform/sdl/x11_queue.h"
 #include "platform/system/clock.h"
@@ -83,6 +92,7 @@ class SdlDriver final : public HostDriver {
     HostPut PutFrame(const FrameView& frame, const FramePut& put) override;
     HostPut PutIcon(const uint32_t* argb, int32_t width, int32_t height) override;
     void ReadHostKeys(HostKeys& down) override;
+    bool PutFullScreen(bool on) override;
     void CloseHost() override { Destroy(); }
     bool StopPending() const override;
     bool TakeStop() override;
@@ -96,6 +106,8 @@ class SdlDriver final : public HostDriver {
     void TakeKeys();
     void Take(const SDL_Event& event, uint32_t ticks);
     void TakeWindowEvent(const SDL_Event& event, Clock::TimePoint stamp);
+    void TakeWmState();
+    bool SetFullScreen(bool on);
     void Destroy();
     SDL_Surface* Surface(const FrameView& frame, bool& resized, std::string& error);
 
@@ -110,6 +122,7 @@ class SdlDriver final : public HostDriver {
     bool watching_ = false; // the watch runs (on X11)
     X11Queue x11_;
     X11Keys keys_;          // on X11, the window's keys
+    X11FullScreen wmState_; // on X11, the window manager's full screen
     ControllerWatch watch_; // before controllers_, which tell it what they close
     SdlControllers controllers_;
     Clock::TimePoint lastLook_{};

@@ -59,6 +59,9 @@ class HostSink : public ControllerSink {
     virtual void HostFrameShown(Clock::TimePoint stamp) = 0;
     // A failure of the host's that the next ShowFrame reports.
     virtual void HostFailed(const std::string& what) = 0;
+    // The host put the window in full screen or took it out (a configure's
+    // state, a window manager's own key): the next toggle goes the other way.
+    virtual void HostFullScreen(bool on) = 0;
 };
 
 // A wait in the host, as the core sets it up: until when (none: no limit)
@@ -104,6 +107,11 @@ class HostDriver {
     virtual HostPut PutIcon(const uint32_t* argb, int32_t width, int32_t height) = 0;
     // Called after an overflow: the keys the host holds down now.
     virtual void ReadHostKeys(HostKeys& down) = 0;
+    // Called after a host call that fed a press of the full-screen toggle
+    // (F11, Alt+Enter): cover the screen the window is on (`on`), or go back
+    // to the size and place it had. False when the host refused, which the
+    // driver has told the player (the window stays as it was).
+    virtual bool PutFullScreen(bool on) = 0;
     // Called once a close request's handler has run: destroy the host window.
     virtual void CloseHost() {}
     // A stop request from outside (a signal): whether one is pending, and

@@ -42,6 +42,7 @@ void WindowCore::PumpMessages() {
         return;
     }
     driver_.TakeHostEvents();
+    CarryOutToggles();
     if (closeRequested_) {
         Close();
         return;
@@ -69,8 +70,9 @@ void WindowCore::Hold(HeldEvent event) {
     }
 }
 
+// A keyboard key; the full-screen toggle's keys are the window's own.
 void WindowCore::HoldKey(uint8_t code, bool down, Clock::TimePoint stamp) {
-    if (code != 0) {
+    if (code != 0 && open_ && !fullScreenKeys_.Take(code, down)) {
         Hold(HeldEvent{false, KeyEvent{code, down, stamp}, 0});
     }
 }
@@ -87,6 +89,7 @@ void WindowCore::HoldScreenKey(uint8_t code, bool down, Clock::TimePoint stamp) 
 // does not count as still held once the focus is back.
 void WindowCore::HoldFocusLoss(Clock::TimePoint stamp) {
     focused_ = false;
+    fullScreenKeys_.LetGo();
     controllers_.fill(ControllerKeys{});
     screenKeys_.reset();
     Hold(HeldEvent{true, KeyEvent{0, false, stamp}, 0});
@@ -180,7 +183,8 @@ void WindowCore::Resync() {
     driver_.ReadHostKeys(down);
     const Clock::TimePoint now = clock_.Now();
     for (size_t code = 1; code < down.size(); ++code) {
-        uint32_t holders = down[code] ? 1u : 0u;
+        const bool game = !fullScreenKeys_.Holds(static_cast<uint8_t>(code));
+        uint32_t holders = down[code] && game ? 1u : 0u;
         if (screenKeys_[code]) {
             holders |= 1u << kScreenSource;
         }
@@ -190,6 +194,20 @@ void WindowCore::Resync() {
             }
         }
         DeliverKey(KeyEvent{static_cast<uint8_t>(code), holders != 0, now}, holders);
+    }
+}
+
+// Asks the host to go to full screen or back, once for each press of the
+// toggle fed since the last look.
+void WindowCore::CarryOutToggles() {
+    while (fullScreenKeys_.TakePress()) {
+        if (!open_ || closeRequested_) {
+            continue; // a window on its way out stays as it is
+        }
+        ++fullScreenAsks_;
+        if (driver_.PutFullScreen(!fullScreen_)) {
+            fullScreen_ = !fullScreen_;
+        }
     }
 }
 
@@ -272,6 +290,7 @@ Clock::TimePoint WindowCore::WaitUntil(Clock::TimePoint deadline) {
     ++timedWaits_;
     while (clock_.Now() < deadline && !Interrupted()) {
         WaitInHost(deadline);
+        CarryOutToggles();
     }
     if (overflowed_ && clock_.Now() < deadline) {
         clock_.SleepUntil(deadline); // the pump reads the keyboard again first
@@ -290,6 +309,7 @@ std::optional<Clock::TimePoint> WindowCore::Rest() {
         if (!WaitInHost(std::nullopt)) {
             break;
         }
+        CarryOutToggles();
     }
     resting_ = false;
     if (!held_.Empty() && !overflowed_) {

@@ -24,6 +24,12 @@
 //   focus a controller plays no more than the keyboard does: from a focus
 //   loss until the host says the focus came back (HostFocusGained) its
 //   buttons and stick are ignored, and what it held counts as let go.
+//   Full screen. F11, or Alt with Enter, takes the window to full screen
+//   and back (FullScreenKeys): the core recognises the toggle in the keys it
+//   is fed, keeps those keys from the game (Alt stays an ordinary key), and
+//   once the host's call that fed them has returned, asks the host to cover
+//   its screen or to go back (PutFullScreen), once per press. Nothing else
+//   changes: held keys stay held, and the host's resize is an expose.
 //   Close. A close request (or a stop request from outside, checked before
 //   anything is read) is acted on by the pump that first sees it: the close
 //   handler runs once, the host window is destroyed (CloseHost), and nothing
@@ -56,6 +62,7 @@
 
 #include "platform/system/controller_keys.h"
 #include "platform/system/frame_schedule.h"
+#include "platform/system/full_screen_keys.h"
 #include "platform/system/held_events.h"
 #include "platform/system/host_driver.h"
 #include "platform/system/host_stamp.h"
@@ -93,6 +100,10 @@ class WindowCore : public Window {
     int64_t Rests() const { return rests_; }
     int64_t TimedWaits() const { return timedWaits_; }
     bool Resting() const { return resting_; }
+    // Whether the window was last asked to cover its screen and did, and how
+    // many times the host was asked to go to full screen or back.
+    bool FullScreen() const { return fullScreen_; }
+    int64_t FullScreenAsks() const { return fullScreenAsks_; }
     // The game time last set (the epoch before any).
     Clock::TimePoint GameTime() const { return gameTime_; }
 
@@ -145,6 +156,7 @@ class WindowCore : public Window {
             core_.frames_.Align(stamp + core_.frames_.Period());
         }
         void HostFailed(const std::string& what) override { core_.pendingFailure_ = what; }
+        void HostFullScreen(bool on) override { core_.fullScreen_ = on; }
         void HostControllerButton(int32_t slot, ControllerKeys::Button button, bool down,
                                   Clock::TimePoint stamp) override {
             core_.ControllerButton(slot, button, down, stamp);
@@ -176,6 +188,7 @@ class WindowCore : public Window {
     void HoldControllerChanges(int32_t slot, const ControllerKeys& before, Clock::TimePoint stamp);
     void DeliverKey(const KeyEvent& key, uint32_t holders);
     void Resync();
+    void CarryOutToggles();
     void DeliverDue();
     void Deliver(const HeldEvent& event);
     bool Interrupted() const;
@@ -186,6 +199,7 @@ class WindowCore : public Window {
     CoreSink sink_{*this};
     KeyListeners listeners_;
     HeldEvents held_;
+    FullScreenKeys fullScreenKeys_;
     HostKeys delivered_;                  // the keys the listeners were last told are down
     std::array<uint32_t, 256> holders_{}; // per key, a bit per source holding it
     std::array<ControllerKeys, kMaxControllers> controllers_{};
@@ -207,6 +221,8 @@ class WindowCore : public Window {
     bool restsAllowed_ = true;
     bool shownThisPass_ = false; // this pass's frame is on screen (put, or unchanged since)
     bool resting_ = false;
+    bool fullScreen_ = false;
+    int64_t fullScreenAsks_ = 0;
     int64_t framesOffered_ = 0;
     int64_t framesShown_ = 0;
     int64_t keyResyncs_ = 0;

@@ -162,11 +162,22 @@ void DecoratedFrame::OnConfigure(libdecor_frame* frame, libdecor_configuration* 
     if (!libdecor_configuration_get_content_size(configuration, frame, &width, &height)) {
         width = height = 0;
     }
+    libdecor_window_state state = LIBDECOR_WINDOW_STATE_NONE;
+    const bool fullScreen = libdecor_configuration_get_window_state(configuration, &state) &&
+                            (state & LIBDECOR_WINDOW_STATE_FULLSCREEN) != 0;
     int32_t taken[2] = {width, height};
-    listener_.Configured(taken[0], taken[1]);
-    libdecor_state* state = libdecor_state_new(taken[0], taken[1]);
-    libdecor_frame_commit(frame, state, configuration);
-    libdecor_state_free(state);
+    listener_.Configured(taken[0], taken[1], fullScreen);
+    libdecor_state* size = libdecor_state_new(taken[0], taken[1]);
+    libdecor_frame_commit(frame, size, configuration);
+    libdecor_state_free(size);
+}
+
+void DecoratedFrame::SetFullScreen(bool on) {
+    if (on) {
+        libdecor_frame_set_fullscreen(frame_, nullptr);
+    } else {
+        libdecor_frame_unset_fullscreen(frame_);
+    }
 }
 
 // Commits the window's surface for libdecor.

@@ -21,9 +21,10 @@ namespace platform {
 // What the frame tells the window.
 class FrameListener {
   public:
-    // A configure, with the content size asked for (0: the window's own);
-    // returns the size the window takes, which is committed.
-    virtual void Configured(int32_t& width, int32_t& height) = 0;
+    // A configure, with the content size asked for (0: the window's own) and
+    // whether it is full screen; returns the size the window takes, which is
+    // committed.
+    virtual void Configured(int32_t& width, int32_t& height, bool fullScreen) = 0;
     virtual void CloseRequested() = 0;
     // libdecor failed: the next frame reports it.
     virtual void DecorationFailed(const std::string& what) = 0;
@@ -42,6 +43,10 @@ class DecoratedFrame {
     ~DecoratedFrame();
     DecoratedFrame(const DecoratedFrame&) = delete;
     DecoratedFrame& operator=(const DecoratedFrame&) = delete;
+
+    // Asks the compositor to show the frame full screen on the output it
+    // chooses, or to take it back out; a configure answers.
+    void SetFullScreen(bool on);
 
     // Called by libdecor's callbacks.
     void OnConfigure(libdecor_frame* frame, libdecor_configuration* configuration);

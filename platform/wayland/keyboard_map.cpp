@@ -39,6 +39,9 @@ constexpr Named kNamed[] = {
     {XKB_KEY_BackSpace, DIK_BACK},
     {XKB_KEY_Tab, DIK_TAB},
     {XKB_KEY_Return, DIK_RETURN},
+    {XKB_KEY_KP_Enter, DIK_NUMPADENTER},
+    {XKB_KEY_F11, DIK_F11},
+    {XKB_KEY_F12, DIK_F12},
     {XKB_KEY_Control_L, DIK_LCONTROL},
     {XKB_KEY_Control_R, DIK_RCONTROL},
     {XKB_KEY_Shift_L, DIK_LSHIFT},
@@ -53,7 +56,8 @@ constexpr Named kNamed[] = {
 
 } // namespace
 
-// A character by its row and column, a named key from the list.
+// A character by its row and column, a function key by its number, a named
+// key from the list.
 uint8_t UsKeyOfKeysym(uint32_t keysym) {
     if (keysym < 0x80) {
         const char typed = static_cast<char>(std::tolower(static_cast<int>(keysym)));
@@ -64,6 +68,9 @@ uint8_t UsKeyOfKeysym(uint32_t keysym) {
             }
         }
         return 0;
+    }
+    if (keysym >= XKB_KEY_F1 && keysym <= XKB_KEY_F10) { // numbered in a row in both
+        return static_cast<uint8_t>(DIK_F1 + (keysym - XKB_KEY_F1));
     }
     for (const Named& named : kNamed) {
         if (named.keysym == keysym) {

@@ -13,10 +13,21 @@ namespace {
 
 constexpr const char* kAppId = "stickgame";
 
+// Whether a configure's states say the window is full screen.
+bool FullScreenIn(const wl_array* states) {
+    const auto* state = static_cast<const uint32_t*>(states->data);
+    for (size_t i = 0; i < states->size / sizeof(uint32_t); ++i) {
+        if (state[i] == XDG_TOPLEVEL_STATE_FULLSCREEN) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The window manager's size for the window (0: ours to choose).
 void OnToplevelConfigure(void* data, xdg_toplevel* /*toplevel*/, int32_t width, int32_t height,
-                         wl_array* /*states*/) {
-    static_cast<WaylandDriver*>(data)->OnToplevelConfigure(width, height);
+                         wl_array* states) {
+    static_cast<WaylandDriver*>(data)->OnToplevelConfigure(width, height, FullScreenIn(states));
 }
 
 // The close button, or the compositor's own close (swaymsg kill).
@@ -227,16 +238,39 @@ HostPut WaylandDriver::PutIcon(const uint32_t* /*argb*/, int32_t /*width*/, int3
     return std::nullopt;
 }
 
-// Keeps the size the window manager asks for; 0 leaves it ours.
-void WaylandDriver::OnToplevelConfigure(int32_t width, int32_t height) {
-    width_ = width > 0 ? width : Window::kClientWidth;
-    height_ = height > 0 ? height : Window::kClientHeight;
+// Keeps the size the window manager asks for; 0 leaves it ours, the size it
+// had out of full screen (640 x 480 at first).
+void WaylandDriver::OnToplevelConfigure(int32_t width, int32_t height, bool fullScreen) {
+    width_ = width > 0 ? width : windowedWidth_;
+    height_ = height > 0 ? height : windowedHeight_;
+    if (!fullScreen) {
+        windowedWidth_ = width_;
+        windowedHeight_ = height_;
+    }
+    sink_.HostFullScreen(fullScreen);
+}
+
+// Asks for full screen on the output the compositor chooses, or back; the
+// configure that answers brings the size.
+bool WaylandDriver::PutFullScreen(bool on) {
+    if (decorated_ != nullptr) {
+        decorated_->SetFullScreen(on);
+    } else if (toplevel_ == nullptr) {
+        std::fprintf(stderr, "stickgame: the window cannot go to full screen before it is shown\n");
+        return false;
+    } else if (on) {
+        xdg_toplevel_set_fullscreen(toplevel_, nullptr);
+    } else {
+        xdg_toplevel_unset_fullscreen(toplevel_);
+    }
+    Flush();
+    return true;
 }
 
 // libdecor's configure: the size asked for (0: ours) is taken, and the next
 // pass puts a whole frame.
-void WaylandDriver::Configured(int32_t& width, int32_t& height) {
-    OnToplevelConfigure(width, height);
+void WaylandDriver::Configured(int32_t& width, int32_t& height, bool fullScreen) {
+    OnToplevelConfigure(width, height, fullScreen);
     width = width_;
     height = height_;
     configured_ = true;

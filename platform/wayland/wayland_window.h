@@ -21,6 +21,12 @@
 // nothing and so is called back for nothing. A configure (a new size) is
 // answered by a whole frame at the next pass.
 //
+// Full screen (F11, Alt+Enter: the window core's toggle) is the toplevel's
+// set_fullscreen, on the output the compositor chooses, and unset_fullscreen
+// to go back; the configure that answers gives the output's size (or the
+// window's size before, which it keeps for a configure that leaves the size
+// to it), and the frame is letterboxed in it as in a window.
+//
 // Events. The display's fd is read without blocking in the pump and waited
 // on between passes (with the stop signals' pipe, so that a rest with no
 // timeout ends on a signal). Keys come as evdev codes, mapped by position to
@@ -90,12 +96,12 @@ class WaylandDriver final : public HostDriver,
 
     // Called by the listeners (wayland_pump.cpp, wayland_window.cpp,
     // wayland_scale.cpp).
-    void OnToplevelConfigure(int32_t width, int32_t height);
+    void OnToplevelConfigure(int32_t width, int32_t height, bool fullScreen);
     void OnSurfaceConfigure(uint32_t serial);
     void OnClose() { sink_.HostCloseRequest(); }
     void OnDecorationMode(bool clientSide);
     void KeyboardPresent(bool present) override;
-    void Configured(int32_t& width, int32_t& height) override;
+    void Configured(int32_t& width, int32_t& height, bool fullScreen) override;
     void CloseRequested() override { sink_.HostCloseRequest(); }
     void DecorationFailed(const std::string& what) override { sink_.HostFailed(what); }
     void OnEnter() {
@@ -117,6 +123,7 @@ class WaylandDriver final : public HostDriver,
     HostPut PutFrame(const FrameView& frame, const FramePut& put) override;
     HostPut PutIcon(const uint32_t* argb, int32_t width, int32_t height) override;
     void ReadHostKeys(HostKeys& down) override { down = held_; }
+    bool PutFullScreen(bool on) override;
     void CloseHost() override { Destroy(); }
     bool StopPending() const override;
     bool TakeStop() override;
@@ -167,6 +174,8 @@ class WaylandDriver final : public HostDriver,
     SdlPads pads_;      // game controllers, read by the X11 backend's controller code
     bool owed_ = false; // a frame could not be sent: the next goes whole
     int32_t width_ = Window::kClientWidth, height_ = Window::kClientHeight; // surface size
+    // The size out of full screen, for a configure that leaves it to the window.
+    int32_t windowedWidth_ = Window::kClientWidth, windowedHeight_ = Window::kClientHeight;
     SurfaceOutputs on_;                      // the outputs the surface is on
     Placement placement_;                    // where it is, as last worked out
     uint32_t preferred120_ = 0;              // the compositor's fractional scale (0: none said)

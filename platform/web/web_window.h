@@ -67,6 +67,10 @@ class WebDriver final : public HostDriver {
     HostPut PutFrame(const FrameView& frame, const FramePut& put) override;
     HostPut PutIcon(const uint32_t* argb, int32_t width, int32_t height) override;
     void ReadHostKeys(HostKeys& down) override;
+    // The page is made full screen by the browser itself (its F11) and by
+    // the page's own button; the window inside it has no full screen of its
+    // own, and leaves the page as it is.
+    bool PutFullScreen(bool /*on*/) override { return true; }
 
   private:
     void TakeEvent(const WebPageEvent& event);

@@ -13,6 +13,12 @@
 // (the one way Windows and Wine agree on); a frame in which nothing changed
 // sends nothing; WM_PAINT and WM_SIZE have the next frame sent whole.
 //
+// Full screen (F11, Alt+Enter: the window core's toggle) makes the window a
+// borderless popup over the whole of its monitor (MonitorFromWindow,
+// GetMonitorInfoW), letterboxing the frame in it as in a window; going back
+// gives it its frame and the placement it had (GetWindowPlacement,
+// SetWindowPlacement). It keeps the focus all along: held keys stay held.
+//
 // Input. Key messages (WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP)
 // give their set-1 codes from the scan code in lParam (key_map.h), stamped
 // with the message's time on the window's clock; auto-repeats are dropped.
@@ -72,6 +78,7 @@ class Win32Driver final : public HostDriver {
     HostPut PutFrame(const FrameView& frame, const FramePut& put) override;
     HostPut PutIcon(const uint32_t* argb, int32_t width, int32_t height) override;
     void ReadHostKeys(HostKeys& down) override;
+    bool PutFullScreen(bool on) override;
     void CloseHost() override;
     bool StopPending() const override;
     bool TakeStop() override;
@@ -84,6 +91,8 @@ class Win32Driver final : public HostDriver {
     void TakeKey(uint32_t lParam, bool down);
     Clock::TimePoint MessageStamp();
     bool Send(const PixelRect& rect, std::string& error);
+    bool CoverMonitor(std::string& error);
+    bool RestorePlacement(std::string& error);
     void StartPads();
     void FeedPads(const PadChanges& changes);
     static LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -94,6 +103,7 @@ class Win32Driver final : public HostDriver {
     HDC dc_ = nullptr; // the class's own DC, valid while the window lives
     HANDLE timer_ = nullptr;
     HICON icon_ = nullptr;
+    WINDOWPLACEMENT windowed_{}; // where the window was before full screen
     LetterboxScaler scaler_;
     std::vector<uint32_t> pixels_; // bottom-up, clientWidth_ x clientHeight_
     BITMAPINFO bitmap_{};

@@ -1,8 +1,10 @@
 #!/bin/bash
-# cpu_share.sh GAME [SECONDS]: how much of one core the game uses while
-# played. Runs it in a private Xvfb, holds D for SECONDS (10 by default) and
-# prints the game's user+system CPU time over that wall time, with the
-# machine it ran on. A measurement, not a test: ctest does not run it.
+# cpu_share.sh GAME [SECONDS] [full]: how much of one core the game uses
+# while played. Runs it in a private Xvfb, holds D for SECONDS (10 by
+# default) and prints the game's user+system CPU time over that wall time,
+# with the machine it ran on. With "full", the screen is 1920 x 1080 under a
+# window manager (openbox) and the window goes to full screen (F11) first. A
+# measurement, not a test: ctest does not run it.
 #
 # The send_close helper is looked for beside this build's tests unless
 # E2E_SEND_CLOSE names it.
@@ -10,6 +12,7 @@ source "$(dirname "$0")/lib.sh"
 
 game=$1
 seconds=${2:-10}
+full=${3:-}
 : "${E2E_SEND_CLOSE:=$(dirname "$game")/tests/e2e/send_close}"
 e2e_need xdotool
 [[ -x "$E2E_SEND_CLOSE" ]] || e2e_fail "no send_close at $E2E_SEND_CLOSE (build the send_close target)"
@@ -24,11 +27,22 @@ cpu_ticks() {
     echo $((fields[11] + fields[12]))
 }
 
-e2e_start_xvfb
+if [[ "$full" == full ]]; then
+    E2E_SCREEN=1920x1080x24 e2e_start_xvfb
+    e2e_start_window_manager
+else
+    e2e_start_xvfb
+fi
 e2e_start_game "$game"
 window=$(e2e_find_window Form1 10)
 sleep 2
 timeout 5 xdotool windowfocus --sync "$window" || e2e_fail "could not focus window $window"
+if [[ "$full" == full ]]; then
+    timeout 5 xdotool key F11 || e2e_fail "xdotool key F11 failed"
+    sleep 1
+    size=$(timeout 5 xwininfo -id "$window" | sed -n 's/^ *\(Width\|Height\): *//p' | paste -sd x)
+    [[ "$size" == 1920x1080 ]] || e2e_fail "after F11 the window is $size, not 1920x1080"
+fi
 
 start_ticks=$(cpu_ticks)
 start_ns=$(date +%s%N)

@@ -13,6 +13,7 @@ set -euo pipefail
 E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/stickgame-e2e.XXXXXX")
 E2E_XVFB_PID=""
 E2E_GAME_PID=""
+E2E_WM_PID=""
 E2E_MANIFEST=""
 # Set by e2e_wait_game to the exit code of the game it saw end; the scenarios read it.
 export E2E_GAME_CODE=""
@@ -20,7 +21,7 @@ export E2E_GAME_CODE=""
 # Ends the game and the X server if still running, then removes the scratch folder.
 e2e_cleanup() {
     local pid
-    for pid in "$E2E_GAME_PID" "$E2E_XVFB_PID"; do
+    for pid in "$E2E_GAME_PID" "$E2E_WM_PID" "$E2E_XVFB_PID"; do
         if [[ -n "$pid" ]] && kill -0 "$pid" 2>/dev/null; then
             kill -TERM "$pid" 2>/dev/null || true
             timeout 5 tail --pid="$pid" -f /dev/null || kill -KILL "$pid" 2>/dev/null || true
@@ -50,11 +51,57 @@ trap 'exit 143' TERM
 # Prints a failure with what was seen and ends the scenario.
 e2e_fail() {
     echo "FAIL: $*" >&2
-    if [[ -s "$E2E_WORK/game.err" ]]; then
-        echo "--- the game's stderr:" >&2
-        cat "$E2E_WORK/game.err" >&2
-    fi
+    e2e_report >&2
     exit 1
+}
+
+# What the scenario's programs were doing: the game's stdout and stderr, the
+# window manager's log, whether each still runs and what it waits in, and
+# the X server's window tree, so that a failure explains itself.
+e2e_report() {
+    local file
+    for file in game.err game.out wm.log; do
+        if [[ -s "$E2E_WORK/$file" ]]; then
+            echo "--- $file:"
+            cat "$E2E_WORK/$file"
+        fi
+    done
+    e2e_report_process game "$E2E_GAME_PID"
+    e2e_report_process "window manager" "$E2E_WM_PID"
+    if [[ -n "$E2E_XVFB_PID" ]] && kill -0 "$E2E_XVFB_PID" 2>/dev/null; then
+        echo "--- the windows on $DISPLAY with a name or a class (xwininfo -root -tree):"
+        timeout 5 xwininfo -root -tree 2>&1 | grep -v -e '(has no name): ()' -e 'child' |
+            head -n 60 || true
+        echo "--- the named windows (xdotool search --name .):"
+        e2e_report_named_windows
+        echo "--- the window manager's lists on the root (xprop -root):"
+        timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK _NET_CLIENT_LIST 2>&1 || true
+    fi
+}
+
+# Each window with a name, as xdotool reads names: its id, name and map state.
+e2e_report_named_windows() {
+    local id name state
+    for id in $(timeout 5 xdotool search --name . 2>/dev/null || true); do
+        name=$(timeout 5 xdotool getwindowname "$id" 2>/dev/null || true)
+        state=$(timeout 5 xwininfo -id "$id" 2>/dev/null | sed -n 's/^ *Map State: *//p' || true)
+        echo "$id '$name' ${state:-?}"
+    done
+}
+
+# Says whether process $2 (named $1 in the report) has ended, and if not its
+# state and the kernel call it waits in.
+e2e_report_process() {
+    local name=$1 pid=$2
+    [[ -n "$pid" ]] || return 0
+    if [[ ! -d "/proc/$pid" ]]; then
+        echo "--- the $name ($pid) has ended"
+        return 0
+    fi
+    local state wchan
+    state=$(sed -n 's/^State:[[:space:]]*//p' "/proc/$pid/status" 2>/dev/null || true)
+    wchan=$(cat "/proc/$pid/wchan" 2>/dev/null || true)
+    echo "--- the $name ($pid): ${state:-?}, waiting in ${wchan:-?}"
 }
 
 # Notes a passed check.
@@ -84,6 +131,24 @@ e2e_start_xvfb() {
         e2e_fail "Xvfb gave no display number within 10 s: $(cat "$E2E_WORK/xvfb.log")"
     export DISPLAY=":$number"
     unset SDL_VIDEODRIVER WAYLAND_DISPLAY
+}
+
+# Starts a window manager (openbox) on the Xvfb and waits up to 10 s until
+# its start-up has ended, when it runs its --startup command. The root's
+# _NET_SUPPORTING_WM_CHECK comes too early to go by: openbox sets it as its
+# start-up begins, and a window mapped before that ends is never managed,
+# so never shown (and the game waits for it to be shown in SDL).
+e2e_start_window_manager() {
+    e2e_need openbox
+    local ready="$E2E_WORK/wm.ready"
+    openbox --sm-disable --startup "touch '$ready'" >"$E2E_WORK/wm.log" 2>&1 &
+    E2E_WM_PID=$!
+    for _ in $(seq 1 100); do
+        [[ -e "$ready" ]] && return
+        kill -0 "$E2E_WM_PID" 2>/dev/null || e2e_fail "openbox ended as it started"
+        sleep 0.1
+    done
+    e2e_fail "openbox did not finish starting within 10 s"
 }
 
 # Starts the program given as $1 (its stdout and stderr go to the scratch folder).

@@ -1,11 +1,13 @@
 """wayland_test.py GAME FRAME_DUMP ASSETS: the game on the native Wayland
-backend under a headless sway (sway.py). The window is titled Form1 with app
-id stickgame, 640 x 480, with no GL, EGL or Mesa library mapped; its
+backend under a headless sway (sway.py). The window is titled Form1 with
+app id stickgame, 640 x 480, with no GL, EGL or Mesa library mapped; its
 still picture is the null backend's frame, byte for byte; standing still it
 does not wake; D walks at 400 passes a second, W jumps 84 px, a focus loss
 releases a held key; the compositor's close (swaymsg kill) ends it with exit
 code 0, and the compositor's death with the program's own line and exit
-code 1. On an output at scale 2 it draws each pixel as a crisp 2 x 2. With
+code 1. F11 covers the output with the window's picture letterboxed, where
+standing still it does not wake, and Alt+Enter gives the 640 x 480 window
+back, D held across both walking all along. On an output at scale 2 it draws each pixel as a crisp 2 x 2. With
 two outputs it draws at the scale of the one it is on (the larger when it is
 on both) and puts frames at its refresh rate, followed as it moves.
 SDL_VIDEODRIVER picks the backend as a list tried in order (wayland is ours,
@@ -28,12 +30,14 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(1, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from figure_box import STANDING_BOX, box_against  # noqa: E402
 from bare_compositor import BareCompositor  # noqa: E402
+from letterboxed import unlike  # noqa: E402
 from sway import SKIPPED, Sway, missing_tools, unprivileged_impossible  # noqa: E402
 from xvfb import Xvfb  # noqa: E402
 
 GAME, FRAME_DUMP, ASSETS = sys.argv[1:4]
 del sys.argv[1:4]
 WIDTH, HEIGHT = 640, 480
+OUTPUT = (1280, 1024)  # sway.py's headless output
 PIXELS_PER_SECOND = 400 * 0.5  # passes a second times the walking step
 JUMP = 84  # the rise of a jump: 1.5 px a pass less 0.006 a pass, against 0.5
 LOST_LINE = "stickgame stopped: the display connection was lost"
@@ -202,6 +206,44 @@ class Wayland(unittest.TestCase):
         time.sleep(0.5)
         self.assertEqual(self.player(), stopped, "still walking: D was not released")
         self.assertGreater(stopped[2], start[2] + 40, "never walked")
+
+    def wait_size(self, size, seconds=10):
+        """The window's rectangle once it is `size` (width, height)."""
+        deadline = time.monotonic() + seconds
+        while True:
+            rect = self.sway.wait_window(self.game.pid)[3]
+            if rect[2:] == size:
+                return rect
+            self.assertLess(time.monotonic(), deadline, "the window is %s, not %s" % (rect, size))
+            time.sleep(0.05)
+
+    def test_f11_covers_the_output_and_alt_enter_gives_the_window_back(self):
+        windowed = self.settle()
+        start = self.player(windowed)
+        self.sway.keys("-s", "50", "-k", "F11")
+        rect = self.wait_size(OUTPUT)
+        full = held_still(lambda: self.sway.picture(rect), 10, 0.3)
+        self.assertEqual(unlike(windowed, WIDTH, HEIGHT, full, *OUTPUT), "", "in full screen")
+        before = wakeups(self.game.pid)
+        time.sleep(3)
+        self.assertLessEqual(wakeups(self.game.pid) - before, 1,
+                             "woke standing still in full screen")
+        self.sway.keys("-s", "50", "-P", "Alt_L", "-k", "Return", "-p", "Alt_L")
+        self.wait_size((WIDTH, HEIGHT))
+        self.assertTrue(self.settle() == windowed, "not the window's picture after Alt+Enter")
+        # D held through F11 and back (one keyboard all along) walks the
+        # figure the whole time; the switch is seen while it is held.
+        began = time.monotonic()
+        typing = self.sway.keys("-s", "50", "-P", "d", "-s", "300", "-k", "F11", "-s", "700",
+                                "-k", "F11", "-s", "700", "-p", "d", background=True)
+        self.wait_size(OUTPUT, 5)
+        self.wait_size((WIDTH, HEIGHT), 5)
+        self.assertEqual(typing.wait(10), 0)
+        held = time.monotonic() - began - 0.05
+        walked = self.player(self.settle())[2] - start[2]
+        self.assertGreater(walked, 0.75 * 1.7 * PIXELS_PER_SECOND,
+                           "walked %d px in a hold of 1.7 s (%.2f s with wtype): D was let go"
+                           % (walked, held))
 
     def test_ctrl_c_at_rest_ends_the_game_with_exit_code_0(self):
         # At rest the game waits with no deadline: the signal must wake it.

@@ -2,9 +2,10 @@
 "Form1" with a 640 x 480 client area whose picture at rest is byte for byte
 the null backend's frame for the same passes (frame_dump.exe), twice as
 large and as sharp at 200 % (192 DPI), letterboxed in a window made wider;
-holding D
-walks the figure at 400 passes a second over a measured hold; W lifts it 84
-px, to the null backend's peak; losing the focus releases a held key; closing the window exits 0; a
+F11 covers the screen with that frame letterboxed and Alt+Enter gives the
+640 x 480 window back, D held across two switches still walking after
+them; holding D walks the figure at 400 passes a second over a measured
+hold; W lifts it 84 px, to the null backend's peak; losing the focus releases a held key; closing the window exits 0; a
 missing or damaged stick.bmp shows the message box with the report (and the
 same lines on stderr) and exits 1; a folder named with a space, accented and
 CJK letters works. Started as Explorer starts a program (wine start /unix:
@@ -34,6 +35,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(1, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from figure_box import STANDING_BOX, box_against  # noqa: E402
+from letterboxed import unlike  # noqa: E402
 import wine_window as ww  # noqa: E402
 
 BUILD, ASSETS, NATIVE_NULL = sys.argv[1:4]
@@ -200,6 +202,54 @@ class Game(unittest.TestCase):
                              self.standing[y * WIDTH * 3:(y + 1) * WIDTH * 3], "row %d" % y)
             self.assertEqual(row[bar + WIDTH * 3:], bytes(bar), "the right bar, row %d" % y)
         self.close(game)
+
+    def wait_size(self, size):
+        """Waits up to 10 s for the window to be `size` (width, height)."""
+        deadline = time.monotonic() + 10
+        while ww.size_of(self.window) != size:
+            self.assertLess(time.monotonic(), deadline,
+                            "the window is %s, not %s" % (ww.size_of(self.window), size))
+            time.sleep(0.05)
+
+    def test_f11_covers_the_screen_and_alt_enter_gives_the_window_back(self):
+        game = self.start()
+        windowed = self.settle()
+        screen = ww.screen_size()
+        ww.activate(self.window)
+        ww.key("key", "F11")
+        self.wait_size(screen)
+        self.assertEqual(unlike(self.standing, WIDTH, HEIGHT, self.settle(), *screen), "",
+                         "in full screen")
+        ww.key("key", "alt+Return")
+        self.wait_size((WIDTH, HEIGHT))
+        self.assertTrue(self.settle() == windowed, "not the window's picture after Alt+Enter")
+        # D held through F11 and back walks the figure all along: once the
+        # window is back it still walks (let go at a switch, it would stand
+        # where it was), however long the switches took.
+        ww.key("keydown", "d")
+        ww.key("key", "F11")
+        self.wait_size(screen)
+        ww.key("key", "F11")
+        self.wait_size((WIDTH, HEIGHT))
+        self.assert_walks_on()
+        ww.key("keyup", "d")
+        self.close(game)
+
+    def assert_walks_on(self):
+        """Fails unless within 10 s the figure is seen 10 px further right
+        than first. Just after a switch the window may still show what it
+        showed before, unlike the level all over: a box wider than the
+        figure could be (about 20 px) is not the figure."""
+        deadline = time.monotonic() + 10
+        first = None
+        while True:
+            box = box_against(ww.picture(self.window), self.background)
+            if box is not None and box[2] - box[0] < 64:
+                first = first or box
+                if box[2] >= first[2] + 10:
+                    return
+            if time.monotonic() >= deadline:
+                self.fail("the figure stood at %s: D was let go" % (first,))
 
     def test_holding_d_walks_the_figure_at_the_pass_rate(self):
         game = self.start()

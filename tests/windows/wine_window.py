@@ -43,10 +43,15 @@ def wait_for_window(name, seconds, process=None, visible=True):
 
 
 def size_of(window):
-    """(width, height) of an X window."""
-    out = run("xwininfo", "-id", str(window))
+    """(width, height) of an X window ("root": the screen)."""
+    out = run("xwininfo", *(["-root"] if window == "root" else ["-id", str(window)]))
     fields = dict(line.strip().split(":", 1) for line in out.splitlines() if ":" in line)
     return int(fields["Width"]), int(fields["Height"])
+
+
+def screen_size():
+    """(width, height) of the X screen."""
+    return size_of("root")
 
 
 def picture(window):

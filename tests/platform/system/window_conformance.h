@@ -2,9 +2,9 @@
 // harness that plays its host: the key-time rule at the pass boundary, close
 // once, focus loss, an overflow that leaves no key held, one frame per
 // refresh, a skipped frame's changes shown with the next, the frame and icon
-// checks, and the rest that lasts until an event, or an expose or close
-// request. A backend's test file defines its harness and instantiates the
-// suite with it:
+// checks, the rest that lasts until an event, or an expose or close
+// request, and the full-screen toggle. A backend's test file defines its
+// harness and instantiates the suite with it:
 //
 //   struct MyHarness {
 //       FakeClock clock;                        // the window's clock (a HostedClock
@@ -456,6 +456,34 @@ TYPED_TEST_P(WindowConformance, ARestEndsOnAnExposeOrACloseRequest) {
     }
 }
 
+// F11, and Alt with Enter, each ask the host once to go to full screen or
+// back, and neither reaches the game: it hears Alt as the ordinary key it
+// is, and a key held across the change stays held, with no focus lost (a
+// backend whose key map had no F11, or that fed a press twice, or whose
+// switch took the focus, fails here).
+TYPED_TEST_P(WindowConformance, TheFullScreenToggleReachesTheHostOncePerPressNeverTheGame) {
+    this->host.Key(DIK_D, true);
+    this->PumpAt(this->host.clock.Now() + this->kPass);
+    const auto settle = [this] {
+        this->host.Elapse(milliseconds(100)); // the host's answer to the switch comes in
+        this->PumpAt(this->host.clock.Now() + this->kPass);
+    };
+    this->host.Key(DIK_F11, true);
+    this->host.Key(DIK_F11, false);
+    settle();
+    EXPECT_EQ(this->Window().FullScreenAsks(), 1);
+    EXPECT_TRUE(this->Window().FullScreen()) << "the host refused full screen";
+    this->host.Key(DIK_LMENU, true);
+    this->host.Key(DIK_RETURN, true);
+    this->host.Key(DIK_RETURN, false);
+    this->host.Key(DIK_LMENU, false);
+    settle();
+    EXPECT_EQ(this->Window().FullScreenAsks(), 2);
+    EXPECT_FALSE(this->Window().FullScreen()) << "Alt+Enter did not go back";
+    EXPECT_EQ(this->heard.events, (std::vector<int32_t>{DIK_D, DIK_LMENU, -DIK_LMENU}));
+    EXPECT_TRUE(this->heard.down[DIK_D]) << "D, held across the switches, was let go";
+}
+
 REGISTER_TYPED_TEST_SUITE_P(
     WindowConformance, AKeyReachesThePassItsStampFallsIn, AKeyIsStampedWhenTheHostSaysItCame,
     EventsComeInOrderAndFocusLossReleasesKeys, ACloseRequestRunsTheHandlerOnceInsideThePump,
@@ -463,6 +491,6 @@ REGISTER_TYPED_TEST_SUITE_P(
     ASkippedFramesChangesAreShownWithTheNext, APutSendsTheHostOnlyWhatChanged,
     BadFramesAndIconsAreRefused, ARestLastsUntilAnEventAndReturnsItsStamp,
     ARestBeginsInAPassWhoseSkippedFrameChangedNothing, AfterAnOverflowAKeyTheHostHoldsIsHeld,
-    ARestEndsOnAnExposeOrACloseRequest);
+    ARestEndsOnAnExposeOrACloseRequest, TheFullScreenToggleReachesTheHostOncePerPressNeverTheGame);
 
 } // namespace platform::testing

@@ -36,6 +36,7 @@ class BareDriver final : public HostDriver {
         return std::nullopt;
     }
     void ReadHostKeys(HostKeys& down) override { down.reset(); }
+    bool PutFullScreen(bool /*on*/) override { return true; }
 
     WaitEnd end = WaitEnd::kNothingComes;
     bool looks = false;

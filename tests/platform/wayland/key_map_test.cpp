@@ -60,10 +60,10 @@ TEST(EvdevKeys, NoTwoCodesAreOneKey) {
 
 // A keymap of the kind wtype sends: its own key names, numbered as typed.
 constexpr const char* kVirtualKeymap = R"km(xkb_keymap {
-xkb_keycodes "(unnamed)" { minimum = 8; maximum = 12; <K1> = 9; <K2> = 10; <K3> = 11; <K4> = 12; };
+xkb_keycodes "(unnamed)" { minimum = 8; maximum = 14; <K1> = 9; <K2> = 10; <K3> = 11; <K4> = 12; <K5> = 13; <K6> = 14; };
 xkb_types "(unnamed)" { include "complete" };
 xkb_compatibility "(unnamed)" { include "complete" };
-xkb_symbols "(unnamed)" { key <K1> {[ d ]}; key <K2> {[ W ]}; key <K3> {[ Escape ]}; key <K4> {[ udiaeresis ]}; };
+xkb_symbols "(unnamed)" { key <K1> {[ d ]}; key <K2> {[ W ]}; key <K3> {[ Escape ]}; key <K4> {[ udiaeresis ]}; key <K5> {[ F11 ]}; key <K6> {[ F3 ]}; };
 };
 )km";
 
@@ -77,7 +77,9 @@ TEST(KeyboardMap, AVirtualKeyboardsKeysAreWhatTheyTypeOnAUsKeyboard) {
     EXPECT_EQ(map.CodeOf(2), DIK_W);
     EXPECT_EQ(map.CodeOf(3), DIK_ESCAPE);
     EXPECT_EQ(map.CodeOf(4), 0) << "a character no US key types";
-    EXPECT_EQ(map.CodeOf(5), 0) << "a key the keymap does not have";
+    EXPECT_EQ(map.CodeOf(5), DIK_F11);
+    EXPECT_EQ(map.CodeOf(6), DIK_F3);
+    EXPECT_EQ(map.CodeOf(7), 0) << "a key the keymap does not have";
 }
 
 // A keymap with D's evdev name where evdev puts it is taken by position.
@@ -85,7 +87,7 @@ TEST(KeyboardMap, AKeymapNamingItsKeysByPositionIsMappedByPosition) {
     KeyboardMap map;
     std::string error;
     const std::string evdevKeymap = std::string(kVirtualKeymap)
-                                        .replace(std::string(kVirtualKeymap).find("maximum = 12;"),
+                                        .replace(std::string(kVirtualKeymap).find("maximum = 14;"),
                                                  13, "maximum = 40; <AC03> = 40;");
     ASSERT_TRUE(map.Load(evdevKeymap.c_str(), error)) << error;
     EXPECT_TRUE(map.ByPosition());
