@@ -74,6 +74,9 @@ class FrameSchedule {
     // false when it is skipped (what it changed is kept for the next one).
     bool Offer(const FrameView& frame, TimePoint now, FramePut& put);
 
+    // Whether the frames skipped since the last put changed anything.
+    bool KeepsChanges() const { return keptWhole_ || keptCount_ > 0; }
+
   private:
     void Keep(const FrameView& frame);
     void Fill(const FrameView& frame, FramePut& put) const;

@@ -258,10 +258,13 @@ bool WindowCore::ShowFrame(const FrameView& frame) {
     ++framesOffered_;
     FramePut put;
     if (!frames_.Offer(frame, clock_.Now(), put)) {
+        // Skipped: the picture on screen is still this one when nothing
+        // changed since the last frame put (every pass drawn, the world still).
+        shownThisPass_ = framesShown_ > 0 && !frames_.KeepsChanges();
         return true;
     }
     ++framesShown_;
-    putThisPass_ = true;
+    shownThisPass_ = true;
     return Put(driver_.PutFrame(frame, put));
 }
 
@@ -274,10 +277,10 @@ bool WindowCore::Interrupted() const {
 
 // Sleeps in the host until the deadline, taking events as they come; after
 // RestUntilInput, first until an event comes, however long that is. A rest
-// begins only in a pass that put its frame, so that the still picture is on
-// screen while the program waits.
+// begins only in a pass whose frame is on screen, so that the still picture
+// is there while the program waits.
 Clock::TimePoint WindowCore::WaitUntil(Clock::TimePoint deadline) {
-    if (restPending_ && putThisPass_) {
+    if (restPending_ && shownThisPass_) {
         restPending_ = false;
         const std::optional<Clock::TimePoint> resumed = Rest();
         if (resumed.has_value() && *resumed > deadline) {
@@ -321,7 +324,7 @@ void WindowCore::SetGameTime(Clock::TimePoint time) {
     gameTimeSet_ = true;
     gameTime_ = time;
     restPending_ = false;
-    putThisPass_ = false;
+    shownThisPass_ = false;
 }
 
 std::optional<Clock::TimePoint> WindowCore::WaitDeadline(std::optional<Clock::TimePoint> deadline,

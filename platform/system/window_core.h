@@ -45,8 +45,9 @@
 //   window's clock at its end too (a test's clock that stands still). After
 //   RestUntilInput, the next wait has no deadline at all: it lasts until an
 //   event arrives, and returns the stamp of that event so that the game time
-//   moves to the pass it falls in. It begins only in a pass that put its
-//   frame, so that the picture on screen is the still world's.
+//   moves to the pass it falls in. It begins only in a pass whose frame is
+//   on screen, put in that pass or skipped with nothing changed since a
+//   frame was put, so that the picture on screen is the still world's.
 //
 // Everything runs on the main thread; nothing here allocates after the window
 // is made, and nothing here calls a host but through its driver.
@@ -218,7 +219,7 @@ class WindowCore : public Window {
     Clock::TimePoint gameTime_{};
     bool restPending_ = false;
     bool restsAllowed_ = true;
-    bool putThisPass_ = false; // a frame was put since the game time was set
+    bool shownThisPass_ = false; // this pass's frame is on screen (put, or unchanged since)
     bool resting_ = false;
     bool fullScreen_ = false;
     int64_t fullScreenAsks_ = 0;

@@ -172,9 +172,9 @@ void DecoratedFrame::OnConfigure(libdecor_frame* frame, libdecor_configuration* 
     libdecor_state_free(size);
 }
 
-void DecoratedFrame::SetFullScreen(bool on) {
+void DecoratedFrame::SetFullScreen(bool on, wl_output* output) {
     if (on) {
-        libdecor_frame_set_fullscreen(frame_, nullptr);
+        libdecor_frame_set_fullscreen(frame_, output);
     } else {
         libdecor_frame_unset_fullscreen(frame_);
     }

@@ -11,6 +11,7 @@
 #include <string>
 
 struct wl_display;
+struct wl_output;
 struct wl_surface;
 struct libdecor;
 struct libdecor_frame;
@@ -44,9 +45,9 @@ class DecoratedFrame {
     DecoratedFrame(const DecoratedFrame&) = delete;
     DecoratedFrame& operator=(const DecoratedFrame&) = delete;
 
-    // Asks the compositor to show the frame full screen on the output it
-    // chooses, or to take it back out; a configure answers.
-    void SetFullScreen(bool on);
+    // Asks the compositor to show the frame full screen on `output` (null:
+    // the one it chooses), or to take it back out; a configure answers.
+    void SetFullScreen(bool on, wl_output* output);
 
     // Called by libdecor's callbacks.
     void OnConfigure(libdecor_frame* frame, libdecor_configuration* configuration);

@@ -250,16 +250,17 @@ void WaylandDriver::OnToplevelConfigure(int32_t width, int32_t height, bool full
     sink_.HostFullScreen(fullScreen);
 }
 
-// Asks for full screen on the output the compositor chooses, or back; the
-// configure that answers brings the size.
+// Asks for full screen on the output the window is on (the compositor's
+// choice while it has not said which), or back; the configure that answers
+// brings the size.
 bool WaylandDriver::PutFullScreen(bool on) {
     if (decorated_ != nullptr) {
-        decorated_->SetFullScreen(on);
+        decorated_->SetFullScreen(on, OutputOn());
     } else if (toplevel_ == nullptr) {
         std::fprintf(stderr, "stickgame: the window cannot go to full screen before it is shown\n");
         return false;
     } else if (on) {
-        xdg_toplevel_set_fullscreen(toplevel_, nullptr);
+        xdg_toplevel_set_fullscreen(toplevel_, OutputOn());
     } else {
         xdg_toplevel_unset_fullscreen(toplevel_);
     }

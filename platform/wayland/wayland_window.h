@@ -22,7 +22,7 @@
 // answered by a whole frame at the next pass.
 //
 // Full screen (F11, Alt+Enter: the window core's toggle) is the toplevel's
-// set_fullscreen, on the output the compositor chooses, and unset_fullscreen
+// set_fullscreen, on the output the window is on, and unset_fullscreen
 // to go back; the configure that answers gives the output's size (or the
 // window's size before, which it keeps for a configure that leaves the size
 // to it), and the frame is letterboxed in it as in a window.

@@ -3,8 +3,8 @@
 // atlas from FOLDER, the keys pressed as SCRIPT says, and writes it to OUT.
 // SCRIPT holds "passes N" (the window is asked to close before pass N's
 // pump) and lines "press P KEY" or "release P KEY" (KEY one of W A D) in
-// pass order, each set up to come in pass P's time, so that a still world
-// rests until it. Lines starting with # are notes.
+// pass order, each set up to come in pass P's time. Lines starting with #
+// are notes. The loop runs every pass (see NoRests).
 #include "app/command_line.h"
 #include "app/form1.h"
 #include "app/replay/session.h"
@@ -22,6 +22,29 @@
 #include <vector>
 
 namespace {
+
+// The session's watch with the loop kept from resting. Each step below is
+// timed from the clock at a pass, and a rest moves that clock (the passes
+// after it run when the key that ended it came, not at the next refresh):
+// a loop that rests would press the same script's keys at other passes. The
+// corpus was recorded by a loop that ran every pass, so this one does too.
+class NoRests final : public PassWatch {
+  public:
+    explicit NoRests(PassWatch& watch) : watch_(watch) {}
+
+    bool AllowsRests() const override { return false; }
+    void BeforePump(int64_t pass, const game::World& world,
+                    std::span<const uint32_t> picture) override {
+        watch_.BeforePump(pass, world, picture);
+    }
+    bool AfterPump(int64_t pass, const game::World& world,
+                   std::span<const uint32_t> picture) override {
+        return watch_.AfterPump(pass, world, picture);
+    }
+
+  private:
+    PassWatch& watch_;
+};
 
 struct Step {
     int64_t pass;
@@ -115,7 +138,8 @@ int Record(const std::string& folder, const Script& script, const std::string& o
     platform::NullWindow& host = *window;
     session->Hear(host, system.Time());
     Form1 form(system, std::move(window), folder, session->Options());
-    form.SetPassWatch(&session->Watch());
+    NoRests watch(session->Watch());
+    form.SetPassWatch(&watch);
     form.GameWorld().Clock = &session->Ticks();
     size_t next = 0;
     form.SetPassHook([&](int64_t) {

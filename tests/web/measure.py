@@ -33,6 +33,10 @@ a test; timings on a shared machine are noisy):
         page's first paint and to the game's first frame on the canvas, in
         LOADS loads (5 by default) as it is and again throttled as
         Lighthouse's browser throttling has a slow 4G phone
+    measure.py --still SITE_FOLDER [SECONDS]
+        only the message pumps and pictures put a second standing still
+        over SECONDS (10 by default), 3 s after the page opened, playing
+        (index.html) and recording (index.html?record)
 """
 
 import gzip
@@ -50,7 +54,8 @@ import load  # noqa: E402
 ONLY_LOAD = sys.argv[1:2] == ["--load"]
 ONLY_COST = sys.argv[1:2] == ["--cost"]
 ONLY_FIRST_FRAME = sys.argv[1:2] == ["--first-frame"]
-ARGS = sys.argv[2:] if ONLY_LOAD or ONLY_COST or ONLY_FIRST_FRAME else sys.argv[1:]
+ONLY_STILL = sys.argv[1:2] == ["--still"]
+ARGS = sys.argv[2:] if ONLY_LOAD or ONLY_COST or ONLY_FIRST_FRAME or ONLY_STILL else sys.argv[1:]
 SITE = ARGS[0] if ARGS else os.path.join("build-web", "site")
 TICKS = os.sysconf("SC_CLK_TCK")
 
@@ -296,7 +301,30 @@ def first_frame_figures(loads):
     print("load average %.1f" % os.getloadavg()[0])
 
 
+def still_figures(seconds):
+    """Pumps and pictures put a second standing still, playing and recording."""
+    with StaticServer(SITE) as server, Chromium(width=800, height=600) as browser:
+        for query in ("", "?record"):
+            page = browser.page()
+            page.open(server.url("index.html" + query))
+            page.wait_for("window.stickgameBackend && stickgameBackend.pumps > 0")
+            page.pump(3.0)
+            state = "[stickgameBackend.pumps, stickgameBackend.puts, performance.now()]"
+            before = page.evaluate(state)
+            page.pump(seconds)
+            after = page.evaluate(state)
+            spent = (after[2] - before[2]) / 1000
+            print("standing still at index.html%s: %.1f pumps a second, %.1f pictures put a "
+                  "second (%.1f s)" % (query, (after[0] - before[0]) / spent,
+                                       (after[1] - before[1]) / spent, spent))
+            page.close()
+    print("load average %.1f" % os.getloadavg()[0])
+
+
 def main():
+    if ONLY_STILL:
+        still_figures(float(ARGS[1]) if len(ARGS) > 1 else 10.0)
+        return
     if ONLY_FIRST_FRAME:
         first_frame_figures(int(ARGS[1]) if len(ARGS) > 1 else 5)
         return

@@ -9,7 +9,8 @@ a file dropped on the page, or picked with the page's button, plays the same
 way and is named by its own name; a run recorded with ?record and saved with
 "Save the run" is a download in the desktop's format (in Chromium the
 browser's own download, in a folder of the test's) that plays in step on the
-native null backend; after one visit a replay plays with the site from
+native null backend; recording a still world rests (no pump, no picture put)
+until a key, which is recorded; after one visit a replay plays with the site from
 the service worker's cache, the replay itself never kept there.
 
     replay_test.py SITE_FOLDER REPLAYS_FOLDER STICKGAME_NULL
@@ -52,6 +53,9 @@ CONTROLS = ("Object.fromEntries([...document.querySelectorAll('#touch [data-key]
             " return [b.dataset.key, [r.x + r.width / 2, r.y + r.height / 2]]; }))")
 # The loop never ran a pass (the window is made after the file is read).
 NO_PASS = "!window.stickgameBackend || stickgameBackend.pumps == 0"
+RECORD_BUTTON = "document.getElementById('record')"
+# The page's message pumps and pictures put (none while the game rests).
+PUMPS = "[stickgameBackend.pumps, stickgameBackend.puts]"
 # Catches what the page offers as a download: [name, text] for each.
 DOWNLOADS = ("window.downloads = [];"
              "const click = HTMLAnchorElement.prototype.click;"
@@ -232,7 +236,9 @@ class ReplayPage(unittest.TestCase):
         shown = self.page.wait_for(MESSAGE, timeout=60)
         self.assertIn("the replay %s.replay played in step" % GOOD, shown)
 
-    def test_a_recorded_run_is_saved_as_a_download_that_plays_in_step_natively(self):
+    def record(self):
+        """Opens the page recording, its downloads caught (in Chromium also
+        the browser's own, in a folder of the test's); returns that folder."""
         downloads = tempfile.mkdtemp(prefix="stickgame-downloads-")
         self.addCleanup(shutil.rmtree, downloads, True)
         if BROWSER is Chromium:
@@ -240,22 +246,22 @@ class ReplayPage(unittest.TestCase):
                            downloadPath=downloads)
         self.open("?record", before=DOWNLOADS)
         self.page.wait_for("window.stickgameBackend && stickgameBackend.pumps > 0")
-        button = "document.getElementById('record')"
-        self.assertEqual(self.page.evaluate(button + ".ariaLabel"), "Save the run")
-        for key, seconds in [("KeyD", 0.6), ("KeyW", 0.2), ("KeyA", 0.4)]:
-            self.page.key_down(key)
-            self.page.pump(seconds)
-            self.page.key_up(key)
-            self.page.pump(0.3)
-        self.page.evaluate(button + ".click(); true")
+        self.assertEqual(self.page.evaluate(RECORD_BUTTON + ".ariaLabel"), "Save the run")
+        return downloads
+
+    def save_and_play_natively(self, downloads, keys):
+        """Saves the run with "Save the run": a download in the desktop's
+        format holding at least `keys` key changes, that plays in step on
+        the native null backend."""
+        self.page.evaluate(RECORD_BUTTON + ".click(); true")
         shown = self.page.wait_for(MESSAGE)
         name, text = self.page.wait_for("downloads.length == 1 && downloads[0]")
         self.assertRegex(name, r"^stickgame-\d{8}-\d{6}\.replay$")
         self.assertIn("stickgame recorded the run of ", shown)
         self.assertIn(" passes to " + name, shown)
         self.assertRegex(text, r"^stickgame replay 1\ngame \S+\natlas [0-9a-f]{64}\npasses \d+\n")
-        self.assertGreaterEqual(len(re.findall(r"\nkey \d+ (down|up) ", text)), 6)
-        self.assertEqual(self.page.evaluate(button + ".ariaLabel"), "Record a run")
+        self.assertGreaterEqual(len(re.findall(r"\nkey \d+ (down|up) ", text)), keys)
+        self.assertEqual(self.page.evaluate(RECORD_BUTTON + ".ariaLabel"), "Record a run")
         path = os.path.join(downloads, name)
         if BROWSER is Chromium:  # the browser's own download, once it is whole
             for _ in range(100):
@@ -271,6 +277,29 @@ class ReplayPage(unittest.TestCase):
                                 text=True, timeout=120,
                                 env=dict(os.environ, STICKGAME_NULL_CLOSE_AFTER_MS="86400000"))
         self.assertEqual((played.returncode, played.stderr), (0, ""))
+
+    def test_a_recorded_run_is_saved_as_a_download_that_plays_in_step_natively(self):
+        downloads = self.record()
+        for key, seconds in [("KeyD", 0.6), ("KeyW", 0.2), ("KeyA", 0.4)]:
+            self.page.key_down(key)
+            self.page.pump(seconds)
+            self.page.key_up(key)
+            self.page.pump(0.3)
+        self.save_and_play_natively(downloads, 6)
+
+    def test_a_run_recorded_standing_still_rests_and_a_key_ends_the_rest(self):
+        downloads = self.record()
+        wait_for_rest(self.page)
+        before = self.page.evaluate(PUMPS)
+        self.page.pump(3.0)
+        self.assertEqual(self.page.evaluate(PUMPS), before,
+                         "[pumps, pictures put] while recording a still world")
+        self.page.key_down("KeyD")
+        self.page.pump(0.25)
+        self.page.key_up("KeyD")
+        wait_for_rest(self.page)
+        self.assertGreater(self.page.evaluate(PUMPS)[0], before[0], "the key did not end the rest")
+        self.save_and_play_natively(downloads, 2)
 
     def test_after_one_visit_a_replay_comes_from_the_network_and_is_never_kept(self):
         if BROWSER is not Chromium:

@@ -354,6 +354,43 @@ TYPED_TEST_P(WindowConformance, ARestLastsUntilAnEventAndReturnsItsStamp) {
     }
 }
 
+// With every pass drawn (a run recorded), one frame a refresh is put and the
+// passes after it skip theirs: a rest asked for in a pass whose skipped frame
+// changed nothing since the put has the still picture on screen and rests;
+// one whose skipped frame changed something is an ordinary wait.
+TYPED_TEST_P(WindowConformance, ARestBeginsInAPassWhoseSkippedFrameChangedNothing) {
+    if constexpr (!TypeParam::kRestsOnEvents) {
+        GTEST_SKIP() << "no event ends a rest on this host";
+    } else {
+        const Clock::TimePoint start = this->host.clock.Now();
+        ASSERT_TRUE(this->Window().WantsFrame());
+        ASSERT_TRUE(this->Window().ShowFrame(this->Frame(true)));
+        this->PumpAt(start);
+        const FrameRect moved[] = {{10, 10, 12, 12}};
+        ASSERT_FALSE(this->Window().WantsFrame());
+        ASSERT_TRUE(this->Window().ShowFrame(this->Frame(false, moved)));
+        this->Window().RestUntilInput();
+        const Clock::TimePoint deadline = start + this->kPass;
+        EXPECT_EQ(this->Window().WaitUntil(deadline), deadline);
+        EXPECT_EQ(this->Window().Rests(), 0) << "rested with a change not yet on screen";
+
+        this->PumpAt(deadline);
+        this->host.clock.Advance(milliseconds(17));
+        ASSERT_TRUE(this->Window().WantsFrame());
+        ASSERT_TRUE(this->Window().ShowFrame(this->Frame(false)));
+        this->PumpAt(deadline + this->kPass);
+        ASSERT_FALSE(this->Window().WantsFrame());
+        ASSERT_TRUE(this->Window().ShowFrame(this->Frame(false)));
+        this->Window().RestUntilInput();
+        const Clock::TimePoint pressed = this->host.clock.Now() + std::chrono::seconds(60);
+        this->host.KeyAt(DIK_D, true, pressed);
+        const Clock::TimePoint resumed = this->Window().WaitUntil(deadline + 2 * this->kPass);
+        EXPECT_EQ(this->Window().Rests(), 1) << "no rest with the still picture on screen";
+        EXPECT_LE(resumed, pressed);
+        EXPECT_GE(resumed, pressed - milliseconds(50));
+    }
+}
+
 // After an overflow the keyboard is read from the host itself: a key pressed
 // through the host and held all along is held, one released meanwhile is
 // not, and the held one's release is heard (a backend whose ReadHostKeys read
@@ -453,7 +490,7 @@ REGISTER_TYPED_TEST_SUITE_P(
     AnOverflowLeavesNoKeyHeldThatIsUp, ASixtyHertzWindowPutsSixtyOfFourHundredFrames,
     ASkippedFramesChangesAreShownWithTheNext, APutSendsTheHostOnlyWhatChanged,
     BadFramesAndIconsAreRefused, ARestLastsUntilAnEventAndReturnsItsStamp,
-    AfterAnOverflowAKeyTheHostHoldsIsHeld, ARestEndsOnAnExposeOrACloseRequest,
-    TheFullScreenToggleReachesTheHostOncePerPressNeverTheGame);
+    ARestBeginsInAPassWhoseSkippedFrameChangedNothing, AfterAnOverflowAKeyTheHostHoldsIsHeld,
+    ARestEndsOnAnExposeOrACloseRequest, TheFullScreenToggleReachesTheHostOncePerPressNeverTheGame);
 
 } // namespace platform::testing
