@@ -208,7 +208,10 @@
                     ? await WebAssembly.instantiateStreaming(got.response, imports)
                     : await WebAssembly.instantiate(await got.response.arrayBuffer(), imports);
             } catch (error) {
-                fail("not a program this browser can run: " + error.message);
+                const unrunnable = error instanceof WebAssembly.CompileError ||
+                                   error instanceof WebAssembly.LinkError;
+                fail((unrunnable ? "not a program this browser can run (" : "cannot be read (") +
+                     error.message + ")");
                 return;
             }
             receive(made.instance, made.module);

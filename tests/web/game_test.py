@@ -604,6 +604,21 @@ class Game(unittest.TestCase):
         self.assertIn("stickgame stopped: its program could not run in this page", report)
         self.assertIn(self.server.url("stickgame.wasm") + ": file not found", report)
 
+    def test_a_page_with_a_damaged_program_reports_that_it_cannot_run(self):
+        folder = tempfile.mkdtemp(prefix="stickgame-damaged-site-")
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        for name in os.listdir(SITE):
+            shutil.copy(os.path.join(SITE, name), folder)
+        with open(os.path.join(folder, "stickgame.wasm"), "wb") as f:
+            f.write(b"\0asm\1\0\0\0 not the program's sections")
+        self.open(site=folder)
+        self.missing = ("stickgame.wasm",)  # its report on the console, as a missing one's
+        report = self.page.wait_for("!document.getElementById('error').hidden && "
+                                    "document.getElementById('error').innerText")
+        self.assertIn("stickgame stopped: its program could not run in this page", report)
+        self.assertIn(self.server.url("stickgame.wasm") + ": not a program this browser can run",
+                      report)
+
 
 if __name__ == "__main__":
     unittest.main()
