@@ -13,6 +13,12 @@
 //   stickgameFiles.offer(name, bytes)
 //       keeps `bytes` (a Uint8Array) as the file `name`, a replay file dropped
 //       on the page or picked (web/replay.js)
+//   stickgameFiles.fetchOnce(url)
+//       resolves to { url, response } (a success) or to a failure as read's;
+//       the page's own early request for `url` (index.html asks for the
+//       program and the atlas once its heading is painted) answers the first
+//       call for it, so that each is fetched once, and any later call
+//       fetches again. It never rejects.
 //   stickgameFiles.save(name, bytes)
 //       offers `bytes` as the download `name` (a Blob through an <a download>);
 //       returns { saved: true }, or { reason } in words
@@ -44,6 +50,28 @@
         offered.set(name, bytes);
     }
 
+    // The page's early request for `url`, taken (a later call fetches afresh).
+    function takeEarly(url) {
+        const early = globalThis.stickgameEarly;
+        if (!(early instanceof Map) || !early.has(url)) {
+            return fetch(url);
+        }
+        const asked = early.get(url);
+        early.delete(url);
+        return asked;
+    }
+
+    // Fetches `url`, the page's early request for it the first time.
+    async function fetchOnce(url) {
+        let response;
+        try {
+            response = await takeEarly(url);
+        } catch (error) {
+            return { url, kind: "failed", reason: "cannot be read (" + error.message + ")" };
+        }
+        return response.ok ? { url, response } : statusFailure(url, response);
+    }
+
     // Fetches `name` relative to the page (or takes the offered file of that
     // name) and checks its size.
     async function read(name, maxBytes) {
@@ -52,16 +80,11 @@
             return bytes.length > maxBytes ? tooLarge(name, bytes.length, maxBytes)
                                            : { url: name, bytes };
         }
-        const url = new URL(name, document.baseURI).href;
-        let response;
-        try {
-            response = await fetch(url);
-        } catch (error) {
-            return { url, kind: "failed", reason: "cannot be read (" + error.message + ")" };
+        const got = await fetchOnce(new URL(name, document.baseURI).href);
+        if (!got.response) {
+            return got;
         }
-        if (!response.ok) {
-            return statusFailure(url, response);
-        }
+        const { url, response } = got;
         const announced = Number(response.headers.get("Content-Length"));
         if (announced > maxBytes) {
             return tooLarge(url, announced, maxBytes);
@@ -97,5 +120,5 @@
         return { saved: true };
     }
 
-    globalThis.stickgameFiles = Object.freeze({ read, offer, save });
+    globalThis.stickgameFiles = Object.freeze({ read, fetchOnce, offer, save });
 })();

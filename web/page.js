@@ -21,6 +21,10 @@
 //       program uses (its WebAssembly and the atlas are asked for by the
 //       page itself once its heading is painted): the page's first paint
 //       waits for none of them.
+//   stickgamePage.instantiate(imports, receive)   the runtime's
+//       Module.instantiateWasm: makes the program from the page's one
+//       request for its .wasm (web/files.js, fetchOnce), so that no
+//       second request depends on the browser matching a preload
 //   stickgamePage.shown()   the game has put its first picture (the backend
 //       calls it): every file it needs has come, so the page registers the
 //       service worker (sw.js) that keeps the site for offline play and
@@ -129,8 +133,12 @@
         return typeof WebAssembly.validate === "function" && WebAssembly.validate(module);
     }
 
+    // The program's WebAssembly: beside its script, of the same name.
+    let programWasm = "";
+
     // Loads the program's script, or reports why it cannot.
     function start(src) {
+        programWasm = src.replace(/\.js$/, "") + ".wasm";
         const why = cannotRun();
         if (why !== "") {
             showError("stickgame", why);
@@ -160,8 +168,12 @@
     }
 
     // Asks for the program's script, after the page's scripts that only the
-    // program uses (its template "with-program"); they run in that order.
+    // program uses (its template "with-program"); they run in that order. Its
+    // WebAssembly and the atlas are asked for before, if the page has not yet.
     function load(src) {
+        if (typeof globalThis.stickgameAskEarly === "function") {
+            globalThis.stickgameAskEarly();
+        }
         const early = document.getElementById("with-program");
         const needed = early === null ? [] : [...early.content.querySelectorAll("script")];
         for (const source of needed.map((s) => s.getAttribute("src")).concat([src])) {
@@ -173,6 +185,38 @@
             });
             document.body.append(script);
         }
+    }
+
+    // Makes the program from the page's one request for its WebAssembly (the
+    // runtime's Module.instantiateWasm): compiled as it comes when the server
+    // says it is WebAssembly, else from its bytes; `receive` gets the
+    // instance. A failure is reported in words, naming the file.
+    function instantiate(imports, receive) {
+        const url = new URL(programWasm, document.baseURI).href;
+        const fail = (what) => showError("stickgame", "stickgame stopped: its program could not " +
+                                         "run in this page\n\n(" + url + ": " + what + ")");
+        globalThis.stickgameFiles.fetchOnce(url).then(async (got) => {
+            if (!got.response) {
+                fail(got.reason);
+                return;
+            }
+            const type = got.response.headers.get("Content-Type") || "";
+            let made;
+            try {
+                made = type.split(";")[0].trim() === "application/wasm" &&
+                        typeof WebAssembly.instantiateStreaming === "function"
+                    ? await WebAssembly.instantiateStreaming(got.response, imports)
+                    : await WebAssembly.instantiate(await got.response.arrayBuffer(), imports);
+            } catch (error) {
+                const unrunnable = error instanceof WebAssembly.CompileError ||
+                                   error instanceof WebAssembly.LinkError;
+                fail((unrunnable ? "not a program this browser can run (" : "cannot be read (") +
+                     error.message + ")");
+                return;
+            }
+            receive(made.instance, made.module);
+        });
+        return {}; // the exports come through `receive`
     }
 
     // Registers the service worker that caches the site for offline play.
@@ -219,5 +263,5 @@
     offerFullscreen();
     canvas.focus({ focusVisible: false }); // the game has the keys from the start, unringed
     globalThis.stickgamePage = Object.freeze({ canvas, showError, showMessage, start,
-                                               shown: keepForOffline });
+                                               instantiate, shown: keepForOffline });
 })();

@@ -488,7 +488,7 @@ class Game(unittest.TestCase):
         # The atlas and the program's WebAssembly asked for by the page, not
         # once the program runs.
         self.assertEqual(asked, [["stickgame.js", "script", True],
-                                 ["stickgame.wasm", "link", True], ["stick.bmp", "link", True]])
+                                 ["stickgame.wasm", "fetch", True], ["stick.bmp", "fetch", True]])
 
     def test_the_first_visit_fetches_each_file_once(self):
         # A server that lets the browser keep what it sends (and asks it to
@@ -602,7 +602,22 @@ class Game(unittest.TestCase):
         report = self.page.wait_for("!document.getElementById('error').hidden && "
                                     "document.getElementById('error').innerText")
         self.assertIn("stickgame stopped: its program could not run in this page", report)
-        self.assertIn("fetching of the wasm failed", report)
+        self.assertIn(self.server.url("stickgame.wasm") + ": file not found", report)
+
+    def test_a_page_with_a_damaged_program_reports_that_it_cannot_run(self):
+        folder = tempfile.mkdtemp(prefix="stickgame-damaged-site-")
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        for name in os.listdir(SITE):
+            shutil.copy(os.path.join(SITE, name), folder)
+        with open(os.path.join(folder, "stickgame.wasm"), "wb") as f:
+            f.write(b"\0asm\1\0\0\0 not the program's sections")
+        self.open(site=folder)
+        self.missing = ("stickgame.wasm",)  # its report on the console, as a missing one's
+        report = self.page.wait_for("!document.getElementById('error').hidden && "
+                                    "document.getElementById('error').innerText")
+        self.assertIn("stickgame stopped: its program could not run in this page", report)
+        self.assertIn(self.server.url("stickgame.wasm") + ": not a program this browser can run",
+                      report)
 
 
 if __name__ == "__main__":

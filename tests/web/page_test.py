@@ -43,11 +43,11 @@ class Page(unittest.TestCase):
         with open(index) as f:
             page = f.read()
         start = '<script>stickgamePage.start("stickgame.js");</script>\n'
-        if start not in page:
-            raise RuntimeError("index.html no longer loads stickgame.js as this test expects")
-        preloads = [line + "\n" for line in page.split("\n") if 'rel="preload"' in line]
-        for line in [start] + preloads:
-            page = page.replace(line, "")
+        early = '["stickgame.wasm", "stick.bmp"].map('
+        for line in (start, early):
+            if line not in page:
+                raise RuntimeError("index.html no longer asks for %r as this test expects" % line)
+        page = page.replace(start, "").replace(early, "[].map(")
         with open(index, "w") as f:
             f.write(page)
         cls.server = StaticServer(cls.folder)
