@@ -321,7 +321,19 @@ def still_figures(seconds):
     print("load average %.1f" % os.getloadavg()[0])
 
 
+def check_arguments():
+    """Prints the usage for --help, and a sentence for a site folder that is
+    not there; exits in both cases."""
+    if sys.argv[1:2] in (["--help"], ["-h"]):
+        print(__doc__.strip())
+        sys.exit(0)
+    if not os.path.isfile(os.path.join(SITE, "index.html")):
+        sys.exit("measure.py: %s is not a built site (no index.html in it); build it with "
+                 "scripts/build-web.sh, or run measure.py --help" % SITE)
+
+
 def main():
+    check_arguments()
     if ONLY_STILL:
         still_figures(float(ARGS[1]) if len(ARGS) > 1 else 10.0)
         return
