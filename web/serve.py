@@ -312,11 +312,14 @@ class SiteServer(socketserver.ThreadingTCPServer):
         self.idle_seconds = idle_seconds
         super().__init__((HOST, port), SiteHandler)
 
+    stopping = False  # set once Ctrl+C came: connections still open end quietly
+
     def handle_error(self, request, client_address):
         """A connection the other end dropped, reset or left silent ends
-        without a word; any other fault is one line, never a traceback."""
+        without a word, and so does one cut by the server stopping; any other
+        fault is one line, never a traceback."""
         error = sys.exc_info()[1]
-        if not isinstance(error, (ConnectionError, TimeoutError)):
+        if not self.stopping and not isinstance(error, (ConnectionError, TimeoutError)):
             print("could not answer a request from %s: %s" % (client_address[0], error),
                   file=sys.stderr)
 
@@ -403,6 +406,7 @@ def serve(folder, port):
         try:
             server.serve_forever()
         except KeyboardInterrupt:
+            server.stopping = True
             if sys.stdout.isatty():
                 print()  # the prompt starts on a line of its own, not after ^C
 
