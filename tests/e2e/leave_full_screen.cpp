@@ -7,38 +7,15 @@
 // an X error; each failure says why on stderr.
 #include <X11/Xlib.h>
 
-#include <cerrno>
+#include "x_window_tool.h"
+
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
 
 constexpr long kRemove = 0;    // _NET_WM_STATE_REMOVE
 constexpr long kFromPager = 2; // the source indication of a pager
-
-// The first X error seen, if any; reported after XSync.
-char g_x_error[256];
-
-// Notes an X protocol error instead of Xlib's default of ending the program.
-int NoteXError(Display* display, XErrorEvent* error) {
-    char text[160];
-    XGetErrorText(display, error->error_code, text, sizeof text);
-    std::snprintf(g_x_error, sizeof g_x_error, "%s (request %d)", text, error->request_code);
-    return 0;
-}
-
-// Reads a window id given in decimal or 0x hex; false if it is not one.
-bool ParseWindow(const char* text, Window& window) {
-    errno = 0;
-    char* end = nullptr;
-    const unsigned long long value = std::strtoull(text, &end, 0);
-    if (errno != 0 || end == text || *end != '\0' || value == 0 || value > 0x1FFFFFFFu) {
-        return false;
-    }
-    window = static_cast<Window>(value);
-    return true;
-}
 
 // Sends the root the request to take `window` out of full screen.
 bool SendRemove(Display* display, Window window) {
@@ -57,23 +34,19 @@ bool SendRemove(Display* display, Window window) {
 }
 
 int Run(Window window) {
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = x_window_tool::OpenDisplay("leave_full_screen");
     if (display == nullptr) {
-        const char* name = std::getenv("DISPLAY");
-        std::fprintf(stderr, "leave_full_screen: cannot open display '%s'\n",
-                     name ? name : "(unset)");
         return 2;
     }
-    XSetErrorHandler(NoteXError);
     int code = 0;
     if (!SendRemove(display, window)) {
         std::fprintf(stderr, "leave_full_screen: XSendEvent for window 0x%lx failed\n", window);
         code = 2;
     }
     XSync(display, False);
-    if (code == 0 && g_x_error[0] != '\0') {
+    if (code == 0 && x_window_tool::LastXError()[0] != '\0') {
         std::fprintf(stderr, "leave_full_screen: X error for window 0x%lx: %s\n", window,
-                     g_x_error);
+                     x_window_tool::LastXError());
         code = 2;
     }
     XCloseDisplay(display);
@@ -84,7 +57,7 @@ int Run(Window window) {
 
 int main(int argc, char** argv) {
     Window window = 0;
-    if (argc != 2 || !ParseWindow(argv[1], window)) {
+    if (argc != 2 || !x_window_tool::ParseWindow(argv[1], window)) {
         std::fprintf(stderr, "usage: leave_full_screen WINDOW-ID (decimal or 0x hex), got '%s'\n",
                      argc >= 2 ? argv[1] : "");
         return 2;

@@ -11,35 +11,12 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
-#include <cerrno>
+#include "x_window_tool.h"
+
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
-
-// The first X error seen, if any; reported after XSync.
-char g_x_error[256];
-
-// Notes an X protocol error instead of Xlib's default of ending the program.
-int NoteXError(Display* display, XErrorEvent* error) {
-    char text[160];
-    XGetErrorText(display, error->error_code, text, sizeof text);
-    std::snprintf(g_x_error, sizeof g_x_error, "%s (request %d)", text, error->request_code);
-    return 0;
-}
-
-// Reads a window id given in decimal or 0x hex; false if it is not one.
-bool ParseWindow(const char* text, Window& window) {
-    errno = 0;
-    char* end = nullptr;
-    const unsigned long long value = std::strtoull(text, &end, 0);
-    if (errno != 0 || end == text || *end != '\0' || value == 0 || value > 0x1FFFFFFFu) {
-        return false;
-    }
-    window = static_cast<Window>(value);
-    return true;
-}
 
 // True when `window` lists WM_DELETE_WINDOW in its WM_PROTOCOLS.
 bool TakesDelete(Display* display, Window window, Atom deleteWindow) {
@@ -71,20 +48,17 @@ bool SendDelete(Display* display, Window window, Atom protocols, Atom deleteWind
 
 // Opens the display, checks the window and sends the request.
 int Run(Window window) {
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = x_window_tool::OpenDisplay("send_close");
     if (display == nullptr) {
-        const char* name = std::getenv("DISPLAY");
-        std::fprintf(stderr, "send_close: cannot open display '%s'\n", name ? name : "(unset)");
         return 2;
     }
-    XSetErrorHandler(NoteXError);
     const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
     const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
     int code = 0;
     if (!TakesDelete(display, window, deleteWindow)) {
-        if (g_x_error[0] != '\0') {
+        if (x_window_tool::LastXError()[0] != '\0') {
             std::fprintf(stderr, "send_close: cannot read WM_PROTOCOLS of window 0x%lx: %s\n",
-                         window, g_x_error);
+                         window, x_window_tool::LastXError());
             code = 2;
         } else {
             std::fprintf(stderr, "send_close: window 0x%lx does not take WM_DELETE_WINDOW\n",
@@ -96,8 +70,9 @@ int Run(Window window) {
         code = 2;
     }
     XSync(display, False);
-    if (code == 0 && g_x_error[0] != '\0') {
-        std::fprintf(stderr, "send_close: X error for window 0x%lx: %s\n", window, g_x_error);
+    if (code == 0 && x_window_tool::LastXError()[0] != '\0') {
+        std::fprintf(stderr, "send_close: X error for window 0x%lx: %s\n", window,
+                     x_window_tool::LastXError());
         code = 2;
     }
     XCloseDisplay(display);
@@ -108,7 +83,7 @@ int Run(Window window) {
 
 int main(int argc, char** argv) {
     Window window = 0;
-    if (argc != 2 || !ParseWindow(argv[1], window)) {
+    if (argc != 2 || !x_window_tool::ParseWindow(argv[1], window)) {
         std::fprintf(stderr, "usage: send_close WINDOW-ID (decimal or 0x hex), got '%s'\n",
                      argc >= 2 ? argv[1] : "");
         return 2;
