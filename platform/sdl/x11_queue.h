@@ -35,6 +35,12 @@ class X11Queue {
     // poll the connection: asking Xlib costs two reads of the socket.
     void Touched() { touched_ = true; }
 
+    // Before a wait on Fd(): whether Xlib holds an event it has read already
+    // (the wait must then not block); if not, Xlib's requests are sent.
+    bool Queued();
+    // The connection's descriptor.
+    int Fd() const;
+
     // Blocks up to `timeoutMs` (-1: no limit; 0: the pump's look, one poll
     // and no read when nothing is new) until an event is waiting
     // (already read from the connection, or on it), a signal comes, or one of
