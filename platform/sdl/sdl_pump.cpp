@@ -54,8 +54,8 @@ bool SdlDriver::TakeStop() {
 
 // Whether the X connections are worth a look: they were last looked at a
 // millisecond ago or more. The passes due at one wake run back to back
-// within a millisecond and share one look; whatever arrives while they run
-// wakes the next wait at once.
+// within a millisecond and share one look (after a wait, the wait's);
+// whatever arrives while they run wakes the next wait at once.
 bool SdlDriver::LookDue() {
     const Clock::TimePoint now = clock_.Now();
     if (now - lastLook_ < std::chrono::milliseconds(1)) {
@@ -257,6 +257,8 @@ WaitEnd SdlDriver::WaitOnX11(const HostWait& wait, int timeout, bool whole) {
     const bool event = queued || (ready > 0 && (fds[0].revents & POLLIN) != 0);
     const bool keys = (fds[2].revents & POLLIN) != 0;
     const bool pads = watch_.Take(std::span(fds.data() + 3, count - 3));
+    // The wait looked at both connections: the passes it lets run need not.
+    lastLook_ = clock_.Now();
     if (keys) {
         TakeKeys();
     }

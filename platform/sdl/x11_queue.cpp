@@ -35,14 +35,17 @@ bool X11Queue::Attach(SDL_Window* window) {
 // Events Xlib has read count at once (a wait must not block then); else
 // what Xlib holds is sent, and the connection is what to wait on.
 bool X11Queue::Queued() {
-    if (!touched_) {
+    if (!touched_ && !roundTripped_) {
         return false;
     }
     if (XEventsQueued(Dpy(display_), QueuedAlready) > 0) {
         return true;
     }
-    XFlush(Dpy(display_));
+    if (touched_) {
+        XFlush(Dpy(display_)); // which also reads the socket, twice
+    }
     touched_ = false;
+    roundTripped_ = false;
     return false;
 }
 
