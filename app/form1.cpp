@@ -38,6 +38,7 @@ void Form1::Form_Load() {
     started_ = true;
     int64_t passes = 0;
     Remember(*world_, *passStart_);
+    passStartKnown_ = true;
     while (world_->Running) {
         Physics(*world_);
         Controlme(*world_);
@@ -51,13 +52,17 @@ void Form1::Form_Load() {
             Form_Unload();
         }
         // The world as this pass left it is the next one's start: copied
-        // only when it changed.
-        if (AtRest(*passStart_, *world_)) {
+        // only when it changed, and not while a key is held, when neither
+        // this pass nor the next can be at rest.
+        if (KeyHeld(*world_)) {
+            passStartKnown_ = false;
+        } else if (passStartKnown_ && AtRest(*passStart_, *world_)) {
             if (watch_ == nullptr || watch_->AllowsRests()) {
                 window_->RestUntilInput();
             }
         } else {
             Remember(*world_, *passStart_);
+            passStartKnown_ = true;
         }
         if (passHook_) {
             passHook_(++passes);

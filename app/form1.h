@@ -136,6 +136,7 @@ class Form1 final : public platform::DirectXEvent8 {
     SystemClock clock_;
     std::unique_ptr<game::World> world_;
     std::unique_ptr<game::World> passStart_; // the world as the pass found it
+    bool passStartKnown_ = false;            // passStart_ is the last pass's world
     DirectXObjects dx_;
     std::function<void(int64_t)> passHook_;
     PassWatch* watch_ = nullptr;

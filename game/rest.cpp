@@ -14,8 +14,9 @@ template <typename Table> bool SameTable(const Table& a, const Table& b) {
     return std::memcmp(a.data(), b.data(), sizeof(*a.data()) * Table::kSize) == 0;
 }
 
-// Whether any key is down.
-bool AnyKeyHeld(const World& world) {
+} // namespace
+
+bool KeyHeld(const World& world) {
     for (int32_t k = 0; k < kKeyCodes; ++k) {
         if (world.KeyDown[k]) {
             return true;
@@ -24,13 +25,11 @@ bool AnyKeyHeld(const World& world) {
     return false;
 }
 
-} // namespace
-
 bool AtRest(const World& before, const World& after) {
     return before.EntityCount == after.EntityCount && before.VertexCursor == after.VertexCursor &&
            before.Running == after.Running && SameTable(before.Entities, after.Entities) &&
            SameTable(before.Vertices, after.Vertices) && SameTable(before.KeyDown, after.KeyDown) &&
-           !AnyKeyHeld(after);
+           !KeyHeld(after);
 }
 
 // A byte copy, so that the padding inside an entity is copied too and only

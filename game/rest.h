@@ -14,6 +14,10 @@ namespace game {
 // at its start, table for table and bit for bit, with no key held.
 bool AtRest(const World& before, const World& after);
 
+// Whether any key is down: no pass is at rest then, nor the pass after the
+// keys go up (its keys differ from the pass before).
+bool KeyHeld(const World& world);
+
 // Makes `copy` the same world as `world`, for the next AtRest.
 void Remember(const World& world, World& copy);
 

@@ -65,6 +65,7 @@ ControllerWatch::~ControllerWatch() {
 }
 
 bool ControllerWatch::Start(std::string& error) {
+    ++changes_;
     folderFd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (folderFd_ < 0) {
         error = std::string("inotify_init1 failed: ") + std::strerror(errno);
@@ -102,6 +103,7 @@ void ControllerWatch::Follow(int32_t slot, const char* path) {
     int fd = -1;
     if (path != nullptr && std::strncmp(path, events.c_str(), events.size()) == 0) {
         fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ++changes_;
     }
     const auto at = static_cast<size_t>(slot);
     devices_[at] = fd;
@@ -117,6 +119,7 @@ void ControllerWatch::Forget(int32_t slot) {
     if (devices_[at] >= 0) {
         close(devices_[at]);
         devices_[at] = -1;
+        ++changes_;
     }
     if (looked_[at]) {
         looked_[at] = false;
@@ -177,6 +180,7 @@ bool ControllerWatch::DrainDevice(int32_t slot) {
     }
     close(devices_[at]);
     devices_[at] = -1;
+    ++changes_;
     return false;
 }
 

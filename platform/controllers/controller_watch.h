@@ -62,6 +62,10 @@ class ControllerWatch {
     // kMaxFds; returns how many.
     size_t AddTo(std::span<pollfd> fds) const;
 
+    // Counts the descriptors opened and closed: when it has not moved, what
+    // AddTo writes names the same open files as before.
+    uint64_t Changes() const { return changes_; }
+
     // After a wait on what AddTo wrote: reads and drops what the ready ones
     // hold. True when anything came, so that SDL should be pumped. A device
     // that has gone is no longer waited on (SDL reports it gone).
@@ -79,6 +83,7 @@ class ControllerWatch {
     std::array<int, WindowCore::kMaxControllers> devices_;   // -1: none followed
     std::array<bool, WindowCore::kMaxControllers> looked_{}; // slots that need looks
     int32_t unfollowed_ = 0;
+    uint64_t changes_ = 0;
 };
 
 } // namespace platform

@@ -34,7 +34,9 @@ Direct3DDevice8::Direct3DDevice8(DeviceWindow& window, int32_t width, int32_t he
     }
 }
 
-Direct3DDevice8::~Direct3DDevice8() = default;
+Direct3DDevice8::~Direct3DDevice8() {
+    Forget();
+}
 
 HRESULT Direct3DDevice8::SetVertexShader(uint32_t fvf) {
     if (fvf != kTransformedVertexFormat) {
@@ -93,7 +95,8 @@ HRESULT Direct3DDevice8::Clear(uint32_t count, const D3DRECT* rects, uint32_t fl
     }
     if (count == 0) {
         Forget(); // the whole target is overwritten: nothing before matters
-        return Record(Command{true, color, D3DRECT{0, 0, width_, height_}, {}, nullptr, 0, 0});
+        return Record(
+            Command{true, color, D3DRECT{0, 0, width_, height_}, {}, nullptr, nullptr, 0, 0});
     }
     for (uint32_t i = 0; i < count; ++i) {
         const D3DRECT clamped{
@@ -102,7 +105,7 @@ HRESULT Direct3DDevice8::Clear(uint32_t count, const D3DRECT* rects, uint32_t fl
         if (clamped.x2 <= clamped.x1 || clamped.y2 <= clamped.y1) {
             continue;
         }
-        const HRESULT result = Record(Command{true, color, clamped, {}, nullptr, 0, 0});
+        const HRESULT result = Record(Command{true, color, clamped, {}, nullptr, nullptr, 0, 0});
         if (Failed(result)) {
             return result;
         }
@@ -132,19 +135,21 @@ HRESULT Direct3DDevice8::DrawPrimitive(int32_t type, uint32_t start, uint32_t co
         (texture_ != nullptr && raster::FindTextureProblem(view) != nullptr)) {
         return D3DERR_INVALIDCALL;
     }
-    const Command draw{false, 0, {}, state_, texture_, 0, static_cast<int32_t>(count)};
-    const raster::Vertex* vertices = stream_->Vertices() + start;
+    const Command draw{false, 0, {}, state_, texture_, stream_, start, static_cast<int32_t>(count)};
     const size_t vertexCount = 3 * static_cast<size_t>(count);
     if (!RoomFor(vertexCount)) {
         const HRESULT result = DrawRecorded();
         if (Failed(result) || !RoomFor(vertexCount)) { // too big to record
-            return Failed(result) ? result : Execute(draw, vertices, WholeTarget());
+            return Failed(result) ? result : Execute(draw, VerticesOf(draw), WholeTarget());
         }
     }
-    Command recorded = draw;
-    recorded.firstVertex = recorded_.size();
-    recorded_.insert(recorded_.end(), vertices, vertices + vertexCount);
-    commands_.push_back(recorded);
+    if (referred_ != stream_) {
+        CopyReferred(); // draws refer to one buffer at most
+        referred_ = stream_;
+        referred_->SetReader(this);
+    }
+    recordedVertices_ += vertexCount;
+    commands_.push_back(draw);
     return D3D_OK;
 }
 
@@ -188,7 +193,7 @@ HRESULT Direct3DDevice8::Present(const D3DRECT* source, const D3DRECT* dest, Dev
 // Whether `vertices` more, and one more command, fit what is recorded.
 bool Direct3DDevice8::RoomFor(size_t vertices) const {
     return commands_.size() < kMaxRecordedCommands &&
-           recorded_.size() + vertices <= kMaxRecordedVertices;
+           recordedVertices_ + vertices <= kMaxRecordedVertices;
 }
 
 // Records a clear, drawing what is recorded first when there is no room.
@@ -234,7 +239,7 @@ HRESULT Direct3DDevice8::Execute(const Command& command, const raster::Vertex* v
 HRESULT Direct3DDevice8::ExecuteRecorded(const raster::Rect& area) {
     HRESULT result = D3D_OK;
     for (const Command& command : commands_) {
-        const HRESULT step = Execute(command, recorded_.data() + command.firstVertex, area);
+        const HRESULT step = Execute(command, VerticesOf(command), area);
         if (Failed(step) && Succeeded(result)) {
             result = step;
         }
@@ -262,8 +267,7 @@ HRESULT Direct3DDevice8::DrawFrame() {
     const bool changed = area.x1 < area.x2 && area.y1 < area.y2;
     drawnArea_ = changed ? FrameRect{area.x1, area.y1, area.x2, area.y2} : FrameRect{};
     const HRESULT result = changed ? ExecuteRecorded(area) : D3D_OK;
-    lastCommands_ = commands_; // within reserved capacity: no allocation
-    lastVertices_ = recorded_;
+    KeepAsLastFrame();
     lastValid_ = Succeeded(result);
     Forget();
     return result;
@@ -323,7 +327,7 @@ raster::Rect Direct3DDevice8::ChangedArea() const {
         const Command& command = commands_[i];
         for (int32_t t = 0; !command.clear && t < command.triangles; ++t) {
             const size_t offset = 3 * static_cast<size_t>(t);
-            const raster::Vertex* now = recorded_.data() + command.firstVertex + offset;
+            const raster::Vertex* now = VerticesOf(command) + offset;
             const raster::Vertex* before =
                 lastVertices_.data() + lastCommands_[i].firstVertex + offset;
             // Bit for bit on purpose: Vertex has no padding, and any change of bits
@@ -345,6 +349,58 @@ raster::Rect Direct3DDevice8::WholeTarget() const {
 void Direct3DDevice8::Forget() {
     commands_.clear();
     recorded_.clear();
+    recordedVertices_ = 0;
+    if (referred_ != nullptr) {
+        referred_->DropReader(this);
+        referred_ = nullptr;
+    }
+}
+
+// The buffer the draws refer to is about to change or go: they take copies.
+void Direct3DDevice8::BeforeChange(const Direct3DVertexBuffer8& buffer) {
+    if (&buffer == referred_) {
+        CopyReferred();
+    }
+}
+
+// Copies the vertices the recorded draws refer to into recorded_ (room was
+// kept for them when they were recorded: no allocation).
+void Direct3DDevice8::CopyReferred() {
+    if (referred_ == nullptr) {
+        return;
+    }
+    for (Command& command : commands_) {
+        if (command.source != nullptr) {
+            const raster::Vertex* vertices = VerticesOf(command);
+            command.firstVertex = recorded_.size();
+            command.source = nullptr;
+            recorded_.insert(recorded_.end(), vertices,
+                             vertices + 3 * static_cast<size_t>(command.triangles));
+        }
+    }
+    referred_->DropReader(this);
+    referred_ = nullptr;
+}
+
+const raster::Vertex* Direct3DDevice8::VerticesOf(const Command& command) const {
+    return (command.source != nullptr ? command.source->Vertices() : recorded_.data()) +
+           command.firstVertex;
+}
+
+// Keeps the commands just drawn, with copies of their vertices, as the last
+// frame's (within reserved capacity: no allocation).
+void Direct3DDevice8::KeepAsLastFrame() {
+    lastCommands_ = commands_;
+    lastVertices_.clear();
+    for (Command& command : lastCommands_) {
+        if (!command.clear) {
+            const raster::Vertex* vertices = VerticesOf(command);
+            command.firstVertex = lastVertices_.size();
+            command.source = nullptr;
+            lastVertices_.insert(lastVertices_.end(), vertices,
+                                 vertices + 3 * static_cast<size_t>(command.triangles));
+        }
+    }
 }
 
 } // namespace platform

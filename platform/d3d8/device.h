@@ -8,13 +8,13 @@
 // asks for something this device cannot do finds out at once.
 //
 // Drawing on demand: Clear and DrawPrimitive are checked at once but only
-// recorded (the vertices drawn are copied, so the program may refill its
-// buffer at once); Present asks the window whether the frame would be seen —
-// a window shows at most one frame per display refresh — and only then
-// rasterizes what was recorded. A loop paced at 400 passes a second on a
-// 60 Hz display so draws about one frame in seven, with the same pixels as if
-// it drew them all. A full-target Clear makes everything recorded before it
-// moot, so recording never outgrows a frame; if it would, what is recorded is
+// recorded (a draw refers to its vertices in the buffer, and copies them
+// only when the program refills or drops the buffer before they are drawn:
+// most passes' draws are never drawn, so never copied); Present asks the window whether the frame
+// would be seen — a window shows at most one frame per display refresh — and only then rasterizes
+// what was recorded. A loop paced at 400 passes a second on a 60 Hz display so draws about one
+// frame in seven, with the same pixels as if it drew them all. A full-target Clear makes everything
+// recorded before it moot, so recording never outgrows a frame; if it would, what is recorded is
 // drawn there and then.
 //
 // Drawing what changed: the device keeps the last frame it drew and the
@@ -42,6 +42,7 @@
 #pragma once
 
 #include "platform/d3d8/constants.h"
+#include "platform/d3d8/vertex_buffer.h"
 #include "platform/pace/pacer.h"
 #include "platform/raster/raster.h"
 #include "platform/system/clock.h"
@@ -55,7 +56,6 @@
 namespace platform {
 
 class Direct3DTexture8;
-class Direct3DVertexBuffer8;
 
 // Loop passes per second that Present holds a paced program to.
 constexpr int32_t kPresentRate = 400;
@@ -81,7 +81,7 @@ struct D3DRECT {
     int32_t x1, y1, x2, y2;
 };
 
-class Direct3DDevice8 {
+class Direct3DDevice8 final : private VertexBufferReader {
   public:
     // Made by Direct3D8::CreateDevice, which has checked its arguments.
     // `clock` (which must outlive the device) is what Present paces on when
@@ -145,9 +145,17 @@ class Direct3DDevice8 {
         D3DRECT rect;        // a clear's rectangle, clamped to the target
         raster::State state; // a draw's state and texture when it was recorded
         const Direct3DTexture8* texture;
-        size_t firstVertex; // a draw's vertices in recorded_
+        // A draw's vertices: from firstVertex of `source`, or of recorded_
+        // when `source` is null.
+        const Direct3DVertexBuffer8* source;
+        size_t firstVertex;
         int32_t triangles;
     };
+
+    void BeforeChange(const Direct3DVertexBuffer8& buffer) override;
+    const raster::Vertex* VerticesOf(const Command& command) const;
+    void CopyReferred();
+    void KeepAsLastFrame();
 
     bool RoomFor(size_t vertices) const;
     HRESULT Record(const Command& command);
@@ -169,7 +177,9 @@ class Direct3DDevice8 {
     int32_t swapEffect_;
     std::vector<Command> commands_;
     std::vector<raster::Vertex> recorded_;
-    std::vector<Command> lastCommands_; // what drew the picture, when lastValid_
+    size_t recordedVertices_ = 0;               // referred to and copied
+    Direct3DVertexBuffer8* referred_ = nullptr; // the buffer draws refer to, if any
+    std::vector<Command> lastCommands_;         // what drew the picture, when lastValid_
     std::vector<raster::Vertex> lastVertices_;
     bool lastValid_ = false;
     raster::State state_;

@@ -24,12 +24,32 @@ Direct3DVertexBuffer8::Direct3DVertexBuffer8(uint32_t length, uint32_t usage, ui
     : length_(length), usage_(usage), fvf_(fvf), pool_(pool),
       storage_((length + sizeof(raster::Vertex) - 1) / sizeof(raster::Vertex)) {}
 
+Direct3DVertexBuffer8::~Direct3DVertexBuffer8() {
+    SetReader(nullptr);
+}
+
+void Direct3DVertexBuffer8::SetReader(VertexBufferReader* reader) {
+    if (reader_ != nullptr && reader_ != reader) {
+        VertexBufferReader* told = reader_;
+        reader_ = nullptr;
+        told->BeforeChange(*this);
+    }
+    reader_ = reader;
+}
+
+void Direct3DVertexBuffer8::DropReader(const VertexBufferReader* reader) {
+    if (reader_ == reader) {
+        reader_ = nullptr;
+    }
+}
+
 HRESULT Direct3DVertexBuffer8::Fill(uint32_t offset, uint32_t size, const void* source) {
     const uint64_t end = uint64_t{offset} + size;
     if (end > length_ || (source == nullptr && size != 0)) {
         return D3DERR_INVALIDCALL;
     }
     if (size != 0) {
+        SetReader(nullptr);
         std::memcpy(reinterpret_cast<unsigned char*>(storage_.data()) + offset, source, size);
     }
     return D3D_OK;

@@ -54,8 +54,8 @@ bool SdlDriver::TakeStop() {
 
 // Whether the X connections are worth a look: they were last looked at a
 // millisecond ago or more. The passes due at one wake run back to back
-// within a millisecond and share one look; whatever arrives while they run
-// wakes the next wait at once.
+// within a millisecond and share one look (after a wait, the wait's);
+// whatever arrives while they run wakes the next wait at once.
 bool SdlDriver::LookDue() {
     const Clock::TimePoint now = clock_.Now();
     if (now - lastLook_ < std::chrono::milliseconds(1)) {
@@ -244,13 +244,21 @@ WaitEnd SdlDriver::WaitForHost(const HostWait& wait) {
 // The wait on the X connections, the stop signals' pipe and the
 // controllers' watch, `timeout` milliseconds at most (-1: no limit).
 WaitEnd SdlDriver::WaitOnX11(const HostWait& wait, int timeout, bool whole) {
-    std::array<pollfd, 2 + ControllerWatch::kMaxFds> others{};
-    others[0] = pollfd{StopWakeFd(), POLLIN, 0};
-    others[1] = pollfd{keys_.Fd(), POLLIN, 0};
-    const size_t count = 2 + watch_.AddTo(std::span(others).subspan(2));
-    const bool event = x11_.Wait(timeout, std::span(others.data(), count));
-    const bool keys = (others[1].revents & POLLIN) != 0;
-    const bool pads = watch_.Take(std::span(others.data() + 2, count - 2));
+    std::array<pollfd, 3 + ControllerWatch::kMaxFds> fds{};
+    fds[0] = pollfd{x11_.Fd(), POLLIN, 0};
+    fds[1] = pollfd{StopWakeFd(), POLLIN, 0};
+    fds[2] = pollfd{keys_.Fd(), POLLIN, 0};
+    const size_t count = 3 + watch_.AddTo(std::span(fds).subspan(3));
+    const bool queued = x11_.Queued();
+    // The window's own descriptors stay the same while it is open; only the
+    // controllers' come and go.
+    const int ready =
+        fdWait_.Wait(std::span(fds.data(), count), watch_.Changes(), queued ? 0 : timeout);
+    const bool event = queued || (ready > 0 && (fds[0].revents & POLLIN) != 0);
+    const bool keys = (fds[2].revents & POLLIN) != 0;
+    const bool pads = watch_.Take(std::span(fds.data() + 3, count - 3));
+    // The wait looked at both connections: the passes it lets run need not.
+    lastLook_ = clock_.Now();
     if (keys) {
         TakeKeys();
     }

@@ -200,10 +200,11 @@ HostPut SdlDriver::PutFrame(const FrameView& frame, const FramePut& put) {
         const PixelRect& rect = out.rects[i];
         sent[i] = SDL_Rect{rect.x, rect.y, rect.width, rect.height};
     }
-    x11_.Touched();
     if (SDL_UpdateWindowSurfaceRects(window_, sent.data(), out.count) != 0) {
+        x11_.Touched();
         return HostRefusal{WindowProblem::kHostRefused, SdlFailure("SDL_UpdateWindowSurfaceRects")};
     }
+    x11_.RoundTripped();
     EndOnX11Refusal();
     // Counted from what SDL was handed, so the tests see what the display got.
     rectsSent_ += out.count;

@@ -58,6 +58,7 @@
 
 #include "platform/controllers/controller_watch.h"
 #include "platform/controllers/sdl_controllers.h"
+#include "platform/desktop/fd_wait.h"
 #include "platform/letterbox/letterbox_scaler.h"
 #include "platform/sdl/x11_full_screen.h"
 #include "platform/sdl/x11_keys.h"
@@ -121,6 +122,7 @@ class SdlDriver final : public HostDriver {
     bool onX11_ = false;
     bool watching_ = false; // the watch runs (on X11)
     X11Queue x11_;
+    FdWait fdWait_;         // on X11, the wait on the connections and the controllers
     X11Keys keys_;          // on X11, the window's keys
     X11FullScreen wmState_; // on X11, the window manager's full screen
     ControllerWatch watch_; // before controllers_, which tell it what they close

@@ -32,24 +32,34 @@ bool X11Queue::Attach(SDL_Window* window) {
     return display_ != nullptr;
 }
 
-// Events Xlib has read count at once (the others are still looked at);
-// else poll the connection.
-bool X11Queue::Wait(int32_t timeoutMs, std::span<pollfd> others) {
-    bool queued = false;
-    if (touched_) {
-        queued = XEventsQueued(Dpy(display_), QueuedAlready) > 0;
-        if (queued) {
-            timeoutMs = 0;
-        } else {
-            XFlush(Dpy(display_));
-            touched_ = false;
-        }
+// Events Xlib has read count at once (a wait must not block then); else
+// what Xlib holds is sent, and the connection is what to wait on.
+bool X11Queue::Queued() {
+    if (!touched_ && !roundTripped_) {
+        return false;
     }
+    if (XEventsQueued(Dpy(display_), QueuedAlready) > 0) {
+        return true;
+    }
+    if (touched_) {
+        XFlush(Dpy(display_)); // which also reads the socket, twice
+    }
+    touched_ = false;
+    roundTripped_ = false;
+    return false;
+}
+
+int X11Queue::Fd() const {
+    return ConnectionNumber(Dpy(display_));
+}
+
+bool X11Queue::Wait(int32_t timeoutMs, std::span<pollfd> others) {
+    const bool queued = Queued();
     std::array<pollfd, 1 + kMaxOthers> fds{};
-    fds[0] = pollfd{ConnectionNumber(Dpy(display_)), POLLIN, 0};
+    fds[0] = pollfd{Fd(), POLLIN, 0};
     const size_t count = std::min(others.size(), kMaxOthers);
     std::copy_n(others.begin(), count, fds.begin() + 1);
-    const int ready = poll(fds.data(), 1 + count, timeoutMs);
+    const int ready = poll(fds.data(), 1 + count, queued ? 0 : timeoutMs);
     std::copy_n(fds.begin() + 1, count, others.begin());
     return queued || (ready > 0 && (fds[0].revents & POLLIN) != 0);
 }

@@ -34,6 +34,16 @@ class X11Queue {
     // yet sent, which the next Wait looks for. Otherwise those only
     // poll the connection: asking Xlib costs two reads of the socket.
     void Touched() { touched_ = true; }
+    // Called after SDL made a round trip to the server (its update of the
+    // window surface ends with XSync): nothing is left to send, but events
+    // may have been read meanwhile. The next Wait only looks for those.
+    void RoundTripped() { roundTripped_ = true; }
+
+    // Before a wait on Fd(): whether Xlib holds an event it has read already
+    // (the wait must then not block); if not, Xlib's requests are sent.
+    bool Queued();
+    // The connection's descriptor.
+    int Fd() const;
 
     // Blocks up to `timeoutMs` (-1: no limit; 0: the pump's look, one poll
     // and no read when nothing is new) until an event is waiting
@@ -52,6 +62,7 @@ class X11Queue {
     void* display_ = nullptr;  // Xlib's Display, kept out of this header
     unsigned long window_ = 0; // the SDL window's X window
     bool touched_ = true;
+    bool roundTripped_ = false;
 };
 
 } // namespace platform

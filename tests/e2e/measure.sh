@@ -22,9 +22,9 @@
 #                           time to exit
 #   cost                    the game walking beside the floor program
 #                           (floor: an SDL window moving a 64 x 64 patch
-#                           each refresh), 10 s of each by turns for RUNS
-#                           rounds: each one's share of a core, the ratio of
-#                           each round and their median
+#                           each refresh), both running over the same 10 s,
+#                           for RUNS rounds: each one's share of a core, the
+#                           ratio of each round and their median
 #   vlimit                  under ulimit -v 400000: does it play
 #
 # MEASURE="cpu start passes backlog flood cost vlimit" (any of them) picks
@@ -193,36 +193,37 @@ flood_run() {
     echo $(((t1 - t0) / 1000000))
 }
 
-# The share of a core process $1 takes over 10 s, in %, while the game walks
-# (D and A in turn, as cpu_run) or the floor program moves its patch.
-share_over_walk() {
-    local g0 g1 t0 t1
-    g0=$(cpu_ns_of "$1") t0=$(date +%s%N)
+# The shares of a core processes $1 and $2 take over the same 10 s, in %,
+# while the game walks (D and A in turn, as cpu_run).
+shares_over_walk() {
+    local a0 a1 b0 b1 t0 t1
+    a0=$(cpu_ns_of "$1") b0=$(cpu_ns_of "$2") t0=$(date +%s%N)
     for _ in 1 2 3 4 5; do
         xdotool keydown d && sleep 1 && xdotool keyup d
         xdotool keydown a && sleep 1 && xdotool keyup a
     done
-    g1=$(cpu_ns_of "$1") t1=$(date +%s%N)
-    awk -v g=$((g1 - g0)) -v ns=$((t1 - t0)) 'BEGIN { printf "%.3f", 100 * g / ns }'
+    a1=$(cpu_ns_of "$1") b1=$(cpu_ns_of "$2") t1=$(date +%s%N)
+    awk -v a=$((a1 - a0)) -v b=$((b1 - b0)) -v ns=$((t1 - t0)) \
+        'BEGIN { printf "%.3f %.3f", 100 * a / ns, 100 * b / ns }'
 }
 
-# One round of the cost part: the floor program, then the game walking, each
-# in a 640 x 480 window for 10 s. Prints the floor's share, the game's, and
-# their ratio.
+# One round of the cost part: the floor program and the game side by side,
+# each in a 640 x 480 window of the same X server, over the same 10 s of the
+# game walking (the game has the focus; the floor moves its patch whatever
+# the keys do). Prints the floor's share, the game's, and their ratio.
 cost_round() {
     "$E2E_FLOOR" >"$E2E_WORK/floor.out" 2>&1 &
-    E2E_GAME_PID=$!
-    window=$(e2e_find_window floor 10)
-    timeout 5 xdotool windowfocus --sync "$window" || e2e_fail "could not focus window $window"
-    sleep 2
-    local floor walk
-    floor=$(share_over_walk "$E2E_GAME_PID")
-    stop_game
-    [[ $E2E_GAME_CODE -eq 0 ]] || e2e_fail "the floor program ended with $E2E_GAME_CODE: $(cat "$E2E_WORK/floor.out")"
+    local floor_pid=$! floor_window shares
+    floor_window=$(e2e_find_window floor 10)
     start_sized 640 480
-    walk=$(share_over_walk "$E2E_GAME_PID")
+    shares=$(shares_over_walk "$floor_pid" "$E2E_GAME_PID")
     stop_game
-    awk -v f="$floor" -v w="$walk" 'BEGIN { printf "%s %s %.2f\n", f, w, w / f }'
+    timeout 5 "$E2E_SEND_CLOSE" "$floor_window" || e2e_fail "the close request to the floor program failed"
+    local code=0
+    timeout 10 tail --pid="$floor_pid" -f /dev/null || e2e_fail "the floor program did not end when asked"
+    wait "$floor_pid" || code=$?
+    [[ $code -eq 0 ]] || e2e_fail "the floor program ended with $code: $(cat "$E2E_WORK/floor.out")"
+    awk -v s="$shares" 'BEGIN { split(s, v, " "); printf "%s %s %.2f\n", v[1], v[2], v[2] / v[1] }'
 }
 
 # The figure's centre x in the game's window.

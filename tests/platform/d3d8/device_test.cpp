@@ -263,6 +263,37 @@ TEST_F(DeviceFixture, DrawsOnlyTheFramesTheWindowWantsWithTheSamePixels) {
     EXPECT_EQ(window.FramesShown(), 2);
 }
 
+// A draw shows what its buffer held when it was drawn, though the buffer is
+// refilled or dropped before Present, and a draw from another buffer does
+// not disturb it.
+TEST_F(DeviceFixture, DrawsWhatTheBuffersHeldAtTheDraw) {
+    std::unique_ptr<Direct3DVertexBuffer8> other;
+    ASSERT_EQ(device->CreateVertexBuffer(kGameBufferBytes, 0, kTransformedVertexFormat,
+                                         D3DPOOL_DEFAULT, other),
+              D3D_OK);
+    const auto red = Square(20, 30, 0x00FF0000);
+    const auto green = Square(100, 100, 0x0000FF00);
+    const auto white = Square(300, 300, 0x00FFFFFF);
+    ASSERT_EQ(device->SetVertexShader(kTransformedVertexFormat), D3D_OK);
+    ASSERT_EQ(device->Clear(0, nullptr, D3DCLEAR_TARGET, 0x000000FF, 1.0f, 0), D3D_OK);
+    ASSERT_EQ(device->BeginScene(), D3D_OK);
+    ASSERT_EQ(buffer->Fill(0, 192, red.data()), D3D_OK);
+    ASSERT_EQ(other->Fill(0, 192, green.data()), D3D_OK);
+    ASSERT_EQ(device->SetStreamSource(0, buffer.get(), 32), D3D_OK);
+    ASSERT_EQ(device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 2), D3D_OK);
+    ASSERT_EQ(device->SetStreamSource(0, other.get(), 32), D3D_OK);
+    ASSERT_EQ(device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 2), D3D_OK);
+    ASSERT_EQ(device->SetStreamSource(0, nullptr, 32), D3D_OK);
+    ASSERT_EQ(buffer->Fill(0, 192, white.data()), D3D_OK);
+    other.reset();
+    ASSERT_EQ(device->EndScene(), D3D_OK);
+    ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+    const auto& shown = window.LastFrame();
+    EXPECT_EQ(shown[35 * 640 + 25] & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(shown[105 * 640 + 105] & 0xFFFFFF, 0x00FF00u);
+    EXPECT_EQ(shown[305 * 640 + 305] & 0xFFFFFF, 0x0000FFu) << "the refill came after the draw";
+}
+
 // A frame that repeats the last one with one square moved is redrawn only
 // around the square, and comes out exactly as a full redraw on a fresh device;
 // the window, told only that rectangle, ends up with the same picture.
