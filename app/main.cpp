@@ -57,8 +57,11 @@ void ReportStartFailure(platform::System* system, const std::string& usual,
     }
 }
 
-// Runs Form1's load handler; 0 when the player closed the window.
-int RunForm(platform::System& system, Form1& form) {
+// Runs Form1's load handler; 0 when the player closed the window. It lets no
+// exception out (noexcept, as RunGame), so the calls down to the game's loop
+// are plain ones: in the browser a call that might throw goes out to the page
+// and back, and these are made again each time the loop resumes in a frame.
+int RunForm(platform::System& system, Form1& form) noexcept {
     try {
         form.Form_Load();
         return 0;
@@ -129,7 +132,7 @@ int RunReplay(platform::System& system, Form1& form, replay::Session& session) {
 }
 
 // Makes Form1 and runs it; 0 when the player closed the window.
-int RunGame(platform::System& system, const CommandLine& line) {
+int RunGame(platform::System& system, const CommandLine& line) noexcept {
     try {
         std::string folder;
         try {

@@ -17,16 +17,14 @@ static_assert(kKeyCodes == 256, "one KeyDown entry per byte of the keyboard stat
 
 namespace {
 
-// Copies the keyboard state into KeyDown, or raises the error of the read.
-void ReadKeys(DirectXObjects& dx, World& world) {
+// Reads the keyboard state, or raises the error of the read.
+void ReadKeys(DirectXObjects& dx, uint8_t (&state)[kKeyCodes]) {
     if (!dx.DIDevice) {
         Check(platform::DIERR_NOTACQUIRED, Task::kReadingKeyboard, "GetDeviceStateKeyboard",
               "no keyboard device");
     }
-    uint8_t state[kKeyCodes] = {};
     Check(dx.DIDevice->GetDeviceStateKeyboard(state), Task::kReadingKeyboard,
           "GetDeviceStateKeyboard");
-    CopyKeyState(world, state);
 }
 
 } // namespace
@@ -46,13 +44,19 @@ void DirectXEvent8_DXCallback(DirectXObjects& dx, World& world, int32_t eventid,
     if (eventid != dx.EventHandle) {
         return;
     }
+    uint8_t state[kKeyCodes] = {};
     try {
-        ReadKeys(dx, world);
+        ReadKeys(dx, state);
     } catch (const std::exception&) {
         const platform::MessageBoxProblem problem =
             system.ShowMessageBox(window, title, kKeyboardFailure);
         if (!problem.Shown()) {
             std::cerr << title << ": " << kKeyboardFailure << " (" << problem.detail << ")\n";
         }
+        return;
     }
+    // The copy cannot fail (every code is a slot of KeyDown), so it is made
+    // outside the try: in the browser each of its checked steps made inside
+    // one goes out to the page and back, 512 of them a key change.
+    CopyKeyState(world, state);
 }

@@ -241,19 +241,14 @@ Clock::TimePoint WindowCore::NextFrameTime() const {
     return WantsFrame() ? now : frames_.Next(now);
 }
 
-// Checks the frame, then puts it when the schedule says so.
+// Checks the frame, then puts it when the schedule says so. The failures are
+// worded in RefuseFrame, so that no string is alive while the frame is offered
+// and put: in the browser a call that may throw while a string waits to be
+// destroyed goes out to the page and back (an exception trampoline), and this
+// runs each frame.
 bool WindowCore::ShowFrame(const FrameView& frame) {
-    const std::string problem = FrameProblem(frame);
-    if (!problem.empty()) {
-        return Fail(WindowProblem::kBadFrame, problem);
-    }
-    if (!open_) {
-        return Fail(WindowProblem::kClosed, "ShowFrame: the window is closed");
-    }
-    if (!pendingFailure_.empty()) {
-        std::string failure;
-        failure.swap(pendingFailure_);
-        return Fail(WindowProblem::kHostRefused, failure);
+    if (RefuseFrame(frame)) {
+        return false;
     }
     ++framesOffered_;
     FramePut put;
@@ -266,6 +261,23 @@ bool WindowCore::ShowFrame(const FrameView& frame) {
     ++framesShown_;
     shownThisPass_ = true;
     return Put(driver_.PutFrame(frame, put));
+}
+
+// A bad frame, a closed window or a failure waiting to be told: noted as the
+// last problem, and true.
+bool WindowCore::RefuseFrame(const FrameView& frame) {
+    if (const std::string problem = FrameProblem(frame); !problem.empty()) {
+        Fail(WindowProblem::kBadFrame, problem);
+    } else if (!open_) {
+        Fail(WindowProblem::kClosed, "ShowFrame: the window is closed");
+    } else if (!pendingFailure_.empty()) {
+        std::string failure;
+        failure.swap(pendingFailure_);
+        Fail(WindowProblem::kHostRefused, failure);
+    } else {
+        return false;
+    }
+    return true;
 }
 
 // Whether a wait must end now: the window closed or is closing, a stop

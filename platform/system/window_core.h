@@ -181,6 +181,7 @@ class WindowCore : public Window {
     void ControllerStick(int32_t slot, float x, Clock::TimePoint stamp);
     void ControllerGone(int32_t slot, Clock::TimePoint stamp);
     bool Fail(WindowProblem kind, const std::string& what);
+    bool RefuseFrame(const FrameView& frame);
     bool Put(const HostPut& put);
     bool WaitInHost(std::optional<Clock::TimePoint> deadline);
     void Close();

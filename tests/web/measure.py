@@ -33,6 +33,12 @@ a test; timings on a shared machine are noisy):
         page's first paint and to the game's first frame on the canvas, in
         LOADS loads (5 by default) as it is and again throttled as
         Lighthouse's browser throttling has a slow 4G phone
+    measure.py --calls SITE_FOLDER
+        only the program's calls out to the page (its WebAssembly imports)
+        in a walking frame, by name: all of them, the exception trampolines
+        (invoke_*, a call that may throw made from a function that cleans
+        up after it) and the suspensions (the calls that yield, each made
+        twice: to suspend, and again when the program resumes)
     measure.py --still SITE_FOLDER [SECONDS]
         only the message pumps and pictures put a second standing still
         over SECONDS (10 by default), 3 s after the page opened, playing
@@ -55,7 +61,9 @@ ONLY_LOAD = sys.argv[1:2] == ["--load"]
 ONLY_COST = sys.argv[1:2] == ["--cost"]
 ONLY_FIRST_FRAME = sys.argv[1:2] == ["--first-frame"]
 ONLY_STILL = sys.argv[1:2] == ["--still"]
-ARGS = sys.argv[2:] if ONLY_LOAD or ONLY_COST or ONLY_FIRST_FRAME or ONLY_STILL else sys.argv[1:]
+ONLY_CALLS = sys.argv[1:2] == ["--calls"]
+ARGS = (sys.argv[2:] if ONLY_LOAD or ONLY_COST or ONLY_FIRST_FRAME or ONLY_STILL or ONLY_CALLS
+        else sys.argv[1:])
 SITE = ARGS[0] if ARGS else os.path.join("build-web", "site")
 TICKS = os.sysconf("SC_CLK_TCK")
 
@@ -112,6 +120,28 @@ TIME_CALLBACKS = ("window.clockReads = 0; const now = performance.now.bind(perfo
                   "stickgameBackend.onAnimationFrame = (t) => { const s = now();"
                   " try { timed(t); } finally {"
                   " callbackTime[0] += now() - s; callbackTime[1] += 1; } }; true")
+
+# Counts the program's calls out to the page, by import name, read as
+# importCalls: every function in the imports the page makes the program with
+# is wrapped before the page's scripts run. And the animation frames the
+# backend is called in, read as framesCalled.
+COUNT_IMPORTS = ("window.importCalls = {};"
+                 "const wrap = (imports) => { for (const module of Object.values(imports)) {"
+                 " for (const [key, f] of Object.entries(module)) {"
+                 " if (typeof f !== 'function') continue;"
+                 " const name = f.name || key; importCalls[name] = 0;"
+                 " module[key] = function (...a) { importCalls[name] += 1;"
+                 " return f.apply(this, a); }; } } };"
+                 "for (const how of ['instantiate', 'instantiateStreaming']) {"
+                 " const real = WebAssembly[how].bind(WebAssembly);"
+                 " WebAssembly[how] = (source, imports) => { if (imports) wrap(imports);"
+                 " return real(source, imports); }; }")
+COUNT_FRAMES = ("window.framesCalled = 0; const counted = stickgameBackend.onAnimationFrame;"
+                "stickgameBackend.onAnimationFrame = (t) => { framesCalled += 1; counted(t); };"
+                "for (const name in importCalls) importCalls[name] = 0; true")
+# The page's calls that suspend the program (Asyncify's imports).
+YIELDING = ("stickgame_web_sleep", "stickgame_web_wait_frame", "stickgame_web_wait_event",
+            "stickgame_web_message", "stickgame_web_read", "stickgame_web_decode")
 
 
 def cpu_seconds(pids):
@@ -258,6 +288,33 @@ def cost_rounds(rounds):
                                statistics.median(callbacks), os.getloadavg()[0]))
 
 
+def call_counts():
+    """The program's calls out to the page a frame over 10 s of walking."""
+    with StaticServer(SITE) as server, Chromium(width=800, height=600) as browser:
+        page = browser.page()
+        page.open(server.url("index.html"), before=COUNT_IMPORTS)
+        wait_for_rest(page)
+        pumps0 = page.evaluate("stickgameBackend.pumps")
+        page.evaluate(COUNT_FRAMES)
+        walk(page)
+        calls = page.evaluate("importCalls")
+        frames = page.evaluate("framesCalled")
+        passes = page.evaluate("stickgameBackend.pumps") - pumps0
+    if not calls:
+        sys.exit("measure.py: the page made its program without WebAssembly.instantiate or "
+                 "instantiateStreaming, so its calls could not be counted")
+    made = {name.lstrip("_"): count for name, count in calls.items() if count > 0}
+    trampolines = sum(c for name, c in made.items() if name.startswith("invoke_"))
+    suspensions = sum(c for name, c in made.items() if name in YIELDING) / 2
+    print("%d frames, %d passes (%.2f a frame) over 10 s of walking" %
+          (frames, passes, passes / frames))
+    print("calls out to the page: %.2f a frame; exception trampolines (invoke_*) %.2f a frame; "
+          "suspensions %.2f a frame" % (sum(made.values()) / frames, trampolines / frames,
+                                       suspensions / frames))
+    for name, count in sorted(made.items(), key=lambda item: -item[1]):
+        print("  %-36s %.2f a frame" % (name, count / frames))
+
+
 # Lighthouse's browser throttling of its slow 4G phone (--throttling-method=
 # devtools): each request 562.5 ms late, 1474.56 kbit/s down, 675 up, and the
 # processor 4 times slower.
@@ -345,6 +402,9 @@ def main():
         return
     if ONLY_COST:
         cost_rounds(int(ARGS[1]) if len(ARGS) > 1 else 5)
+        return
+    if ONLY_CALLS:
+        call_counts()
         return
     server = StaticServer(SITE)
     browser = Chromium(width=800, height=600)
