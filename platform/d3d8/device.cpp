@@ -371,11 +371,7 @@ void Direct3DDevice8::CopyReferred() {
     }
     for (Command& command : commands_) {
         if (command.source != nullptr) {
-            const raster::Vertex* vertices = VerticesOf(command);
-            command.firstVertex = recorded_.size();
-            command.source = nullptr;
-            recorded_.insert(recorded_.end(), vertices,
-                             vertices + 3 * static_cast<size_t>(command.triangles));
+            MoveVertices(command, recorded_);
         }
     }
     referred_->DropReader(this);
@@ -394,13 +390,18 @@ void Direct3DDevice8::KeepAsLastFrame() {
     lastVertices_.clear();
     for (Command& command : lastCommands_) {
         if (!command.clear) {
-            const raster::Vertex* vertices = VerticesOf(command);
-            command.firstVertex = lastVertices_.size();
-            command.source = nullptr;
-            lastVertices_.insert(lastVertices_.end(), vertices,
-                                 vertices + 3 * static_cast<size_t>(command.triangles));
+            MoveVertices(command, lastVertices_);
         }
     }
+}
+
+// Copies a draw's vertices to the end of `to` (which must not be where they
+// are) and makes the draw read them there.
+void Direct3DDevice8::MoveVertices(Command& command, std::vector<raster::Vertex>& to) const {
+    const raster::Vertex* vertices = VerticesOf(command);
+    command.firstVertex = to.size();
+    command.source = nullptr;
+    to.insert(to.end(), vertices, vertices + 3 * static_cast<size_t>(command.triangles));
 }
 
 } // namespace platform

@@ -155,6 +155,7 @@ class Direct3DDevice8 final : private VertexBufferReader {
     void BeforeChange(const Direct3DVertexBuffer8& buffer) override;
     const raster::Vertex* VerticesOf(const Command& command) const;
     void CopyReferred();
+    void MoveVertices(Command& command, std::vector<raster::Vertex>& to) const;
     void KeepAsLastFrame();
 
     bool RoomFor(size_t vertices) const;
