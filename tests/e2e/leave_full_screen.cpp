@@ -43,23 +43,14 @@ int Run(Window window) {
         std::fprintf(stderr, "leave_full_screen: XSendEvent for window 0x%lx failed\n", window);
         code = 2;
     }
-    XSync(display, False);
-    if (code == 0 && x_window_tool::LastXError()[0] != '\0') {
-        std::fprintf(stderr, "leave_full_screen: X error for window 0x%lx: %s\n", window,
-                     x_window_tool::LastXError());
-        code = 2;
-    }
-    XCloseDisplay(display);
-    return code;
+    return x_window_tool::CloseDisplay(display, "leave_full_screen", window, code);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     Window window = 0;
-    if (argc != 2 || !x_window_tool::ParseWindow(argv[1], window)) {
-        std::fprintf(stderr, "usage: leave_full_screen WINDOW-ID (decimal or 0x hex), got '%s'\n",
-                     argc >= 2 ? argv[1] : "");
+    if (!x_window_tool::ReadWindowArgument(argc, argv, "leave_full_screen", window)) {
         return 2;
     }
     return Run(window);

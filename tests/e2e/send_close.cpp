@@ -69,23 +69,14 @@ int Run(Window window) {
         std::fprintf(stderr, "send_close: XSendEvent to window 0x%lx failed\n", window);
         code = 2;
     }
-    XSync(display, False);
-    if (code == 0 && x_window_tool::LastXError()[0] != '\0') {
-        std::fprintf(stderr, "send_close: X error for window 0x%lx: %s\n", window,
-                     x_window_tool::LastXError());
-        code = 2;
-    }
-    XCloseDisplay(display);
-    return code;
+    return x_window_tool::CloseDisplay(display, "send_close", window, code);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     Window window = 0;
-    if (argc != 2 || !x_window_tool::ParseWindow(argv[1], window)) {
-        std::fprintf(stderr, "usage: send_close WINDOW-ID (decimal or 0x hex), got '%s'\n",
-                     argc >= 2 ? argv[1] : "");
+    if (!x_window_tool::ReadWindowArgument(argc, argv, "send_close", window)) {
         return 2;
     }
     return Run(window);

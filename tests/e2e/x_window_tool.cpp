@@ -18,8 +18,7 @@ int NoteXError(Display* display, XErrorEvent* error) {
     return 0;
 }
 
-} // namespace
-
+// Reads a window id given in decimal or 0x hex; false if it is not one.
 bool ParseWindow(const char* text, Window& window) {
     errno = 0;
     char* end = nullptr;
@@ -29,6 +28,17 @@ bool ParseWindow(const char* text, Window& window) {
     }
     window = static_cast<Window>(value);
     return true;
+}
+
+} // namespace
+
+bool ReadWindowArgument(int argc, char** argv, const char* tool, Window& window) {
+    if (argc == 2 && ParseWindow(argv[1], window)) {
+        return true;
+    }
+    std::fprintf(stderr, "usage: %s WINDOW-ID (decimal or 0x hex), got '%s'\n", tool,
+                 argc >= 2 ? argv[1] : "");
+    return false;
 }
 
 Display* OpenDisplay(const char* tool) {
@@ -44,6 +54,16 @@ Display* OpenDisplay(const char* tool) {
 
 const char* LastXError() {
     return g_x_error;
+}
+
+int CloseDisplay(Display* display, const char* tool, Window window, int code) {
+    XSync(display, False);
+    if (code == 0 && g_x_error[0] != '\0') {
+        std::fprintf(stderr, "%s: X error for window 0x%lx: %s\n", tool, window, g_x_error);
+        code = 2;
+    }
+    XCloseDisplay(display);
+    return code;
 }
 
 } // namespace x_window_tool
