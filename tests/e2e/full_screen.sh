@@ -74,14 +74,7 @@ seen=$(python3 "$letterboxed" "$E2E_WORK/windowed.rgb" 640 480 "$E2E_WORK/full.r
 e2e_ok "in full screen: $seen"
 
 # Standing still in full screen, the game waits for the next event.
-wakeups() {
-    sed -n 's/^voluntary_ctxt_switches:[[:space:]]*//p' "/proc/$E2E_GAME_PID/status"
-}
-before=$(wakeups)
-sleep 3
-still=$(($(wakeups) - before))
-((still <= 3)) || e2e_fail "standing still in full screen, the game woke $still times in 3 s"
-e2e_ok "standing still in full screen: $still wake-ups in 3 s"
+e2e_expect_still "standing still in full screen"
 
 press "$window" alt+Return
 wait_size "$window" 640x480

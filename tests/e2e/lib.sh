@@ -235,6 +235,23 @@ e2e_see_figure() {
     echo "$line"
 }
 
+# The game's wake-ups so far (voluntary context switches).
+e2e_wakeups() {
+    sed -n 's/^voluntary_ctxt_switches:[[:space:]]*//p' "/proc/$E2E_GAME_PID/status"
+}
+
+# Checks that the game, $1 (say what it is doing: "standing still"), waits
+# for the next event: at most 3 wake-ups in 3 s (the screenshots before and
+# the pointer may bring an X event or two).
+e2e_expect_still() {
+    local before still
+    before=$(e2e_wakeups)
+    sleep 3
+    still=$(($(e2e_wakeups) - before))
+    ((still <= 3)) || e2e_fail "$1, the game woke $still times in 3 s"
+    e2e_ok "$1: $still wake-ups in 3 s"
+}
+
 # The value of key $2 in find_player's key=value line $1.
 e2e_field() {
     sed -n "s/.*\\b$2=\\([^ ]*\\).*/\\1/p" <<<"$1"

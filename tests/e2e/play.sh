@@ -90,17 +90,8 @@ left_x=$(e2e_field "$left" centre_x)
 holds "$left_x < $right_x" || e2e_fail "after holding A the figure is at x $left_x, not left of $right_x"
 e2e_ok "holding A: on the floor at x $left_x, facing left ($left)"
 
-# Standing still, the game waits for the next event: it does not wake at all
-# (a wake-up is a voluntary context switch; the screenshots above and the
-# pointer may bring an X event or two).
-wakeups() {
-    sed -n 's/^voluntary_ctxt_switches:[[:space:]]*//p' "/proc/$E2E_GAME_PID/status"
-}
-before=$(wakeups)
-sleep 3
-still=$(($(wakeups) - before))
-((still <= 3)) || e2e_fail "standing still, the game woke $still times in 3 s"
-e2e_ok "standing still: $still wake-ups in 3 s"
+# Standing still, the game waits for the next event: it does not wake at all.
+e2e_expect_still "standing still"
 
 e2e_request_close "$window"
 e2e_wait_game 5

@@ -13,15 +13,12 @@ e2e_start_xvfb
 e2e_start_game "$game"
 window=$(e2e_find_window Form1 10)
 e2e_ok "window Form1 mapped ($window)"
-# At rest the game stops waking (a wake-up is a voluntary context switch).
-wakeups() {
-    sed -n 's/^voluntary_ctxt_switches:[[:space:]]*//p' "/proc/$E2E_GAME_PID/status"
-}
+# At rest the game stops waking.
 resting=0
 for _ in $(seq 1 30); do
-    before=$(wakeups)
+    before=$(e2e_wakeups)
     sleep 0.5
-    (($(wakeups) - before <= 1)) && { resting=1; break; }
+    (($(e2e_wakeups) - before <= 1)) && { resting=1; break; }
 done
 ((resting)) || e2e_fail "the game never came to rest"
 kill "-$signal" "$E2E_GAME_PID"
